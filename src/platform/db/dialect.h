@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+struct sqlite3;
+
+// The Jet SQL the program's statements are written in, turned into SQLite's.
+namespace platform::db::dialect {
+
+// #date# literals to quoted ISO text; in CREATE TABLE, text defaults in
+// double quotes to single quotes, "default date()" to the local date, image
+// to blob and every text column compared without regard to case.
+QString translate(const QString& sql);
+
+// Year, Month, Day, Date, Now and iif, and query_param_date(), through which
+// the bank view reads the date parameter of the query being opened (today
+// while none is set).
+void registerFunctions(sqlite3* db, const QString* dateParameter);
+
+} // namespace platform::db::dialect

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+// The one place where outside values become SQL text.
+namespace platform::db {
+
+// A text literal: single quotes around, every quote inside doubled.
+QString sqlText(const QString& value);
+// A date literal in the dialect's #yyyy-MM-dd# form; an invalid date is null.
+QString sqlDate(const QDate& value);
+// A time stamp literal #yyyy-MM-dd hh:mm:ss#; an invalid one is null.
+QString sqlDateTime(const QDateTime& value);
+// A number in the C locale; NaN and infinity, which SQL cannot hold, are null.
+QString sqlNumber(double value);
+QString sqlNumber(qlonglong value);
+// An identifier made from user input (per-user table names): in double
+// quotes with every quote inside doubled, so any text stays one name.
+QString sqlName(const QString& name);
+
+} // namespace platform::db

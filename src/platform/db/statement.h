@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace platform::db {
+
+// A short-lived prepared statement. The text is taken as SQLite's own:
+// callers that hold dialect SQL translate it first (Connection does).
+class Statement {
+public:
+    Statement(sqlite3* db, const QString& sql);
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    void bind(int index, const QVariant& value); // 1-based
+    // One step; true while a row is ready.
+    bool step();
+    void reset();
+
+    int columnCount() const;
+    QString columnName(int i) const;
+    QVariant value(int i) const;
+    // Where a result column comes from: its table and column in that table,
+    // empty for a computed column. Views resolve to their base table.
+    QString originTable(int i) const;
+    QString originColumn(int i) const;
+    QString declaredType(int i) const;
+
+private:
+    sqlite3* m_db;
+    sqlite3_stmt* m_stmt = nullptr;
+};
+
+} // namespace platform::db

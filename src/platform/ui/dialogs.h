@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <optional>
+
+class QPrinter;
+class QWidget;
+
+namespace platform::ui {
+
+enum class Icon { None, Information, Warning, Error, Question };
+
+// What a window asked: the kind of dialog, its caption, text and icon.
+struct Asked {
+    QString kind; // "message", "yesno", "openfile", "openfiles", "savefile", "folder", "colour", "input", "print"
+    QString caption;
+    QString text;
+    Icon icon = Icon::None;
+};
+
+// Answers the modal questions in tests, in order, and records every dialog.
+// Messages take no answer; a question with no answer left is answered as
+// cancelled (No, no file, no text).
+class ScriptedResponder {
+public:
+    ScriptedResponder& answer(const QVariant& value) {
+        m_answers << value;
+        return *this;
+    }
+    QList<Asked> asked;
+
+    QVariant next() { return m_answers.isEmpty() ? QVariant() : m_answers.takeFirst(); }
+    int pending() const { return int(m_answers.size()); }
+
+private:
+    QList<QVariant> m_answers;
+};
+
+// The one service every window calls for a modal question or message.
+class Dialogs {
+public:
+    static inline const QString kCaption = QStringLiteral("系统提示");
+
+    static void message(QWidget* parent, const QString& text, Icon icon = Icon::Warning,
+                        const QString& caption = kCaption);
+    // Yes/No with a question icon; `defaultYes` picks the default button.
+    static bool askYesNo(QWidget* parent, const QString& text, bool defaultYes = true,
+                         const QString& caption = kCaption);
+    static QString openFile(QWidget* parent, const QString& caption, const QString& folder = {},
+                            const QString& filter = {});
+    static QStringList openFiles(QWidget* parent, const QString& caption,
+                                 const QString& folder = {}, const QString& filter = {});
+    static QString saveFile(QWidget* parent, const QString& caption, const QString& path = {},
+                            const QString& filter = {});
+    static QString folder(QWidget* parent, const QString& caption, const QString& start = {});
+    static std::optional<QColor> colour(QWidget* parent, const QColor& initial);
+    // An input box; `masked` hides what is typed. No value on cancel.
+    static std::optional<QString> input(QWidget* parent, const QString& caption,
+                                        const QString& label, const QString& text = {},
+                                        bool masked = false);
+    // The print dialog over `printer`; false when cancelled.
+    static bool print(QWidget* parent, QPrinter* printer, const QString& caption);
+
+    // Tests install a responder; nullptr restores the real dialogs.
+    static void setResponder(ScriptedResponder* responder);
+    static ScriptedResponder* responder();
+};
+
+} // namespace platform::ui
