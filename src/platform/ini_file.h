@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <stdexcept>
+
+namespace platform {
+
+// A failure to write a settings file, with a text for the user.
+class IniWriteError : public std::runtime_error {
+public:
+    explicit IniWriteError(const QString& message)
+        : std::runtime_error(message.toStdString()), m_message(message) {}
+    QString message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+// A small UTF-8 ini file: sections and keys stay in file order, and section
+// and key names may be whole paths with '/' and '\'. Every write goes to
+// disk at once; a failed write throws IniWriteError.
+class IniFile {
+public:
+    explicit IniFile(const QString& path);
+
+    QString path() const { return m_path; }
+
+    QString readString(const QString& section, const QString& key, const QString& def = {}) const;
+    int readInteger(const QString& section, const QString& key, int def = 0) const;
+    bool readBool(const QString& section, const QString& key, bool def = false) const;
+    void writeString(const QString& section, const QString& key, const QString& value);
+    void writeInteger(const QString& section, const QString& key, int value);
+    void writeBool(const QString& section, const QString& key, bool value);
+
+    QStringList sections() const;
+    QStringList keys(const QString& section) const;
+    bool sectionExists(const QString& section) const;
+    bool valueExists(const QString& section, const QString& key) const;
+    void deleteKey(const QString& section, const QString& key);
+    void eraseSection(const QString& section);
+
+private:
+    struct Entry {
+        QString key;
+        QString value;
+    };
+    struct Section {
+        QString name;
+        QVector<Entry> entries;
+    };
+
+    void load();
+    void save() const;
+    const Section* find(const QString& section) const;
+    Section& findOrAdd(const QString& section);
+
+    QString m_path;
+    QVector<Section> m_sections;
+};
+
+} // namespace platform
