@@ -51,15 +51,12 @@ QString formatNumber(double value, const QString& format) {
             ++decimals;
     const bool grouping = format.contains(QLatin1Char(','));
     QLocale locale = QLocale::c();
-    if (!grouping)
-        locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    locale.setNumberOptions(grouping ? QLocale::NumberOptions() : QLocale::OmitGroupSeparator);
     const int first = int(format.indexOf(QRegularExpression(QStringLiteral("[#0]"))));
     const int lastDigit = int(format.lastIndexOf(QRegularExpression(QStringLiteral("[#0]"))));
     const QString prefix = first > 0 ? format.left(first) : QString();
     const QString suffix = lastDigit >= 0 ? format.mid(lastDigit + 1) : QString();
-    QString number = QLocale(locale).toString(value, 'f', decimals);
-    if (!grouping)
-        number.remove(QLatin1Char(','));
+    const QString number = locale.toString(value, 'f', decimals);
     return prefix + number + suffix;
 }
 
