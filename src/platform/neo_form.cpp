@@ -120,6 +120,7 @@ QLabel* TwkmNeoForm::image(const QString& hint) {
     label->setToolTip(hint);
     label->setMouseTracking(true);
     label->installEventFilter(this);
+    m_skinParts << label;
     return label;
 }
 
@@ -318,9 +319,9 @@ void TwkmNeoForm::resizeBy(const QPoint& globalPos) {
 }
 
 bool TwkmNeoForm::eventFilter(QObject* watched, QEvent* event) {
-    auto* part = qobject_cast<QWidget*>(watched);
-    if (!part || part->window() != this)
+    if (!m_skinParts.contains(watched))
         return QWidget::eventFilter(watched, event);
+    auto* part = static_cast<QWidget*>(watched);
     switch (event->type()) {
     case QEvent::MouseButtonPress: {
         auto* mouse = static_cast<QMouseEvent*>(event);

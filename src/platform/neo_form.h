@@ -2,6 +2,7 @@
 
 #include "platform/neo_form_rules.h"
 
+#include <QList>
 #include <QPoint>
 #include <QRect>
 #include <QWidget>
@@ -100,6 +101,7 @@ private:
     QRect m_normalGeometry;
     bool m_placed = false;
     bool m_minimisesApplication = false;
+    QList<QObject*> m_skinParts;
 };
 
 } // namespace platform

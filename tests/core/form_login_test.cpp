@@ -178,13 +178,17 @@ TEST_F(LoginWindow, WrongPasswordShowsTheMessageAndKeepsTheWindowAndFields) {
     }
 }
 
-TEST_F(LoginWindow, HostileUserNameDoesNotLogIn) {
-    open();
-    type(QStringLiteral("' or '1'='1"), QStringLiteral("581427"));
-    confirm();
-    ASSERT_EQ(dialogs.asked.size(), 1);
-    EXPECT_EQ(dialogs.asked[0].text, kMismatch);
-    EXPECT_EQ(login->TakeMainForm(), nullptr);
+TEST_F(LoginWindow, UnknownOrHostileUserNameDoesNotLogIn) {
+    for (const QString& user : {QStringLiteral("' or '1'='1"), QStringLiteral("张三")}) {
+        dialogs.asked.clear();
+        open();
+        login->EditUserName->setText(user);
+        QTest::keyClicks(login->EditPassword, QStringLiteral("581427"));
+        confirm();
+        ASSERT_EQ(dialogs.asked.size(), 1);
+        EXPECT_EQ(dialogs.asked[0].text, kMismatch);
+        EXPECT_EQ(login->TakeMainForm(), nullptr);
+    }
 }
 
 TEST_F(LoginWindow, EngineFailureShowsTheEngineTextAndTheFileIsNotRemembered) {
@@ -328,8 +332,16 @@ TEST_F(LoginWindow, PickingAFileFillsItsPasswordOnlyWhenTheUserPicksIt) {
     EXPECT_FALSE(login->EditPassword->isEnabled());
 }
 
-TEST_F(LoginWindow, TabOrderRunsFromTheNameToTheFileList) {
+TEST_F(LoginWindow, FieldsTakeClicksAndTabInTheirOrder) {
     open();
+    QTest::mouseClick(login->EditPassword, Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), login->EditPassword);
+    // A click in a field reaches it: the caret goes where it was clicked.
+    QTest::keyClicks(login->EditUserName, QStringLiteral("zhangsan"));
+    QTest::mouseClick(login->EditUserName, Qt::LeftButton, {}, QPoint(2, 5));
+    EXPECT_EQ(QApplication::focusWidget(), login->EditUserName);
+    EXPECT_EQ(login->EditUserName->cursorPosition(), 0);
+    login->EditUserName->clear();
     const QWidget* expected[] = {login->EditPassword, login->BtnOk, login->BtnCancel,
                                  login->CmbBoxFileName};
     for (const QWidget* next : expected) {
