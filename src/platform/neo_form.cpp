@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QWindow>
 
+#include <algorithm>
 #include <climits>
 
 namespace platform {
@@ -59,10 +60,6 @@ Qt::CursorShape cursorOf(HitArea area) {
     return Qt::ArrowCursor;
 }
 
-QPixmap skinPicture(skin::Part part) {
-    return skin::picture(part);
-}
-
 } // namespace
 
 TwkmNeoForm::TwkmNeoForm(const NeoFormDesign& design, QWidget* parent)
@@ -82,17 +79,17 @@ TwkmNeoForm::TwkmNeoForm(const NeoFormDesign& design, QWidget* parent)
     ImageRightBottom = image();
     for (QLabel* stretched : {ImageTop, ImageLeft, ImageRight, ImageBottom})
         stretched->setScaledContents(true);
-    ImageLeftTop->setPixmap(skinPicture(skin::Part::LeftTop));
-    ImageTop->setPixmap(skinPicture(skin::Part::Top));
-    ImageRightTop->setPixmap(skinPicture(skin::Part::RightTop));
-    ImageLeft->setPixmap(skinPicture(skin::Part::Side));
-    ImageRight->setPixmap(skinPicture(skin::Part::Side));
-    ImageBottom->setPixmap(skinPicture(skin::Part::Bottom));
-    ImageLeftBottom->setPixmap(skinPicture(skin::Part::BottomCorner));
-    ImageRightBottom->setPixmap(skinPicture(skin::Part::BottomCorner));
+    ImageLeftTop->setPixmap(skin::picture(skin::Part::LeftTop));
+    ImageTop->setPixmap(skin::picture(skin::Part::Top));
+    ImageRightTop->setPixmap(skin::picture(skin::Part::RightTop));
+    ImageLeft->setPixmap(skin::picture(skin::Part::Side));
+    ImageRight->setPixmap(skin::picture(skin::Part::Side));
+    ImageBottom->setPixmap(skin::picture(skin::Part::Bottom));
+    ImageLeftBottom->setPixmap(skin::picture(skin::Part::BottomCorner));
+    ImageRightBottom->setPixmap(skin::picture(skin::Part::BottomCorner));
 
     ImageIcon = image();
-    ImageIcon->setPixmap(skinPicture(skin::Part::Icon));
+    ImageIcon->setPixmap(skin::picture(skin::Part::Icon));
     LabelCaption = image();
     QFont captionFont(QStringLiteral("微软雅黑"));
     captionFont.setFamilies({QStringLiteral("微软雅黑"), QStringLiteral("Noto Sans CJK SC")});
@@ -100,14 +97,14 @@ TwkmNeoForm::TwkmNeoForm(const NeoFormDesign& design, QWidget* parent)
     LabelCaption->setFont(captionFont);
     LabelCaption->setStyleSheet(QStringLiteral("color: aqua; background: transparent;"));
     ImageMin = image(QStringLiteral("最小化"));
-    ImageMin->setPixmap(skinPicture(skin::Part::Minimise));
+    ImageMin->setPixmap(skin::picture(skin::Part::Minimise));
     ImageMax = image(QStringLiteral("最大化"));
-    ImageMax->setPixmap(skinPicture(skin::Part::Maximise));
+    ImageMax->setPixmap(skin::picture(skin::Part::Maximise));
     ImageNormal = image(QStringLiteral("还原"));
-    ImageNormal->setPixmap(skinPicture(skin::Part::Restore));
+    ImageNormal->setPixmap(skin::picture(skin::Part::Restore));
     ImageNormal->hide();
     ImageClose = image(QStringLiteral("关闭"));
-    ImageClose->setPixmap(skinPicture(skin::Part::Close));
+    ImageClose->setPixmap(skin::picture(skin::Part::Close));
 
     PanelBkGnd = new QWidget(this);
     PanelBkGnd->setAutoFillBackground(true);
@@ -178,10 +175,6 @@ void TwkmNeoForm::FormResize() {
         if (shown)
             captionRight -= 17;
     LabelCaption->setGeometry(captionLeft, 0, std::max(0, captionRight - captionLeft), 35);
-
-    // The pictures lie under the caption text and images.
-    for (QLabel* part : {ImageLeftTop, ImageTop, ImageRightTop})
-        part->lower();
 }
 
 void TwkmNeoForm::resizeEvent(QResizeEvent* event) {
