@@ -25,6 +25,8 @@ struct ViewCase {
                      // and grouped views the first column
 };
 
+void PrintTo(const ViewCase& c, std::ostream* os) { *os << c.name; }
+
 class RecordViews : public ::testing::TestWithParam<ViewCase> {
 protected:
     static void SetUpTestSuite() {
