@@ -1,6 +1,7 @@
 #include "controls/menu_bar.h"
 
 #include <QMenu>
+#include <QPainter>
 
 namespace controls {
 
@@ -26,6 +27,13 @@ void TMenuBar::SetMenu(QMenu* menu) {
         return;
     m_menuGone = connect(menu, &QObject::destroyed, this, [this] { removeItems(); });
     addActions(menu->actions());
+}
+
+// A flat bar without edge borders: some styles rule a line under the items.
+void TMenuBar::paintEvent(QPaintEvent* event) {
+    QMenuBar::paintEvent(event);
+    QPainter painter(this);
+    painter.fillRect(0, height() - 1, width(), 1, palette().window());
 }
 
 } // namespace controls

@@ -21,6 +21,9 @@ public:
     QMenu* Menu() const { return m_menu; }
     void SetMenu(QMenu* menu);
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     void removeItems();
 
