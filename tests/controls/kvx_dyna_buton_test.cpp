@@ -43,6 +43,10 @@ protected:
         }
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        // The pointer may rest where an earlier test left it, over a button
+        // that then took it as entered: pass over that button and away.
+        QTest::mouseMove(buttons[0], {5, 5});
+        QTest::mouseMove(&window, {280, 50});
     }
 
     void click(TKvxDynaButon* button) { QTest::mouseClick(button, Qt::LeftButton, {}, {13, 13}); }
