@@ -24,10 +24,9 @@ const QString kBranches = QStringLiteral("子丑寅卯辰巳午未申酉戌亥")
 const QString kAnimals = QStringLiteral("鼠牛虎兔龙蛇马羊猴鸡狗猪");
 
 const std::array<const char*, 24> kSolarTermNames = {
-    "今日小寒", "今日大寒", "今日立春", "今日雨水", "今日惊蛰", "今日春分",
-    "今日清明", "今日谷雨", "今日立夏", "今日小满", "今日芒种", "今日夏至",
-    "今日小暑", "今日大暑", "今日立秋", "今日处暑", "今日白露", "今日秋分",
-    "今日寒露", "今日霜降", "今日立冬", "今日小雪", "今日大雪", "今日冬至"};
+    "今日小寒", "今日大寒", "今日立春", "今日雨水", "今日惊蛰", "今日春分", "今日清明", "今日谷雨",
+    "今日立夏", "今日小满", "今日芒种", "今日夏至", "今日小暑", "今日大暑", "今日立秋", "今日处暑",
+    "今日白露", "今日秋分", "今日寒露", "今日霜降", "今日立冬", "今日小雪", "今日大雪", "今日冬至"};
 
 struct Sign {
     int firstDay; // month * 100 + day on which the sign begins
@@ -55,9 +54,13 @@ const QLocale& programLocale() {
 
 } // namespace
 
-bool InLunarRange(int year) { return year >= kFirstTableYear && year <= kLastTableYear; }
+bool InLunarRange(int year) {
+    return year >= kFirstTableYear && year <= kLastTableYear;
+}
 
-int DayOfYear(const QDate& date) { return date.dayOfYear(); }
+int DayOfYear(const QDate& date) {
+    return date.dayOfYear();
+}
 
 int LunarMonthDay(const QDate& date) {
     const int year = date.year();
@@ -138,7 +141,8 @@ QString ConstellationText(const QDate& date) {
 quint16 SolarTermIndex(const QDate& date) {
     if (!InLunarRange(date.year()))
         return 0;
-    const std::uint8_t byte = SolarTermTable[12 * (date.year() - kFirstTableYear) + date.month() - 1];
+    const std::uint8_t byte =
+        SolarTermTable[12 * (date.year() - kFirstTableYear) + date.month() - 1];
     const int day = date.day();
     const int termDay = day < 15 ? 15 - (byte >> 4) : 15 + (byte & 0x0F);
     if (termDay != day)
@@ -153,14 +157,18 @@ QString SolarTermText(const QDate& date) {
     return QString::fromUtf8(kSolarTermNames[index - 1]);
 }
 
-int SundayFirstWeekday(const QDate& date) { return date.dayOfWeek() % 7 + 1; }
+int SundayFirstWeekday(const QDate& date) {
+    return date.dayOfWeek() % 7 + 1;
+}
 
 QString WeekdayName(int sundayFirst, bool longName) {
     const int isoDay = sundayFirst == 1 ? 7 : sundayFirst - 1;
     return programLocale().dayName(isoDay, longName ? QLocale::LongFormat : QLocale::ShortFormat);
 }
 
-QString WeekdayText(const QDate& date) { return WeekdayName(SundayFirstWeekday(date), true); }
+QString WeekdayText(const QDate& date) {
+    return WeekdayName(SundayFirstWeekday(date), true);
+}
 
 QString WeekNumberText(const QDate& date) {
     const QDate newYear(date.year(), 1, 1);

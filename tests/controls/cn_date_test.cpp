@@ -24,22 +24,21 @@ TEST_P(LunarMonthDayCases, GivesMonthDayAndTexts) {
     EXPECT_EQ(LunarDayText(c.date), QString::fromUtf8(c.dayText));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Examples, LunarMonthDayCases,
-    ::testing::Values(LunarCase{QDate(1901, 1, 1), 1111, "冬月", "十一"},
-                      LunarCase{QDate(1901, 2, 19), 101, "正月", "初一"},
-                      LunarCase{QDate(2023, 3, 21), 230, "二月", "三十"},
-                      LunarCase{QDate(2023, 3, 22), -201, "闰二", "初一"},
-                      LunarCase{QDate(2023, 4, 20), 301, "三月", "初一"},
-                      LunarCase{QDate(2033, 12, 22), -1101, "闰冬", "初一"},
-                      LunarCase{QDate(2034, 1, 1), -1111, "闰冬", "十一"},
-                      LunarCase{QDate(2034, 1, 20), 1201, "腊月", "初一"},
-                      LunarCase{QDate(2024, 2, 10), 101, "正月", "初一"},
-                      LunarCase{QDate(2024, 2, 9), 1230, "腊月", "三十"},
-                      LunarCase{QDate(2025, 1, 28), 1229, "腊月", "廿九"},
-                      LunarCase{QDate(2050, 12, 31), 1118, "冬月", "十八"},
-                      LunarCase{QDate(1900, 12, 31), 0, "", ""},
-                      LunarCase{QDate(2051, 1, 1), 0, "", ""}));
+INSTANTIATE_TEST_SUITE_P(Examples, LunarMonthDayCases,
+                         ::testing::Values(LunarCase{QDate(1901, 1, 1), 1111, "冬月", "十一"},
+                                           LunarCase{QDate(1901, 2, 19), 101, "正月", "初一"},
+                                           LunarCase{QDate(2023, 3, 21), 230, "二月", "三十"},
+                                           LunarCase{QDate(2023, 3, 22), -201, "闰二", "初一"},
+                                           LunarCase{QDate(2023, 4, 20), 301, "三月", "初一"},
+                                           LunarCase{QDate(2033, 12, 22), -1101, "闰冬", "初一"},
+                                           LunarCase{QDate(2034, 1, 1), -1111, "闰冬", "十一"},
+                                           LunarCase{QDate(2034, 1, 20), 1201, "腊月", "初一"},
+                                           LunarCase{QDate(2024, 2, 10), 101, "正月", "初一"},
+                                           LunarCase{QDate(2024, 2, 9), 1230, "腊月", "三十"},
+                                           LunarCase{QDate(2025, 1, 28), 1229, "腊月", "廿九"},
+                                           LunarCase{QDate(2050, 12, 31), 1118, "冬月", "十八"},
+                                           LunarCase{QDate(1900, 12, 31), 0, "", ""},
+                                           LunarCase{QDate(2051, 1, 1), 0, "", ""}));
 
 TEST(CnDate, DayOfYearCountsLeapFebruary) {
     EXPECT_EQ(DayOfYear(QDate(2024, 1, 1)), 1);
@@ -65,19 +64,14 @@ TEST_P(SolarTermCases, GivesIndexAndText) {
 
 INSTANTIATE_TEST_SUITE_P(
     Days, SolarTermCases,
-    ::testing::Values(TermCase{QDate(1901, 1, 6), 1, "今日小寒"},
-                      TermCase{QDate(1901, 1, 21), 2, "今日大寒"},
-                      TermCase{QDate(1901, 2, 4), 3, "今日立春"},
-                      TermCase{QDate(1901, 2, 19), 4, "今日雨水"},
-                      TermCase{QDate(2024, 2, 4), 3, "今日立春"},
-                      TermCase{QDate(2024, 12, 21), 24, "今日冬至"},
-                      TermCase{QDate(2024, 12, 20), 25, ""},
-                      TermCase{QDate(2024, 6, 15), 25, ""},
-                      TermCase{QDate(2050, 9, 7), 17, "今日白露"},
-                      TermCase{QDate(2050, 9, 8), 25, ""},
-                      TermCase{QDate(2050, 9, 23), 18, "今日秋分"},
-                      TermCase{QDate(1900, 12, 22), 0, ""},
-                      TermCase{QDate(2051, 1, 5), 0, ""}));
+    ::testing::Values(
+        TermCase{QDate(1901, 1, 6), 1, "今日小寒"}, TermCase{QDate(1901, 1, 21), 2, "今日大寒"},
+        TermCase{QDate(1901, 2, 4), 3, "今日立春"}, TermCase{QDate(1901, 2, 19), 4, "今日雨水"},
+        TermCase{QDate(2024, 2, 4), 3, "今日立春"}, TermCase{QDate(2024, 12, 21), 24, "今日冬至"},
+        TermCase{QDate(2024, 12, 20), 25, ""}, TermCase{QDate(2024, 6, 15), 25, ""},
+        TermCase{QDate(2050, 9, 7), 17, "今日白露"}, TermCase{QDate(2050, 9, 8), 25, ""},
+        TermCase{QDate(2050, 9, 23), 18, "今日秋分"}, TermCase{QDate(1900, 12, 22), 0, ""},
+        TermCase{QDate(2051, 1, 5), 0, ""}));
 
 TEST(CnDate, FifteenthIsNeverASolarTermDay) {
     for (int year = 1901; year <= 2050; ++year)
@@ -122,15 +116,17 @@ TEST_P(ConstellationCases, NamesTheSign) {
     EXPECT_EQ(ConstellationText(QDate(2023, c.month, c.day)), QString::fromUtf8(c.sign));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Borders, ConstellationCases,
-    ::testing::Values(SignCase{1, 1, "魔羯座"}, SignCase{1, 20, "魔羯座"}, SignCase{1, 21, "宝瓶座"},
-                      SignCase{2, 19, "宝瓶座"}, SignCase{2, 20, "双鱼座"}, SignCase{3, 20, "双鱼座"},
-                      SignCase{3, 21, "白羊座"}, SignCase{4, 20, "白羊座"}, SignCase{4, 21, "金牛座"},
-                      SignCase{5, 22, "双子座"}, SignCase{6, 22, "巨蟹座"}, SignCase{7, 23, "狮子座"},
-                      SignCase{8, 24, "室女座"}, SignCase{9, 23, "室女座"}, SignCase{9, 24, "天秤座"},
-                      SignCase{10, 24, "天蝎座"}, SignCase{11, 23, "射手座"}, SignCase{12, 21, "射手座"},
-                      SignCase{12, 22, "魔羯座"}, SignCase{12, 31, "魔羯座"}));
+INSTANTIATE_TEST_SUITE_P(Borders, ConstellationCases,
+                         ::testing::Values(SignCase{1, 1, "魔羯座"}, SignCase{1, 20, "魔羯座"},
+                                           SignCase{1, 21, "宝瓶座"}, SignCase{2, 19, "宝瓶座"},
+                                           SignCase{2, 20, "双鱼座"}, SignCase{3, 20, "双鱼座"},
+                                           SignCase{3, 21, "白羊座"}, SignCase{4, 20, "白羊座"},
+                                           SignCase{4, 21, "金牛座"}, SignCase{5, 22, "双子座"},
+                                           SignCase{6, 22, "巨蟹座"}, SignCase{7, 23, "狮子座"},
+                                           SignCase{8, 24, "室女座"}, SignCase{9, 23, "室女座"},
+                                           SignCase{9, 24, "天秤座"}, SignCase{10, 24, "天蝎座"},
+                                           SignCase{11, 23, "射手座"}, SignCase{12, 21, "射手座"},
+                                           SignCase{12, 22, "魔羯座"}, SignCase{12, 31, "魔羯座"}));
 
 TEST(CnDate, ConstellationCoversEveryDayOfALeapYear) {
     for (QDate d(2024, 1, 1); d.year() == 2024; d = d.addDays(1))
