@@ -297,6 +297,8 @@ TEST(DCTreeTest, EditedHandlerMayReplaceTheNewText) {
         ASSERT_NE(editor, nullptr);
         editor->setText(QString::fromUtf8(c.typed));
         QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents(); // the editor commits on a queued call
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(f.planB->text(), QString::fromUtf8(c.result));
         f.planB->setText(QStringLiteral("计划乙"));
     }

@@ -169,11 +169,19 @@ void DCTree::mousePressEvent(QMouseEvent* event) {
         event->accept();
         return;
     }
+    undoRefusedMove([&] { QTreeWidget::mousePressEvent(event); });
+}
+
+void DCTree::keyPressEvent(QKeyEvent* event) {
+    undoRefusedMove([&] { QTreeWidget::keyPressEvent(event); });
+}
+
+void DCTree::undoRefusedMove(const std::function<void()>& input) {
+    // Mouse and keys select the new row after moving the current one, so a
+    // refused move is undone only once the input has been handled.
     TreeNode* before = selectedNode();
     m_vetoed = false;
-    QTreeWidget::mousePressEvent(event);
-    // The press selects the clicked row after moving the current one, so a
-    // refused move is undone only here.
+    input();
     if (m_vetoed)
         setCurrentQuietly(before);
     m_vetoed = false;
@@ -190,7 +198,15 @@ void DCTree::keyReleaseEvent(QKeyEvent* event) {
 }
 
 void DCTree::focusInEvent(QFocusEvent* event) {
-    QTreeWidget::focusInEvent(event);
+    // The base view makes the first row current when focus arrives without
+    // one; a tree that has no selected node keeps none.
+    TreeNode* before = selectedNode();
+    {
+        QScopedValueRollback quiet(m_quiet, true);
+        QTreeWidget::focusInEvent(event);
+    }
+    if (!before && selectedNode())
+        setCurrentQuietly(nullptr);
     if (state() != EditingState)
         emit treeEntered();
 }

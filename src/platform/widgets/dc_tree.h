@@ -5,6 +5,8 @@
 
 #include <QTreeWidget>
 
+#include <functional>
+
 namespace platform::widgets {
 
 // The navigation tree: one column of nodes with pictures from a shared
@@ -78,11 +80,13 @@ protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
 
 private:
     bool allowChange(TreeNode* node);
+    void undoRefusedMove(const std::function<void()>& input);
     void setCurrentQuietly(TreeNode* node);
     void destroyNode(TreeNode* node);
     void announceRemoval(TreeNode* node);
