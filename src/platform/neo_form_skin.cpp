@@ -16,7 +16,8 @@ const QColor kGlyph(0xe8, 0xf2, 0xff);
 
 QPixmap captionStrip(int width, bool roundLeft, bool roundRight) {
     QPixmap pm(width, 35);
-    pm.fill(Qt::transparent);
+    // The window is opaque: the rounded corners show the frame colour.
+    pm.fill(kFrame);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     QLinearGradient g(0, 0, 0, 35);

@@ -97,7 +97,8 @@ TEST_F(LoginWindow, ListsTheRememberedFilesInFileOrder) {
         ini.writeString(kFiles, QStringLiteral("/数据/甲.qvz"), QStringLiteral("0"));
     }
     open();
-    EXPECT_EQ(listed(), (QStringList{QStringLiteral("/数据/乙.qvz"), QStringLiteral("/数据/甲.qvz")}));
+    EXPECT_EQ(listed(),
+              (QStringList{QStringLiteral("/数据/乙.qvz"), QStringLiteral("/数据/甲.qvz")}));
     EXPECT_EQ(login->CmbBoxFileName->currentIndex(), 0);
 }
 

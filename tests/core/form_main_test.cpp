@@ -78,9 +78,9 @@ TEST_F(MainWindow, ClosesWithoutAskingWhenTheQuitWarningIsOff) {
 }
 
 TEST_F(MainWindow, ASecondMainWindowOnTheHeldFileFailsWithTheOneMessage) {
-    const auto second = core::OpenMainForm(file.connectionString(), QStringLiteral("A"),
-                                           file.path(), QStringLiteral("tesmora"),
-                                           QStringLiteral("581427"));
+    const auto second =
+        core::OpenMainForm(file.connectionString(), QStringLiteral("A"), file.path(),
+                           QStringLiteral("tesmora"), QStringLiteral("581427"));
     EXPECT_EQ(second, nullptr);
     ASSERT_EQ(dialogs.asked.size(), 1);
     EXPECT_EQ(dialogs.asked[0].text, QStringLiteral("请确认密码是否正确或者随记文件已经打开。"));

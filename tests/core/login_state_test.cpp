@@ -7,9 +7,9 @@ using namespace core;
 namespace {
 
 TEST(LoginState, KeepsTheValuesAndNamesTheUsersDiaryTables) {
-    const TLoginState state = makeLoginState(QStringLiteral("Data Source=随记.qvz;"),
-                                             QStringLiteral("C"), QStringLiteral("张San"),
-                                             QStringLiteral("o'k 密码"));
+    const TLoginState state =
+        makeLoginState(QStringLiteral("Data Source=随记.qvz;"), QStringLiteral("C"),
+                       QStringLiteral("张San"), QStringLiteral("o'k 密码"));
     EXPECT_EQ(state.ConnStr, QStringLiteral("Data Source=随记.qvz;"));
     EXPECT_EQ(state.CurrentRole, QStringLiteral("C"));
     EXPECT_EQ(state.CurrentUser, QStringLiteral("张San"));

@@ -26,9 +26,9 @@ INSTANTIATE_TEST_SUITE_P(
                       HitCase{{0, 296}, HitArea::BottomLeft}, HitCase{{4, 150}, HitArea::Left},
                       HitCase{{5, 150}, HitArea::Default}, HitCase{{200, 4}, HitArea::Top},
                       HitCase{{200, 5}, HitArea::Default}, HitCase{{396, 150}, HitArea::Right},
-                      HitCase{{395, 150}, HitArea::Default},
-                      HitCase{{200, 296}, HitArea::Bottom},
-                      HitCase{{200, 295}, HitArea::Default}, HitCase{{200, 150}, HitArea::Default}));
+                      HitCase{{395, 150}, HitArea::Default}, HitCase{{200, 296}, HitArea::Bottom},
+                      HitCase{{200, 295}, HitArea::Default},
+                      HitCase{{200, 150}, HitArea::Default}));
 
 TEST(HitTestRules, NotResizableOrNotNormalAnswersNothing) {
     for (const QPoint point : {QPoint(0, 0), QPoint(399, 299), QPoint(2, 150)}) {
@@ -73,7 +73,7 @@ TEST(TaskbarOf, TakesTheStripTheWorkAreaLeavesOut) {
 
 TEST(FormCanResize, ClampsBetween300x120And3200x2400) {
     const std::pair<QSize, QSize> cases[] = {
-        {{100, 50}, {300, 120}},      {{300, 120}, {300, 120}},   {{800, 600}, {800, 600}},
+        {{100, 50}, {300, 120}},      {{300, 120}, {300, 120}},     {{800, 600}, {800, 600}},
         {{5000, 3000}, {3200, 2400}}, {{3200, 2400}, {3200, 2400}}, {{299, 2401}, {300, 2400}},
     };
     for (const auto& [asked, clamped] : cases)
