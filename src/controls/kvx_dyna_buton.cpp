@@ -28,9 +28,9 @@ void TKvxDynaButon::SetBitmap(const QPixmap& bitmap) {
     m_bitmap = bitmap;
     // A strip narrower than it is high still holds one frame.
     m_frameCount = bitmap.height() > 0 ? std::max(1, bitmap.width() / bitmap.height()) : 3;
+    // Exactly one frame, also in a layout, so no neighbouring frame shows.
     if (!bitmap.isNull())
-        resize(frameWidth(), bitmap.height());
-    updateGeometry();
+        setFixedSize(frameWidth(), bitmap.height());
     update();
 }
 

@@ -117,8 +117,7 @@ void TQelTabBar::sectionRemoved(QObject* child) {
         m_hotSection = nullptr;
     m_tabOrder.erase(found);
     const QObjectList& rest = children();
-    auto* first = rest.isEmpty() ? nullptr : qobject_cast<TQelTabSection*>(rest.first());
-    if (rest.isEmpty() || first) {
+    if (auto* first = rest.isEmpty() ? nullptr : qobject_cast<TQelTabSection*>(rest.first())) {
         for (TQelTabSection* each : childSections())
             each->SetShown(each == first);
     }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QHBoxLayout>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
@@ -219,4 +220,16 @@ TEST_F(SoundButtonTest, DestroyedActionIsDropped) {
     EXPECT_EQ(buttons[0]->Action(), nullptr);
     click(buttons[0]);
     EXPECT_EQ(clicks.count(), 1);
+}
+
+TEST_F(SoundButtonTest, LayoutNeverShowsMoreThanOneFrame) {
+    QWidget bar;
+    auto* layout = new QHBoxLayout(&bar);
+    auto* button = new TKvxDynaButon;
+    button->SetBitmap(colourStrip());
+    layout->addWidget(button);
+    bar.resize(200, 80);
+    bar.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
+    EXPECT_EQ(button->size(), QSize(26, 26));
 }

@@ -230,3 +230,29 @@ TEST_F(SectionBarTest, HotSectionFollowsTheMouse) {
     EXPECT_EQ(bar->hotSection(), nullptr);
     EXPECT_EQ(bar->SectionAt({100, 150}), nullptr);
 }
+
+TEST_F(SectionBarTest, PaintsTabsFramesAndImages) {
+    sections[1]->SetTabColor(QColor(212, 212, 212));
+    QPixmap tile(4, 4);
+    tile.fill(QColor(220, 0, 0));
+    sections[2]->SetBackBitmap(tile);
+    QPixmap image(16, 16);
+    image.fill(QColor(0, 128, 0));
+    bar->SetImages({image});
+    sections[0]->SetImageIndex(0);
+
+    const QImage shot = bar->grab().toImage();
+    const QRect tab0 = bar->TabRect(0), tab1 = bar->TabRect(1), tab2 = bar->TabRect(2);
+    // Each tab: its fill, a light top edge and a black bottom edge.
+    EXPECT_EQ(shot.pixelColor(tab1.right() - 5, tab1.center().y()), QColor(212, 212, 212));
+    EXPECT_EQ(shot.pixelColor(tab1.right() - 5, tab1.top()), bar->palette().color(QPalette::Light));
+    EXPECT_EQ(shot.pixelColor(tab1.right() - 5, tab1.bottom()), QColor(Qt::black));
+    EXPECT_EQ(shot.pixelColor(tab0.right() - 5, tab0.center().y()), QColor(192, 192, 192));
+    EXPECT_EQ(shot.pixelColor(tab2.right() - 5, tab2.center().y()), QColor(220, 0, 0));
+    // The image sits two pixels in from the tab's left edge, centred.
+    EXPECT_EQ(shot.pixelColor(tab0.left() + 2, tab0.top() + 6), QColor(0, 128, 0));
+    EXPECT_NE(shot.pixelColor(tab0.left() + 1, tab0.top() + 6), QColor(0, 128, 0));
+    // A black frame between the section and the lower tabs.
+    const QRect area = bar->SectionRect();
+    EXPECT_EQ(shot.pixelColor(100, area.bottom() + 1), QColor(Qt::black));
+}
