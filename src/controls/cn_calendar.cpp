@@ -92,6 +92,8 @@ void TCnCalendar::NextYear() {
 }
 
 void TCnCalendar::ApplyUserDate(const QDate& date) {
+    if (date == CalendarDate())
+        return;
     m_useCurrentDate = false;
     SetCalendarDate(date);
 }

@@ -94,7 +94,7 @@ int LunarMonthDay(const QDate& date) {
     } else {
         int acc = length[0] - startDay;
         int k = 1;
-        while (elapsed > acc + length[k]) {
+        while (k < 14 && elapsed > acc + length[k]) {
             acc += length[k];
             ++k;
         }

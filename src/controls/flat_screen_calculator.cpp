@@ -135,7 +135,7 @@ void TFlatScreenCalculator::takeEdited() {
         m_operand = number;
 }
 
-bool TFlatScreenCalculator::Evaluate() {
+void TFlatScreenCalculator::Evaluate() {
     double result = m_accumulator;
     switch (m_pending) {
     case Operation::None:
@@ -143,7 +143,7 @@ bool TFlatScreenCalculator::Evaluate() {
             m_accumulator = *number;
         showResult();
         m_newEntry = true;
-        return true;
+        return;
     case Operation::Add:
         result = m_accumulator + m_operand;
         break;
@@ -155,21 +155,20 @@ bool TFlatScreenCalculator::Evaluate() {
         break;
     case Operation::Divide:
         if (m_operand == 0) {
-            reportError(this, kDivideByZeroMessage);
             // The display goes back to the number the user had.
             showResult();
-            return false;
+            reportError(m_edit, kDivideByZeroMessage);
+            return;
         }
         result = m_accumulator / m_operand;
         break;
     }
     if (!std::isfinite(result)) {
-        reportError(this, kUnknownErrorMessage);
-        return false;
+        reportError(m_edit, kUnknownErrorMessage);
+        return;
     }
     m_accumulator = result;
     showResult();
-    return true;
 }
 
 void TFlatScreenCalculator::showResult() {

@@ -50,7 +50,7 @@ private:
     bool cellAt(const QPoint& pos, int* col, int* row) const;
     void enterDigit(QChar key);
     void handleOperator(QChar key);
-    bool Evaluate();
+    void Evaluate();
     // Takes the display's number into the accumulator or the operand.
     void takeEdited();
     void showResult();

@@ -172,6 +172,12 @@ TEST_F(CalendarFixture, ClickOnNeighbouringMonthFiresOneChange) {
     EXPECT_EQ(cellDate(3, 1), QDate(2025, 1, 1));
 }
 
+TEST_F(CalendarFixture, ClickOnTheCalendarDateChangesNothing) {
+    calendar.SetCalendarDate(QDate(2024, 2, 10));
+    EXPECT_TRUE(changesDuring([&] { clickCell(6, 2); }).isEmpty());
+    EXPECT_TRUE(calendar.UseCurrentDate());
+}
+
 TEST_F(CalendarFixture, ClickOnHeaderKeepsTheDate) {
     calendar.SetCalendarDate(QDate(2024, 2, 10));
     clickCell(2, 3);

@@ -192,9 +192,13 @@ TEST(CnDate, ConsecutiveDaysGiveConsecutiveLunarDays) {
     EXPECT_EQ(springFestivals, 150);
 }
 
+// Months begin on the new moon's day in China Standard Time, also in the
+// years before 1929 when the calendars printed then used Beijing's local time
+// (the new moon of 1916-02-04 came 5 minutes after midnight).
 TEST(CnDate, SpringFestivalDates) {
-    for (const QDate& d : {QDate(1901, 2, 19), QDate(1949, 1, 29), QDate(2000, 2, 5),
-                           QDate(2024, 2, 10), QDate(2025, 1, 29), QDate(2050, 1, 23)})
+    for (const QDate& d :
+         {QDate(1916, 2, 4), QDate(1901, 2, 19), QDate(1949, 1, 29), QDate(2000, 2, 5),
+          QDate(2024, 2, 10), QDate(2025, 1, 29), QDate(2050, 1, 23)})
         EXPECT_EQ(LunarMonthDay(d), 101) << d.toString(Qt::ISODate).toStdString();
 }
 
