@@ -62,14 +62,16 @@ TEST(Connection, FailuresCarryTheEnginesText) {
         openWith(c, file.connectionString());
         c.execute("create table t ([v] integer)");
     }
-    EXPECT_EQ(failureOf(file.connectionString("wrong-password")), "file is encrypted or is not a database");
+    EXPECT_EQ(failureOf(file.connectionString("wrong-password")),
+              "file is encrypted or is not a database");
 
     TempFolder folder;
     QFile text(folder.file("不是数据.qvz"));
     text.open(QIODevice::WriteOnly);
     text.write(QByteArray(4096, 'x'));
     text.close();
-    EXPECT_EQ(failureOf(ConnectionString::build(text.fileName(), "p")), "file is encrypted or is not a database");
+    EXPECT_EQ(failureOf(ConnectionString::build(text.fileName(), "p")),
+              "file is encrypted or is not a database");
     EXPECT_FALSE(failureOf(ConnectionString::build(folder.file("没有.qvz"), "p")).isEmpty());
 }
 

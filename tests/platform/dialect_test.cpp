@@ -14,13 +14,15 @@ struct Translation {
 class DialectTranslation : public ::testing::TestWithParam<Translation> {};
 
 TEST_P(DialectTranslation, Translates) {
-    EXPECT_EQ(dialect::translate(QString::fromUtf8(GetParam().jet)).toStdString(), GetParam().sqlite);
+    EXPECT_EQ(dialect::translate(QString::fromUtf8(GetParam().jet)).toStdString(),
+              GetParam().sqlite);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Statements, DialectTranslation,
     ::testing::Values(
-        Translation{"select * from t where d>=#2024-01-05#", "select * from t where d>='2024-01-05'"},
+        Translation{"select * from t where d>=#2024-01-05#",
+                    "select * from t where d>='2024-01-05'"},
         Translation{"select * from t where d=#2024-1-5#", "select * from t where d='2024-01-05'"},
         Translation{"where d<#2024-01-05 08:30:00#", "where d<'2024-01-05 08:30:00'"},
         // Text and names are left as they stand, '#' in them included.
@@ -28,11 +30,13 @@ INSTANTIATE_TEST_SUITE_P(
         Translation{"where n='it''s #1#'", "where n='it''s #1#'"},
         Translation{"create table t ([a] nvarchar(128) not null default \"新文档\")",
                     "create table t ([a] nvarchar(128) collate nocase not null default '新文档')"},
-        Translation{"create table t ([d] datetime not null default date(), [c] image, [m] longtext)",
-                    "create table t ([d] datetime not null default (date('now','localtime')), [c] "
-                    "blob, [m] longtext collate nocase)"},
-        Translation{"create table \"my_diary_a text image\" ([w] varchar(02) default 6)",
-                    "create table \"my_diary_a text image\" ([w] varchar(02) collate nocase default 6)"}));
+        Translation{
+            "create table t ([d] datetime not null default date(), [c] image, [m] longtext)",
+            "create table t ([d] datetime not null default (date('now','localtime')), [c] "
+            "blob, [m] longtext collate nocase)"},
+        Translation{
+            "create table \"my_diary_a text image\" ([w] varchar(02) default 6)",
+            "create table \"my_diary_a text image\" ([w] varchar(02) collate nocase default 6)"}));
 
 TEST(Dialect, FunctionsAndCaseInsensitiveText) {
     DataFile file;
@@ -45,6 +49,7 @@ TEST(Dialect, FunctionsAndCaseInsensitiveText) {
     EXPECT_EQ(c.scalar("select Year(d)*10000+Month(d)*100+Day(d) from t").toInt(), 20231231);
     EXPECT_EQ(c.scalar("select iif(n is null, 0, n) from t").toInt(), 0);
     EXPECT_EQ(c.scalar("select Date()").toString(), QDate::currentDate().toString("yyyy-MM-dd"));
-    EXPECT_EQ(c.scalar("select Now()").toString().left(10), QDate::currentDate().toString("yyyy-MM-dd"));
+    EXPECT_EQ(c.scalar("select Now()").toString().left(10),
+              QDate::currentDate().toString("yyyy-MM-dd"));
     EXPECT_TRUE(c.scalar("select Year(null)").isNull());
 }

@@ -79,9 +79,10 @@ TEST_F(QueryTest, FieldsReadAsEachTypeAndDisplayFormat) {
         const char* field;
         const char* format;
         const char* shown;
-    } cases[] = {{"amount", "0.00", "-88.13"},          {"amount", "#,##0.00", "-88.13"},
-                 {"atdate", "yyyy-mm-dd", "2024-01-07"}, {"atdate", "yyyy-mm-dd hh:nn", "2024-01-07 09:30"},
-                 {"atdate", "", "2024-01-07 09:30:00"},  {"amount", "", "-88.125"}};
+    } cases[] = {
+        {"amount", "0.00", "-88.13"},           {"amount", "#,##0.00", "-88.13"},
+        {"atdate", "yyyy-mm-dd", "2024-01-07"}, {"atdate", "yyyy-mm-dd hh:nn", "2024-01-07 09:30"},
+        {"atdate", "", "2024-01-07 09:30:00"},  {"amount", "", "-88.125"}};
     for (const Case& k : cases) {
         q.setDisplayFormat(k.field, k.format);
         EXPECT_EQ(q.field(k.field).displayText(), k.shown) << k.field << " " << k.format;
@@ -228,7 +229,8 @@ TEST_F(QueryTest, BatchUpdatesAreAppliedTogetherOrForgotten) {
     q.remove();
     q.applyUpdates();
     EXPECT_FALSE(q.hasPendingUpdates());
-    EXPECT_EQ(c.scalar("select note from my_money where id='1'").toString(), QStringLiteral("批量"));
+    EXPECT_EQ(c.scalar("select note from my_money where id='1'").toString(),
+              QStringLiteral("批量"));
     EXPECT_EQ(c.scalar("select count(*) from my_money").toInt(), 2);
 }
 

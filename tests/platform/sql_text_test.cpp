@@ -14,9 +14,12 @@ TEST(SqlText, QuotesAreDoubledAndValuesSurviveTheEngine) {
     c.setConnectionString(file.connectionString());
     c.open();
     c.execute("create table t ([v] nvarchar(255))");
-    const QStringList hostile = {QStringLiteral("' or '1'='1"), QStringLiteral("张三's \"笔记\""),
-                                 QStringLiteral("a; drop table t; --"), QStringLiteral("#2024-01-01#"),
-                                 QStringLiteral("[x]"), QString()};
+    const QStringList hostile = {QStringLiteral("' or '1'='1"),
+                                 QStringLiteral("张三's \"笔记\""),
+                                 QStringLiteral("a; drop table t; --"),
+                                 QStringLiteral("#2024-01-01#"),
+                                 QStringLiteral("[x]"),
+                                 QString()};
     for (const QString& value : hostile) {
         c.execute("delete from t");
         c.execute("insert into t values (" + sqlText(value) + ")");
