@@ -1,11 +1,18 @@
 #include "core/main_form_lifetime.h"
 
 #include "core/error_report.h"
+#include "controls/cn_calendar.h"
+#include "controls/combo_calendar.h"
+#include "controls/db_grid_ten.h"
+#include "controls/qel_tab_bar.h"
 #include "core/form_main.h"
+#include "core/tree_loading.h"
+#include "platform/locale.h"
 #include "platform/ui/dialogs.h"
 
 #include <QAction>
 #include <QLabel>
+#include <QToolButton>
 
 #include <exception>
 
@@ -43,6 +50,8 @@ void MainFormLifetime::Open(const QString& dataFilePath) {
 }
 
 void MainFormLifetime::FormShow() {
+    for (controls::DBGridTen* grid : m_form.recordGrids())
+        grid->LoadColumnWidths();
 }
 
 bool MainFormLifetime::FormCloseQuery() {
@@ -60,21 +69,31 @@ bool MainFormLifetime::FormClose() {
 }
 
 void MainFormLifetime::ShowTodayOnCalendar() {
+    m_form.CnCalendar->SetCalendarDate(QDate::currentDate());
+    m_form.BtnToday->setText(platform::shortDate(m_form.CnCalendar->CalendarDate()));
 }
 
 void MainFormLifetime::SetFilterDateToday() {
+    m_form.ComboCalendarFieldValue->setCalendarDate(QDate::currentDate());
 }
 
 void MainFormLifetime::LoadTrees() {
+    TreeLoading& loading = m_form.treeLoading();
+    loading.LoadCorvelTree(*m_form.TreeCorvel);
+    loading.LoadDiaryTree(*m_form.TreeDiary);
+    loading.LoadArticleTree(*m_form.TreeArticle);
 }
 
 void MainFormLifetime::ActivateCorvelSection() {
+    m_form.TabBar->SetActiveSection(m_form.TabBarCorvel);
 }
 
 void MainFormLifetime::WriteUserSettings() {
 }
 
 void MainFormLifetime::SaveGridWidths() {
+    for (controls::DBGridTen* grid : m_form.recordGrids())
+        grid->SaveColumnWidths();
 }
 
 void MainFormLifetime::SavePendingRichText() {
