@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QScopedValueRollback>
-#include <QScrollBar>
 #include <QWheelEvent>
 
 namespace controls {
@@ -20,7 +19,6 @@ using platform::widgets::QueryTableModel;
 namespace {
 
 constexpr int kIndicatorWidth = 11;
-const QString kDefaultKeyName = QStringLiteral("Grid");
 
 } // namespace
 
@@ -293,7 +291,7 @@ void DBGridTen::clearSelectedRows() {
 
 QString DBGridTen::registryKey() {
     if (m_registryKeyName.isEmpty())
-        m_registryKeyName = kDefaultKeyName;
+        m_registryKeyName = QStringLiteral("Grid");
     return QStringLiteral("software\\") + m_registryKeyName;
 }
 
