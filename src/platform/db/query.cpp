@@ -135,7 +135,8 @@ void Query::load() {
     m_statementOrder = rows;
     m_rows = std::move(rows);
     m_pending.clear();
-    applySort();
+    if (!m_sort.isEmpty())
+        applySort();
 }
 
 void Query::open() {
@@ -567,18 +568,23 @@ void Query::setSort(const QString& sort) {
 }
 
 void Query::applySort() {
-    // Rows of the statement's own order, edits and deletes since then kept.
+    // Rows of the statement's own order, edits and deletes since then kept;
+    // rows added since come last.
     QVector<Row> rows;
     rows.reserve(m_rows.size());
     QHash<qint64, int> present;
+    present.reserve(m_rows.size());
     for (int i = 0; i < m_rows.size(); ++i)
         present.insert(m_rows[i].serial, i);
-    for (const Row& r : std::as_const(m_statementOrder))
-        if (present.contains(r.serial))
-            rows.append(m_rows[present.value(r.serial)]);
+    for (const Row& r : std::as_const(m_statementOrder)) {
+        const auto it = present.find(r.serial);
+        if (it != present.end()) {
+            rows.append(m_rows[it.value()]);
+            present.erase(it);
+        }
+    }
     for (const Row& r : std::as_const(m_rows))
-        if (!std::any_of(m_statementOrder.cbegin(), m_statementOrder.cend(),
-                         [&](const Row& s) { return s.serial == r.serial; }))
+        if (present.contains(r.serial))
             rows.append(r);
 
     struct Key {
