@@ -19,9 +19,7 @@ bool allZero(const QByteArray& data) {
     return true;
 }
 
-} // namespace
-
-void BodyLoader::loadText(const QByteArray& utf16, QTextDocument& doc) {
+void loadText(const QByteArray& utf16, QTextDocument& doc) {
     QByteArray bytes = utf16;
     bool bigEndian = false;
     if (bytes.startsWith("\xff\xfe")) {
@@ -46,6 +44,8 @@ void BodyLoader::loadText(const QByteArray& utf16, QTextDocument& doc) {
     QTextCursor(&doc).insertText(text);
     doc.setUndoRedoEnabled(undo);
 }
+
+} // namespace
 
 LoadResult BodyLoader::load(const QByteArray& data, QTextDocument& doc) {
     if (data.isEmpty() || allZero(data)) {

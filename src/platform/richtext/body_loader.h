@@ -14,7 +14,6 @@ namespace platform::richtext {
 class BodyLoader {
 public:
     static LoadResult load(const QByteArray& data, QTextDocument& doc);
-    static void loadText(const QByteArray& utf16, QTextDocument& doc);
 };
 
 } // namespace platform::richtext

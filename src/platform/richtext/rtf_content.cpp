@@ -43,7 +43,7 @@ private:
             cursor.insertBlock(p.block, p.mark);
         }
         m_started = true;
-        if (p.list >= 0 && m_content.lists.contains(p.list)) {
+        if (m_content.lists.contains(p.list)) {
             if (QTextList* list = m_lists.value(p.list))
                 list->add(cursor.block());
             else

@@ -121,11 +121,10 @@ public:
             } else if (c == '}') {
                 flushText();
                 m_skip = 0;
-                if (m_stack.isEmpty())
+                // The outermost group stays: its state formats the last paragraph.
+                if (m_stack.size() <= 1)
                     break;
                 endGroup();
-                if (m_stack.isEmpty())
-                    break;
             } else if (c == '\\') {
                 if (!controlWord())
                     return bad(m_error);
@@ -133,6 +132,8 @@ public:
                 textByte(c);
             }
         }
+        if (m_stack.isEmpty())
+            return LoadResult::failed(BodyError::NotRtf, QStringLiteral("不是 RTF 格式。"));
         flushText();
         if (!m_runs.isEmpty())
             endParagraph();
@@ -327,6 +328,7 @@ private:
             --m_skip;
             return true;
         }
+        flushText();
         const bool star = m_star;
         m_star = false;
         if (!destination(word, star))
@@ -361,6 +363,7 @@ private:
             --m_skip;
             return;
         }
+        flushText();
         switch (c) {
         case '{':
         case '}':
@@ -493,6 +496,11 @@ private:
         if (documentWord(w, p) || characterWord(w, hasParam, p, on) || paragraphWord(w, p) ||
             tableWord(w, p))
             return;
+        if (w == "u") {
+            appendChar(char16_t(p < 0 ? p + 65536 : p));
+            m_skip = s.uc;
+            return;
+        }
         if (s.dest != Dest::Text)
             return;
         if (w == "par" || w == "sect" || w == "page")
@@ -517,10 +525,6 @@ private:
             appendChar(0x201d);
         else if (w == "emspace" || w == "enspace" || w == "qmspace")
             appendChar(' ');
-        else if (w == "u") {
-            appendChar(char16_t(p < 0 ? p + 65536 : p));
-            m_skip = s.uc;
-        }
     }
 
     bool documentWord(const QByteArray& w, int p) {
@@ -665,18 +669,21 @@ private:
         return true;
     }
 
+    // Inside a {\listlevel ...} group, which ends when the stack drops below it.
+    bool inLevel() const { return m_levelDepth > 0 && m_stack.size() >= m_levelDepth; }
+
     void listTableWord(const QByteArray& w, int p) {
         if (w == "list") {
             m_listDefs.append(ListDefinition());
-            m_inLevel = false;
+            m_levelDepth = 0;
         } else if (w == "listlevel" && !m_listDefs.isEmpty()) {
             m_listDefs.last().levels.append(ListLevel());
-            m_inLevel = true;
+            m_levelDepth = int(m_stack.size());
         } else if (m_listDefs.isEmpty()) {
             return;
-        } else if (w == "listid" && !m_inLevel) {
+        } else if (w == "listid" && !inLevel()) {
             m_listDefs.last().id = p;
-        } else if (m_inLevel && !m_listDefs.last().levels.isEmpty()) {
+        } else if (inLevel() && !m_listDefs.last().levels.isEmpty()) {
             ListLevel& level = m_listDefs.last().levels.last();
             if (w == "levelnfc" || w == "levelnfcn")
                 level.nfc = p;
@@ -882,7 +889,7 @@ private:
     int m_red = 0, m_green = 0, m_blue = 0;
     bool m_colourSet = false;
     QList<ListDefinition> m_listDefs;
-    bool m_inLevel = false;
+    int m_levelDepth = 0;
     QHash<int, int> m_overrides;
     int m_overrideList = 0;
     Picture m_picture;
