@@ -1,7 +1,8 @@
+#include "core/application.h"
+
 #include <QApplication>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("岚舟随记"));
-    return 0;
+    return core::RunApplication(app);
 }

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include "support/qt_printers.h"
+
 // A scratch folder whose path carries Chinese text, so every path the
 // program builds is exercised with non-ASCII names.
 class TempFolder {

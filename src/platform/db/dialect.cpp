@@ -148,7 +148,7 @@ void queryParamDate(sqlite3_context* ctx, int, sqlite3_value**) {
     if (param->isEmpty())
         resultText(ctx, shortDate(QDate::currentDate()));
     else
-        resultText(ctx, *param);
+        resultText(ctx, param->left(10));
 }
 
 } // namespace

@@ -1,0 +1,158 @@
+// Query against plain sqlite3 stepping over the same statement, inserts
+// through Query, and a large BLOB against a plain file.
+#include "core/record_ids.h"
+#include "platform/db/connection.h"
+#include "platform/db/connection_string.h"
+#include "platform/db/query.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+#include <sqlcipher/sqlite3.h>
+
+using namespace platform::db;
+
+namespace {
+
+const char* const kSelect = "select * from my_money";
+
+struct Fixture {
+    QTemporaryDir dir;
+    Connection c;
+    Fixture() {
+        const QString path = dir.filePath("bench.qvz");
+        QFile(path).open(QIODevice::WriteOnly);
+        c.setConnectionString(ConnectionString::build(path, "bench"));
+        c.open();
+        c.execute("create table my_money ([id] nvarchar(128) primary key not null, [projectid] "
+                  "nvarchar(128), [atdate] datetime, [amount] float, [categoryout] nvarchar(128), "
+                  "[categoryin] nvarchar(128), [note] nvarchar(255), [accountid] nvarchar(128))");
+        c.execute("create table blobs ([id] integer primary key, [data] blob)");
+    }
+    void fillMoney(int rows) {
+        Transaction t(c);
+        for (int i = 0; i < rows; ++i)
+            c.execute("insert into my_money values (?,?,?,?,?,?,?,?)",
+                      {core::newRecordId(), QStringLiteral("日常开支"), "2024-01-05", i * 1.25,
+                       QStringLiteral("餐饮"), QString(), QStringLiteral("备注文字"),
+                       QStringLiteral("现金账户")});
+        t.commit();
+    }
+};
+
+Fixture& moneyFixture() {
+    static Fixture* f = [] {
+        auto* fx = new Fixture;
+        fx->fillMoney(100000);
+        return fx;
+    }();
+    return *f;
+}
+
+void BM_QueryOpenAndWalk100k(benchmark::State& state) {
+    Fixture& f = moneyFixture();
+    for (auto _ : state) {
+        Query q(f.c);
+        q.setSql(kSelect);
+        q.open();
+        double sum = 0;
+        for (q.first(); !q.eof(); q.next())
+            sum += q.field("amount").asFloat();
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_QueryOpenAndWalk100k)->Unit(benchmark::kMillisecond);
+
+void BM_PlainStep100k(benchmark::State& state) {
+    Fixture& f = moneyFixture();
+    for (auto _ : state) {
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(f.c.handle(), kSelect, -1, &stmt, nullptr);
+        double sum = 0;
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            for (int i = 0; i < sqlite3_column_count(stmt); ++i)
+                benchmark::DoNotOptimize(sqlite3_column_text(stmt, i));
+            sum += sqlite3_column_double(stmt, 3);
+        }
+        sqlite3_finalize(stmt);
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_PlainStep100k)->Unit(benchmark::kMillisecond);
+
+void BM_QueryInsert10k(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        Fixture f;
+        Query q(f.c);
+        q.setSql(kSelect);
+        q.open();
+        state.ResumeTiming();
+        Transaction t(f.c);
+        for (int i = 0; i < 10000; ++i) {
+            q.append();
+            q.field("id").setString(core::newRecordId());
+            q.field("projectid").setString(QStringLiteral("工资"));
+            q.field("atdate").setDate(QDate(2024, 1, 1));
+            q.field("amount").setFloat(i);
+            q.post();
+        }
+        t.commit();
+    }
+}
+BENCHMARK(BM_QueryInsert10k)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+QByteArray fiftyMegabytes() {
+    QByteArray bytes(50 * 1024 * 1024, '\0');
+    for (int i = 0; i < bytes.size(); i += 4096)
+        bytes[i] = char(i >> 12);
+    return bytes;
+}
+
+void BM_Blob50MBWriteRead(benchmark::State& state) {
+    const QByteArray bytes = fiftyMegabytes();
+    Fixture f;
+    for (auto _ : state) {
+        f.c.execute("delete from blobs");
+        Query q(f.c);
+        q.setSql("select * from blobs");
+        q.open();
+        q.append();
+        q.field("id").setInteger(1);
+        q.field("data").setBytes(bytes);
+        q.post();
+        q.requery();
+        benchmark::DoNotOptimize(q.field("data").asBytes().size());
+    }
+}
+BENCHMARK(BM_Blob50MBWriteRead)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_PlainFile50MBWriteRead(benchmark::State& state) {
+    const QByteArray bytes = fiftyMegabytes();
+    QTemporaryDir dir;
+    for (auto _ : state) {
+        QFile out(dir.filePath("blob.bin"));
+        out.open(QIODevice::WriteOnly);
+        out.write(bytes);
+        out.flush();
+        fsync(out.handle());
+        out.close();
+        QFile in(dir.filePath("blob.bin"));
+        in.open(QIODevice::ReadOnly);
+        benchmark::DoNotOptimize(in.readAll().size());
+    }
+}
+BENCHMARK(BM_PlainFile50MBWriteRead)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,158 @@
+#include "controls/combo_calculator.h"
+
+#include "controls/flat_screen_calculator.h"
+
+#include <QKeyEvent>
+
+#include <cmath>
+
+namespace controls {
+
+TFlatComboCalculator::TFlatComboCalculator(QWidget* parent)
+    : DropDownEdit(parent), m_keypad(new TFlatScreenCalculator(this)) {
+    setPopupContent(m_keypad);
+    // Only typed digits reach the text: no pasting or dropping.
+    setContextMenuPolicy(Qt::NoContextMenu);
+    setAcceptDrops(false);
+    updateKeypadGeometry();
+    setText(formatNumber(m_value, m_displayFormat));
+}
+
+void TFlatComboCalculator::setValue(double value) {
+    m_value = value;
+    setText(formatNumber(m_value, m_displayFormat));
+}
+
+void TFlatComboCalculator::setDisplayFormat(const QString& format) {
+    m_displayFormat = format;
+    setValue(m_value);
+}
+
+void TFlatComboCalculator::setCalcHeight(int height) {
+    m_calcHeight = height;
+    updateKeypadGeometry();
+}
+
+void TFlatComboCalculator::setCalcWidth(int width) {
+    m_calcWidth = width;
+    updateKeypadGeometry();
+}
+
+void TFlatComboCalculator::setCalcKeyColor(const QColor& colour) {
+    m_keypad->keyColor = colour;
+    m_keypad->update();
+}
+
+void TFlatComboCalculator::setCalcKeyFontColor(const QColor& colour) {
+    m_keypad->keyFontColor = colour;
+    m_keypad->update();
+}
+
+void TFlatComboCalculator::setCalcKeyColorFocused(const QColor& colour) {
+    m_keypad->keyColorFocused = colour;
+    m_keypad->update();
+}
+
+void TFlatComboCalculator::setCalcKeyFontColorFocused(const QColor& colour) {
+    m_keypad->keyFontColorFocused = colour;
+    m_keypad->update();
+}
+
+void TFlatComboCalculator::updateKeypadGeometry() {
+    m_keypad->setCellSize((m_calcWidth - 6) / TFlatScreenCalculator::kColumns,
+                          (m_calcHeight - 5) / TFlatScreenCalculator::kRows);
+    resizePopup(m_calcWidth, m_calcHeight);
+}
+
+void TFlatComboCalculator::DropDown() {
+    showPopup(m_calcWidth, m_calcHeight);
+    m_keypad->reset();
+}
+
+void TFlatComboCalculator::PopupClosed() {
+    if (text().isEmpty())
+        setText(QStringLiteral("0"));
+    // A text that is no number (a lone ".") leaves the value as it was.
+    setValue(textValue(text()).value_or(m_value));
+}
+
+bool TFlatComboCalculator::acceptsCharacter(QChar ch) const {
+    if (ch >= QLatin1Char('0') && ch <= QLatin1Char('9'))
+        return true;
+    return ch == QLatin1Char('.') && !text().contains(QLatin1Char('.'));
+}
+
+bool TFlatComboCalculator::typeCharacter(QChar ch) {
+    if (!acceptsCharacter(ch))
+        return false;
+    insert(QString(ch));
+    return true;
+}
+
+void TFlatComboCalculator::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    const bool passes = key == Qt::Key_Backspace || key == Qt::Key_Delete || key == Qt::Key_Left ||
+                        key == Qt::Key_Right || key == Qt::Key_Home || key == Qt::Key_End ||
+                        key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab ||
+                        key == Qt::Key_Backtab || key == Qt::Key_Escape;
+    if (passes) {
+        DropDownEdit::keyPressEvent(event);
+        return;
+    }
+    const QString typed = event->text();
+    const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    if (plain && typed.size() == 1 && acceptsCharacter(typed.at(0)))
+        DropDownEdit::keyPressEvent(event);
+    else
+        event->accept();
+}
+
+void TFlatComboCalculator::keyReleaseEvent(QKeyEvent* event) {
+    DropDownEdit::keyReleaseEvent(event);
+    if (const auto number = textValue(text()))
+        m_value = *number;
+}
+
+std::optional<double> TFlatComboCalculator::textValue(const QString& text) {
+    if (text.isEmpty())
+        return 0.0;
+    bool ok = false;
+    const double number = text.toDouble(&ok);
+    if (!ok)
+        return std::nullopt;
+    return number;
+}
+
+QString TFlatComboCalculator::formatNumber(double value, const QString& format) {
+    const int point = format.indexOf(QLatin1Char('.'));
+    const int decimals = point < 0 ? 0 : int(format.size()) - point - 1;
+    // Round the number's 15-digit decimal form, so 1.005 shows as 1.01.
+    const QString shortest = QString::number(std::abs(value), 'g', 15);
+    QString digits;
+    if (shortest.contains(QLatin1Char('e'))) {
+        digits = QString::number(std::abs(value), 'f', decimals).remove(QLatin1Char('.'));
+    } else {
+        const int dot = int(shortest.indexOf(QLatin1Char('.')));
+        const QString whole = dot < 0 ? shortest : shortest.left(dot);
+        const QString fraction = (dot < 0 ? QString() : shortest.mid(dot + 1))
+                                     .leftJustified(decimals + 1, QLatin1Char('0'));
+        digits = whole + fraction.left(decimals);
+        if (fraction.at(decimals) >= QLatin1Char('5')) {
+            int i = int(digits.size()) - 1;
+            for (; i >= 0 && digits.at(i) == QLatin1Char('9'); --i)
+                digits[i] = QLatin1Char('0');
+            if (i < 0)
+                digits.prepend(QLatin1Char('1'));
+            else
+                digits[i] = QChar(digits.at(i).unicode() + 1);
+        }
+    }
+    digits = digits.rightJustified(decimals + 1, QLatin1Char('0'));
+    QString shown = digits.left(digits.size() - decimals);
+    if (decimals > 0)
+        shown += QLatin1Char('.') + digits.right(decimals);
+    const bool zero = digits.count(QLatin1Char('0')) == digits.size();
+    return value < 0 && !zero ? QLatin1Char('-') + shown : shown;
+}
+
+} // namespace controls

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "controls/drop_down_edit.h"
+
+#include <optional>
+
+namespace controls {
+
+class TFlatScreenCalculator;
+
+// A number edit with a drop-down keypad. Typing takes digits, one decimal
+// point and backspace; the keypad computes into the edit.
+class TFlatComboCalculator : public DropDownEdit {
+    Q_OBJECT
+public:
+    explicit TFlatComboCalculator(QWidget* parent = nullptr);
+
+    double Value() const { return m_value; }
+    void setValue(double value);
+    QString DisplayFormat() const { return m_displayFormat; }
+    void setDisplayFormat(const QString& format);
+
+    int CalcHeight() const { return m_calcHeight; }
+    void setCalcHeight(int height);
+    int CalcWidth() const { return m_calcWidth; }
+    void setCalcWidth(int width);
+    void setCalcKeyColor(const QColor& colour);
+    void setCalcKeyFontColor(const QColor& colour);
+    void setCalcKeyColorFocused(const QColor& colour);
+    void setCalcKeyFontColorFocused(const QColor& colour);
+
+    TFlatScreenCalculator* keypad() const { return m_keypad; }
+
+    void DropDown() override;
+    // Types a character at the caret as the keyboard would; false when the
+    // edit refuses it.
+    bool typeCharacter(QChar ch);
+
+    // A number as `format` shows it ("0" a digit, "." the decimal point),
+    // rounded half away from zero.
+    static QString formatNumber(double value, const QString& format);
+    // The text as a number: 0 when empty, none when it is no number.
+    static std::optional<double> textValue(const QString& text);
+
+protected:
+    void PopupClosed() override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+
+private:
+    bool acceptsCharacter(QChar ch) const;
+    void updateKeypadGeometry();
+
+    double m_value = 0;
+    QString m_displayFormat = QStringLiteral("0.00");
+    int m_calcHeight = 88;
+    int m_calcWidth = 110;
+    TFlatScreenCalculator* m_keypad;
+};
+
+} // namespace controls

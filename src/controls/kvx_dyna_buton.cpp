@@ -1,0 +1,183 @@
+#include "controls/kvx_dyna_buton.h"
+
+#include "controls/button_sounds.h"
+
+#include <QAction>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace controls {
+
+TKvxDynaButon::TKvxDynaButon(QWidget* parent) : QWidget(parent) {
+}
+
+int TKvxDynaButon::frameWidth() const {
+    return m_bitmap.width() / m_frameCount;
+}
+
+QSize TKvxDynaButon::sizeHint() const {
+    if (m_bitmap.isNull())
+        return QWidget::sizeHint();
+    return {frameWidth(), m_bitmap.height()};
+}
+
+void TKvxDynaButon::SetBitmap(const QPixmap& bitmap) {
+    m_state = Normal;
+    m_bitmap = bitmap;
+    // A strip narrower than it is high still holds one frame.
+    m_frameCount = bitmap.height() > 0 ? std::max(1, bitmap.width() / bitmap.height()) : 3;
+    // Exactly one frame, also in a layout, so no neighbouring frame shows.
+    if (!bitmap.isNull())
+        setFixedSize(frameWidth(), bitmap.height());
+    update();
+}
+
+void TKvxDynaButon::showFrame(FrameState state) {
+    m_state = state;
+    update();
+}
+
+void TKvxDynaButon::SetDown(bool down) {
+    if (down == m_down)
+        return;
+    m_down = down;
+    showFrame(down ? Pressed : Normal);
+    if (down)
+        notifyGroup();
+}
+
+void TKvxDynaButon::SetAllowAllUp(bool allow) {
+    if (allow == m_allowAllUp)
+        return;
+    m_allowAllUp = allow;
+    notifyGroup();
+}
+
+void TKvxDynaButon::notifyGroup() {
+    if (m_groupIndex <= 0 || !parentWidget())
+        return;
+    const auto siblings = parentWidget()->findChildren<TKvxDynaButon*>(Qt::FindDirectChildrenOnly);
+    for (TKvxDynaButon* button : siblings)
+        button->groupButtonPressed(this);
+}
+
+void TKvxDynaButon::groupButtonPressed(const TKvxDynaButon* sender) {
+    if (sender == this || sender->m_groupIndex != m_groupIndex)
+        return;
+    if (sender->m_down && m_down) {
+        m_down = false;
+        showFrame(Normal);
+    }
+    m_allowAllUp = sender->m_allowAllUp;
+}
+
+void TKvxDynaButon::SetAction(QAction* action) {
+    if (m_action == action)
+        return;
+    if (m_action)
+        disconnect(m_action, nullptr, this, nullptr);
+    m_action = action;
+    if (!action)
+        return;
+    connect(action, &QAction::changed, this, &TKvxDynaButon::syncWithAction);
+    syncWithAction();
+}
+
+void TKvxDynaButon::syncWithAction() {
+    setEnabled(m_action->isEnabled());
+    setVisible(m_action->isVisible());
+    setToolTip(m_action->toolTip());
+}
+
+void TKvxDynaButon::paintEvent(QPaintEvent*) {
+    if (m_bitmap.isNull())
+        return;
+    QPainter painter(this);
+    painter.drawPixmap(-(m_state - 1) * frameWidth(), 0, m_bitmap);
+}
+
+void TKvxDynaButon::enterEvent(QEnterEvent* event) {
+    if (!m_down)
+        showFrame(Hot);
+    if (m_soundEnable)
+        ButtonSounds::instance().play(ButtonSounds::Hover);
+    QWidget::enterEvent(event);
+}
+
+void TKvxDynaButon::leaveEvent(QEvent* event) {
+    if (!(m_down && m_groupIndex != 0))
+        showFrame(Normal);
+    QWidget::leaveEvent(event);
+}
+
+void TKvxDynaButon::mousePressEvent(QMouseEvent*) {
+    m_state = Pressed;
+    m_down = m_groupIndex != 0 ? !m_down : false;
+    notifyGroup();
+    update();
+    if (m_soundEnable)
+        ButtonSounds::instance().play(ButtonSounds::Press);
+}
+
+void TKvxDynaButon::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+        // A click handler may close the window that holds the button.
+        QPointer<TKvxDynaButon> self(this);
+        emit clicked();
+        if (self && m_action)
+            m_action->trigger();
+        if (!self)
+            return;
+    }
+    if (m_groupIndex != 0) {
+        m_state = m_down ? Pressed : Hot;
+        notifyGroup();
+    } else {
+        m_state = Normal;
+    }
+    update();
+}
+
+void TKvxDynaButon::SetSoundEnableAll(QWidget* window, bool enable) {
+    const auto buttons = window->findChildren<TKvxDynaButon*>();
+    for (TKvxDynaButon* button : buttons)
+        button->SetSoundEnable(enable);
+}
+
+QPixmap TKvxDynaButon::glyphStrip(const QString& glyph, int size) {
+    QPixmap strip(3 * size, size);
+    strip.fill(Qt::transparent);
+    QPainter painter(&strip);
+    QFont font = painter.font();
+    font.setBold(true);
+    font.setPixelSize(size * 9 / 16);
+    painter.setFont(font);
+
+    struct Look {
+        QColor fill, topLeft, bottomRight, text;
+        int shift;
+    };
+    const Look looks[3] = {
+        {QColor(212, 212, 212), QColor(212, 212, 212), QColor(212, 212, 212), Qt::black, 0},
+        {QColor(170, 178, 196), QColor(90, 90, 90), Qt::white, Qt::black, 1},
+        {QColor(232, 238, 250), Qt::white, QColor(90, 90, 90), QColor(0, 0, 200), 0},
+    };
+    for (int frame = 0; frame < 3; ++frame) {
+        const Look& look = looks[frame];
+        const QRect cell(frame * size, 0, size, size);
+        painter.fillRect(cell, look.fill);
+        painter.setPen(look.topLeft);
+        painter.drawLine(cell.topLeft(), cell.topRight());
+        painter.drawLine(cell.topLeft(), cell.bottomLeft());
+        painter.setPen(look.bottomRight);
+        painter.drawLine(cell.bottomLeft(), cell.bottomRight());
+        painter.drawLine(cell.topRight(), cell.bottomRight());
+        painter.setPen(look.text);
+        painter.drawText(cell.translated(look.shift, look.shift), Qt::AlignCenter, glyph);
+    }
+    return strip;
+}
+
+} // namespace controls

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "platform/ini_file.h"
+#include "platform/neo_form.h"
+
+#include <QStringList>
+
+#include <memory>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+
+namespace core {
+
+class TFormMain;
+
+// The first window: pick a data file from the remembered list or browse for
+// one, type a user name and password, and open the main window.
+class TFormLogin : public platform::TwkmNeoForm {
+    Q_OBJECT
+public:
+    // `arguments` is the command line; its first argument is a data file to preselect.
+    explicit TFormLogin(const QStringList& arguments, QWidget* parent = nullptr);
+    ~TFormLogin() override;
+
+    QComboBox* CmbBoxFileName;
+    QToolButton* BtnOpen;
+    QToolButton* BtnDele;
+    QLineEdit* EditUserName;
+    QLineEdit* EditPassword;
+    QPushButton* BtnOk;
+    QPushButton* BtnCancel;
+    QLabel* LblBuild;
+
+    // The main window a successful login opened, handed to the caller.
+    std::unique_ptr<TFormMain> TakeMainForm();
+
+    void BtnOkClick();
+    void BtnCancelClick();
+    void BtnOpenClick();
+    void BtnDeleClick();
+    void CmbBoxFileNameChange();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FormCreate(const QStringList& arguments);
+    void buildControls();
+    bool EditPasswordKeyPress(int key);
+    // Lists `path` unless it is listed already (letter case aside) and selects it.
+    void selectPath(const QString& path);
+    // Drops the selected entry from the list and the settings file.
+    void dropSelected();
+
+    platform::IniFile m_settings;
+    std::unique_ptr<TFormMain> m_mainForm;
+    QString m_path;
+    QString m_user;
+    QString m_password;
+};
+
+} // namespace core

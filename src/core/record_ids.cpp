@@ -1,0 +1,13 @@
+#include "core/record_ids.h"
+
+#include <QUuid>
+
+namespace core {
+
+QString newRecordId() { return QUuid::createUuid().toString(QUuid::WithBraces).toUpper(); }
+
+QString userTimeId(const QString& user, const QDateTime& when) {
+    return user + QLatin1Char('-') + when.toString(QStringLiteral("yyyy-MM-dd HH-mm-ss"));
+}
+
+} // namespace core

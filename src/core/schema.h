@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <QVector>
+
+namespace core::schema {
+
+// One table or view of the data file and the statement that creates it.
+struct Object {
+    QString name;
+    QString createSql;
+};
+
+// The 16 shared tables, then the views, in creation order. The pswd default
+// is the initial account password of the settings.
+QVector<Object> sharedObjects(const QString& initialPassword);
+
+// The insert of the built-in administrator, run right after my_friend is created.
+QString builtInAdministratorInsert();
+
+// The per-user diary tables.
+QString diaryTable(const QString& user);
+QString diaryNoteTable(const QString& user);
+QString diarySummaryTable(const QString& user);
+QString createDiaryTable(const QString& user);
+QString createDiaryNoteTable(const QString& user);
+QString createDiarySummaryTable(const QString& user);
+
+} // namespace core::schema

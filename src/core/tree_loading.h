@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+namespace platform::widgets {
+class DCTree;
+class TreeNode;
+} // namespace platform::widgets
+
+namespace core {
+
+class Workspace;
+
+// Builds the three navigation trees when the main window opens, loads
+// deeper levels one step ahead on expansion, and finds and adds the nodes
+// of a diary date. Statements run through the scratch query rsTemp.
+class TreeLoading {
+public:
+    using DCTree = platform::widgets::DCTree;
+    using TreeNode = platform::widgets::TreeNode;
+
+    TreeLoading(Workspace& workspace, DCTree& treeDiary);
+
+    void LoadCorvelTree(DCTree& tree);
+    void LoadDiaryTree(DCTree& tree);
+    void LoadArticleTree(DCTree& tree);
+    // Loads the grandchildren of node, so each child shows whether it expands.
+    void TreeExpanded(DCTree& sender, TreeNode* node);
+    // The expansion step of one node: appends its children by its kind.
+    void loadChildrenOf(TreeNode* node);
+
+    static QString DayOfWeekAbbr(const QDate& date);
+    TreeNode* AddDiaryNode(TreeNode* parent, const QString& text, DCTree& tree, int kind,
+                           const QString& key);
+    bool LocateDiaryNode(const QDate& date);
+    void AddDiaryDateNode(const QDate& date);
+
+private:
+    TreeNode* addNode(DCTree& tree, TreeNode* parent, const QString& text, int kind,
+                      const QString& key);
+    // One node per row of the statement: text and key from the named fields,
+    // the finished overlay where the row's status is "T".
+    void addRows(DCTree& tree, TreeNode* parent, const QString& sql, int kind,
+                 const QString& textField, const QString& keyField, bool withOverlay = false);
+    void addStoredFiles(DCTree& tree, TreeNode* parent, const QString& key);
+    TreeNode* findChild(DCTree& tree, TreeNode* parent, const QString& key) const;
+
+    Workspace& m_workspace;
+    DCTree& m_treeDiary;
+};
+
+} // namespace core

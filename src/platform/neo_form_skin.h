@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QPixmap>
+
+namespace platform::skin {
+
+// The pictures of the window skin, drawn once in code.
+enum class Part {
+    LeftTop,
+    Top,
+    RightTop,
+    Side,
+    Bottom,
+    BottomCorner,
+    Icon,
+    Minimise,
+    Maximise,
+    Restore,
+    Close
+};
+
+QPixmap picture(Part part);
+
+} // namespace platform::skin

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "platform/widgets/image_list.h"
+#include "platform/widgets/tree_node.h"
+
+#include <QTreeWidget>
+
+#include <functional>
+
+namespace platform::widgets {
+
+// The navigation tree: one column of nodes with pictures from a shared
+// image list, an overlay picture per node, in-place editing of the text,
+// a selection that a handler may refuse to move, and removal notices so
+// holders of nodes can let go of them.
+class DCTree : public QTreeWidget {
+    Q_OBJECT
+public:
+    explicit DCTree(QWidget* parent = nullptr);
+
+    void setImages(SharedImageList images);
+    const SharedImageList& images() const { return m_images; }
+
+    // Appends as the last child of parent, or as the last root when parent is null.
+    TreeNode* addChild(TreeNode* parent, const QString& text, const QString& dataText = {});
+
+    // The tree does not repaint between the outermost begin and its end.
+    void beginUpdate();
+    void endUpdate();
+
+    TreeNode* firstRoot() const { return rootAt(0); }
+    TreeNode* rootAt(int index) const { return static_cast<TreeNode*>(topLevelItem(index)); }
+    TreeNode* nodeAt(const QPoint& viewportPos) const;
+    TreeNode* nodeFromIndex(const QModelIndex& index) const;
+
+    TreeNode* selectedNode() const { return static_cast<TreeNode*>(currentItem()); }
+    // Fires the changing event (which may refuse) and then the change event;
+    // false when refused.
+    bool setSelectedNode(TreeNode* node);
+
+    void setMultiSelect(bool on);
+    bool multiSelect() const { return selectionMode() == ExtendedSelection; }
+    int selectionCount() const { return int(selectedItems().size()); }
+    TreeNode* selection(int index) const;
+
+    // Makes node, with its subtree, the last child of newParent; refused
+    // (false) when newParent is the node itself or lies inside its subtree.
+    bool moveNode(TreeNode* node, TreeNode* newParent);
+    // Removing the selected node, or an ancestor of it, selects a neighbour
+    // (next sibling, else previous sibling, else parent) and fires the change
+    // event for it.
+    void removeNode(TreeNode* node);
+    void removeChildren(TreeNode* node);
+    void removeAll();
+
+    void expandNode(TreeNode* node, bool withDescendants = false);
+    // Expands the node's ancestors and scrolls it into view.
+    void makeVisible(TreeNode* node);
+    // Opens the in-place editor unless the node is read-only.
+    void editNodeText(TreeNode* node);
+
+    // Called by the in-place editor when the user ends editing.
+    void finishEdit(TreeNode* node, QString& text);
+
+signals:
+    // Before the selection moves to node; clear *allowChange to keep it where it is.
+    void nodeChanging(platform::widgets::TreeNode* node, bool* allowChange);
+    void nodeChanged(platform::widgets::TreeNode* node);
+    void nodeExpanded(platform::widgets::TreeNode* node);
+    void nodeRightClicked(platform::widgets::TreeNode* node, const QPoint& globalPos);
+    // The handler may replace *text, the text the node then takes.
+    void nodeEdited(platform::widgets::TreeNode* node, QString* text);
+    // For the node and each node of its subtree, just before it is destroyed.
+    void nodeRemoved(platform::widgets::TreeNode* node);
+    void treeDoubleClicked();
+    void treeKeyUp(int key, Qt::KeyboardModifiers modifiers);
+    void treeEntered();
+
+protected:
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+
+private:
+    bool allowChange(TreeNode* node);
+    void undoRefusedMove(const std::function<void()>& input);
+    void setCurrentQuietly(TreeNode* node);
+    void destroyNode(TreeNode* node);
+    void announceRemoval(TreeNode* node);
+    TreeNode* neighbourOf(TreeNode* node) const;
+    // After removing what held the selection, select the replacement and tell.
+    void reselect(TreeNode* replacement);
+
+    SharedImageList m_images;
+    int m_updateDepth = 0;
+    bool m_quiet = false;
+    bool m_vetoed = false;
+};
+
+} // namespace platform::widgets

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QString>
+#include <QTreeWidgetItem>
+
+#include <memory>
+
+namespace platform::widgets {
+
+class DCTree;
+
+// A node of a DCTree: a caption, the picture indexes into the tree's image
+// list, and a data text the program keys its records by.
+class TreeNode : public QTreeWidgetItem {
+public:
+    enum Role { ImageRole = Qt::UserRole + 1, SelectedImageRole, OverlayRole };
+
+    TreeNode(const QString& text, const QString& dataText);
+    ~TreeNode() override;
+    TreeNode(const TreeNode&) = delete;
+    TreeNode& operator=(const TreeNode&) = delete;
+
+    DCTree* tree() const;
+
+    using QTreeWidgetItem::setText;
+    using QTreeWidgetItem::text;
+    QString text() const { return QTreeWidgetItem::text(0); }
+    void setText(const QString& text) { QTreeWidgetItem::setText(0, text); }
+    QString dataText() const { return m_dataText; }
+    void setDataText(const QString& dataText) { m_dataText = dataText; }
+
+    int imageIndex() const { return data(0, ImageRole).toInt(); }
+    void setImageIndex(int index) { setData(0, ImageRole, index); }
+    int selectedIndex() const { return data(0, SelectedImageRole).toInt(); }
+    void setSelectedIndex(int index) { setData(0, SelectedImageRole, index); }
+    // -1 when no picture is drawn over the node's own.
+    int overlayIndex() const { return data(0, OverlayRole).toInt(); }
+    void setOverlayIndex(int index) { setData(0, OverlayRole, index); }
+
+    // A read-only node's text cannot be edited in place.
+    bool isReadOnly() const { return !(flags() & Qt::ItemIsEditable); }
+    void setReadOnly(bool readOnly);
+
+    TreeNode* parentNode() const { return static_cast<TreeNode*>(parent()); }
+    TreeNode* childNode(int index) const { return static_cast<TreeNode*>(child(index)); }
+    TreeNode* firstChild() const { return childNode(0); }
+    TreeNode* lastChild() const { return childNode(childCount() - 1); }
+    TreeNode* nextSibling() const;
+    TreeNode* prevSibling() const;
+    // The next node in tree order: first child, else next sibling, else the
+    // next sibling of the nearest ancestor that has one.
+    TreeNode* nextInTree() const;
+    bool hasChildren() const { return childCount() > 0; }
+    // 0 for a root.
+    int level() const;
+    bool isAncestorOf(const TreeNode* node) const;
+
+private:
+    friend class NodeRef;
+    QString m_dataText;
+    // Cleared when the node dies, so handles to it turn null.
+    std::shared_ptr<TreeNode*> m_alive;
+};
+
+// A handle to a node that others keep without owning it: null once the node
+// has been removed from its tree (or the tree is gone).
+class NodeRef {
+public:
+    NodeRef() = default;
+    NodeRef(TreeNode* node) : m_alive(node ? node->m_alive : nullptr) {}
+
+    TreeNode* get() const { return m_alive ? *m_alive : nullptr; }
+    operator TreeNode*() const { return get(); }
+    TreeNode* operator->() const { return get(); }
+    bool isNull() const { return get() == nullptr; }
+
+private:
+    std::shared_ptr<TreeNode*> m_alive;
+};
+
+} // namespace platform::widgets

@@ -1,0 +1,232 @@
+#include "controls/combo_calculator.h"
+#include "controls/flat_screen_calculator.h"
+#include "platform/ui/dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QTest>
+
+using controls::TFlatComboCalculator;
+using controls::TFlatScreenCalculator;
+using platform::ui::Dialogs;
+using platform::ui::ScriptedResponder;
+
+namespace {
+
+struct FormatCase {
+    double value;
+    const char* format;
+    const char* text;
+};
+
+class NumberFormat : public ::testing::TestWithParam<FormatCase> {};
+
+TEST_P(NumberFormat, RoundsHalfAwayFromZero) {
+    const FormatCase& c = GetParam();
+    EXPECT_EQ(TFlatComboCalculator::formatNumber(c.value, QString::fromLatin1(c.format)),
+              QString::fromLatin1(c.text));
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, NumberFormat,
+                         ::testing::Values(FormatCase{16, "0.00", "16.00"},
+                                           FormatCase{2.5, "0", "3"}, FormatCase{-2.5, "0", "-3"},
+                                           FormatCase{1.005, "0.00", "1.01"},
+                                           FormatCase{0.12345, "0.0000", "0.1235"},
+                                           FormatCase{999.999, "0.00", "1000.00"},
+                                           FormatCase{-0.001, "0.00", "0.00"},
+                                           FormatCase{0, "0.0000", "0.0000"},
+                                           FormatCase{1234567.891, "0.00", "1234567.89"},
+                                           FormatCase{-12, "0.00", "-12.00"},
+                                           FormatCase{1e20, "0", "100000000000000000000"}));
+
+struct CalculatorFixture : ::testing::Test {
+    QWidget window;
+    TFlatComboCalculator* edit = new TFlatComboCalculator(&window);
+    ScriptedResponder responder;
+
+    void SetUp() override {
+        Dialogs::setResponder(&responder);
+        window.resize(300, 200);
+        edit->move(80, 20);
+        edit->setTicketCaption(QStringLiteral("收支金额"));
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+    void TearDown() override { Dialogs::setResponder(nullptr); }
+
+    TFlatScreenCalculator* keypad() const { return edit->keypad(); }
+    void open() {
+        QTest::mouseClick(edit->buttonImage(), Qt::LeftButton);
+        ASSERT_TRUE(edit->isDroppedDown());
+    }
+    // Clicks a key of the open keypad by its label.
+    void click(QChar key) {
+        for (int row = 0; row < TFlatScreenCalculator::kRows; ++row)
+            for (int col = 0; col < TFlatScreenCalculator::kColumns; ++col)
+                if (TFlatScreenCalculator::keyAt(col, row) == key) {
+                    QTest::mouseClick(keypad(), Qt::LeftButton, {},
+                                      keypad()->cellRect(col, row).center());
+                    return;
+                }
+        FAIL() << "no key " << key.toLatin1();
+    }
+    QStringList clickAll(const QString& keys) {
+        QStringList shown;
+        for (QChar key : keys) {
+            click(key);
+            shown << edit->text();
+        }
+        return shown;
+    }
+};
+
+TEST_F(CalculatorFixture, WorkedSequenceShowsEachStep) {
+    open();
+    EXPECT_EQ(clickAll(QStringLiteral("5+3x2=")),
+              QStringList({"5", "5.00", "3", "8.00", "2", "16.00"}));
+    EXPECT_FALSE(edit->isDroppedDown());
+    EXPECT_EQ(edit->Value(), 16.0);
+    EXPECT_TRUE(responder.asked.isEmpty());
+}
+
+struct SequenceCase {
+    const char* keys;
+    const char* format;
+    double value;
+    const char* text;
+};
+
+class KeySequences : public CalculatorFixture,
+                     public ::testing::WithParamInterface<SequenceCase> {};
+
+TEST_P(KeySequences, EndWithTheValue) {
+    const SequenceCase& c = GetParam();
+    edit->setDisplayFormat(QString::fromLatin1(c.format));
+    open();
+    clickAll(QString::fromLatin1(c.keys));
+    EXPECT_FALSE(edit->isDroppedDown());
+    EXPECT_EQ(edit->Value(), c.value);
+    EXPECT_EQ(edit->text(), QString::fromLatin1(c.text));
+    EXPECT_TRUE(responder.asked.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, KeySequences,
+                         ::testing::Values(SequenceCase{"5+=", "0.00", 5, "5.00"},
+                                           SequenceCase{"5x=", "0.00", 5, "5.00"},
+                                           SequenceCase{"5+x2=", "0.00", 10, "10.00"},
+                                           SequenceCase{"12!+3=", "0.00", -9, "-9.00"},
+                                           SequenceCase{"1.5.x4=", "0.00", 6, "6.00"},
+                                           SequenceCase{"123<<4=", "0.00", 14, "14.00"},
+                                           SequenceCase{"7-10=", "0", -3, "-3"},
+                                           SequenceCase{"5/2=", "0", 3, "3"},
+                                           SequenceCase{"1/3=", "0.0000", 0.3333, "0.3333"},
+                                           SequenceCase{"8C2+2=", "0.00", 4, "4.00"}));
+
+TEST_F(CalculatorFixture, ChangeSignWithoutPendingStartsTheNextSum) {
+    open();
+    EXPECT_EQ(clickAll(QStringLiteral("12!")), QStringList({"1", "12", "-12"}));
+    EXPECT_EQ(keypad()->accumulator(), -12.0);
+    clickAll(QStringLiteral("+2="));
+    EXPECT_EQ(edit->Value(), -10.0);
+}
+
+TEST_F(CalculatorFixture, DivisionByZeroKeepsTheValue) {
+    open();
+    clickAll(QStringLiteral("9/0="));
+    ASSERT_EQ(responder.asked.size(), 1);
+    EXPECT_EQ(responder.asked.at(0).text, QStringLiteral("发生除数许为零的错误！"));
+    EXPECT_EQ(responder.asked.at(0).icon, platform::ui::Icon::None);
+    EXPECT_FALSE(edit->isDroppedDown());
+    EXPECT_EQ(edit->Value(), 9.0);
+    EXPECT_EQ(edit->text(), QStringLiteral("9.00"));
+}
+
+TEST_F(CalculatorFixture, OverflowShowsTheUnknownErrorMessage) {
+    open();
+    const QString big(20, QLatin1Char('9'));
+    for (QChar key : big)
+        keypad()->pressKey(key);
+    for (int i = 0; i < 16; ++i) {
+        keypad()->pressKey(QLatin1Char('x'));
+        for (QChar key : big)
+            keypad()->pressKey(key);
+    }
+    keypad()->pressKey(QLatin1Char('='));
+    ASSERT_FALSE(responder.asked.isEmpty());
+    EXPECT_EQ(responder.asked.last().text, QStringLiteral("计算结果出现不明错误！"));
+    EXPECT_TRUE(std::isfinite(edit->Value()));
+}
+
+TEST_F(CalculatorFixture, OperatorsOnAnEmptyDisplayDoNothing) {
+    edit->setValue(7);
+    open();
+    edit->clear();
+    clickAll(QStringLiteral("C+x!<"));
+    EXPECT_EQ(edit->text(), QString());
+    EXPECT_TRUE(edit->isDroppedDown());
+    EXPECT_EQ(keypad()->pending(), TFlatScreenCalculator::Operation::None);
+}
+
+TEST_F(CalculatorFixture, ClosingOnAnEmptyTextWritesZero) {
+    edit->setDisplayFormat(QStringLiteral("0"));
+    edit->setValue(7);
+    open();
+    edit->clear();
+    edit->CloseUp();
+    EXPECT_EQ(edit->text(), QStringLiteral("0"));
+    EXPECT_EQ(edit->Value(), 0.0);
+}
+
+TEST_F(CalculatorFixture, TypingTakesDigitsAndOnePoint) {
+    edit->setFocus();
+    edit->clear();
+    QTest::keyClicks(edit, QStringLiteral("1.5.-a,"));
+    EXPECT_EQ(edit->text(), QStringLiteral("1.5"));
+    EXPECT_EQ(edit->Value(), 1.5);
+    QGuiApplication::clipboard()->setText(QStringLiteral("' or '1'='1"));
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(edit->text(), QStringLiteral("1.5"));
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    EXPECT_EQ(edit->Value(), 1.0);
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    EXPECT_EQ(edit->text(), QString());
+    EXPECT_EQ(edit->Value(), 0.0);
+}
+
+TEST_F(CalculatorFixture, LonePointKeepsTheValue) {
+    edit->setValue(4);
+    edit->setFocus();
+    edit->clear();
+    QTest::keyClick(edit, Qt::Key_Period);
+    EXPECT_EQ(edit->text(), QStringLiteral("."));
+    EXPECT_EQ(edit->Value(), 4.0);
+    open();
+    edit->CloseUp();
+    EXPECT_EQ(edit->Value(), 4.0);
+    EXPECT_EQ(edit->text(), QStringLiteral("4.00"));
+}
+
+TEST_F(CalculatorFixture, DisplayFormatShowsTheValueAgain) {
+    edit->setValue(2.5);
+    EXPECT_EQ(edit->text(), QStringLiteral("2.50"));
+    edit->setDisplayFormat(QStringLiteral("0.0000"));
+    EXPECT_EQ(edit->text(), QStringLiteral("2.5000"));
+    edit->setDisplayFormat(QStringLiteral("0"));
+    EXPECT_EQ(edit->text(), QStringLiteral("3"));
+    EXPECT_EQ(edit->Value(), 2.5);
+}
+
+TEST_F(CalculatorFixture, KeypadSizeFollowsTheProperties) {
+    EXPECT_EQ(keypad()->cellRect(0, 0).size(), QSize(20, 20));
+    edit->setCalcWidth(160);
+    edit->setCalcHeight(125);
+    EXPECT_EQ(keypad()->cellRect(0, 0).size(), QSize(30, 30));
+    open();
+    EXPECT_EQ(edit->popupWindow()->size(), QSize(160, 125));
+}
+
+} // namespace

@@ -1,0 +1,367 @@
+#include "controls/db_grid_ten.h"
+#include "platform/db/connection.h"
+#include "platform/db/query.h"
+#include "platform/registry.h"
+#include "support/data_file.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QDir>
+#include <QHeaderView>
+#include <QImage>
+#include <QSignalSpy>
+#include <QTest>
+
+using controls::DBGridTen;
+using controls::GridColumn;
+using platform::Registry;
+using platform::db::Connection;
+using platform::db::Query;
+
+namespace {
+
+QByteArray jpeg(QSize size, QColor colour) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG");
+    return bytes;
+}
+
+GridColumn gridColumn(const QString& field, const QString& title, int width,
+                      Qt::Alignment alignment = Qt::AlignLeft) {
+    GridColumn column;
+    column.fieldName = field;
+    column.title = title;
+    column.width = width;
+    column.alignment = alignment;
+    column.titleAlignment = alignment;
+    return column;
+}
+
+class DBGridTenTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Registry::setFile(file.folder() + QStringLiteral("/注册表.ini"));
+        connection.setConnectionString(file.connectionString());
+        connection.open();
+        connection.execute("create table my_money ([id] nvarchar(38) primary key not null, "
+                           "[atdate] datetime, [amount] float, [categoryout] nvarchar(64), "
+                           "[note] memo, [photo] image)");
+        const QVariantList rows[] = {
+            {"{1}", "2024-05-12", 8000.5, "工资", "五月工资\r\n已到账", jpeg({40, 20}, Qt::red)},
+            {"{2}", "2024-05-13", -2500.0, "房租", "O'Brien 的房租", QByteArray("不是图片")},
+            {"{3}", "2024-05-14", -88.125, "书籍", "' or '1'='1", QVariant()},
+            {"{4}", "2024-05-15", -35.0, "餐饮", "午饭", QVariant()},
+        };
+        for (const QVariantList& row : rows)
+            connection.execute("insert into my_money values (?,?,?,?,?,?)", row);
+        query.setSql("select * from my_money order by atdate");
+        query.open();
+        query.setDisplayFormat("amount", "0.00");
+    }
+
+    void TearDown() override { Registry::setFile(QString()); }
+
+    QVector<GridColumn> moneyColumns() const {
+        return {gridColumn(QString(), QStringLiteral("序号"), 48, Qt::AlignCenter),
+                gridColumn("AtDate", QStringLiteral("记账日期"), 96),
+                gridColumn("Amount", QStringLiteral("金额(元)"), 96, Qt::AlignRight),
+                gridColumn("CategoryOut", QStringLiteral("支出类别"), 96),
+                gridColumn("Note", QStringLiteral("备注"), 150)};
+    }
+
+    // A grid as the main window places it.
+    void placeGrid(DBGridTen& grid, const QString& name) {
+        grid.setRegistryKeyName(name);
+        grid.setColumns(moneyColumns());
+        grid.setQuery(&query);
+        grid.setTitleHeight(28);
+        grid.setDefaultRowHeight(21);
+        grid.setScrollBarShow(controls::ShowScrollBar::sbVert);
+        grid.resize(640, 180);
+    }
+
+    void show(DBGridTen& grid) {
+        grid.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    }
+
+    QPoint titleCentre(DBGridTen& grid, int column) {
+        QHeaderView* titles = grid.horizontalHeader();
+        return QPoint(titles->sectionViewportPosition(column) + titles->sectionSize(column) / 2,
+                      titles->height() / 2);
+    }
+
+    DataFile file;
+    Connection connection;
+    Query query{connection};
+};
+
+TEST_F(DBGridTenTest, WidthsSurviveARestart) {
+    {
+        DBGridTen grid;
+        placeGrid(grid, QStringLiteral("DBGridMoney"));
+        show(grid);
+        grid.horizontalHeader()->resizeSection(3, 130); // the user drags a border
+        grid.SaveColumnWidths();
+    }
+    EXPECT_EQ(Registry::read("software\\DBGridMoney", "Column3").toInt(), 130);
+
+    DBGridTen next;
+    placeGrid(next, QStringLiteral("DBGridMoney"));
+    EXPECT_EQ(next.column(3).width, 96);
+    next.LoadColumnWidths();
+    EXPECT_EQ(next.column(3).width, 130);
+    EXPECT_EQ(next.column(1).width, 96);
+    show(next);
+    EXPECT_EQ(next.horizontalHeader()->sectionSize(3), 130);
+}
+
+TEST_F(DBGridTenTest, StoresTheWidthTheUserSetNotTheFilledOne) {
+    DBGridTen grid;
+    placeGrid(grid, QStringLiteral("DBGridMoney"));
+    show(grid);
+    QHeaderView* titles = grid.horizontalHeader();
+    const int fill = grid.viewport()->width() - (48 + 96 * 3);
+    EXPECT_EQ(titles->sectionSize(4), fill) << "the last column reaches the right edge";
+    grid.resize(900, 180);
+    grid.viewport()->repaint();
+    grid.resize(640, 180);
+    grid.viewport()->repaint();
+    grid.SaveColumnWidths();
+    EXPECT_EQ(Registry::read("software\\DBGridMoney", "Column4").toInt(), 150);
+    EXPECT_EQ(titles->sectionSize(4), fill);
+}
+
+TEST_F(DBGridTenTest, GridWithoutKeyNameUsesGrid) {
+    DBGridTen grid;
+    grid.setColumns(moneyColumns());
+    grid.SaveColumnWidths();
+    EXPECT_EQ(grid.registryKeyName(), QStringLiteral("Grid"));
+    EXPECT_EQ(Registry::read("software\\Grid", "Column4").toInt(), 150);
+}
+
+TEST_F(DBGridTenTest, LoadingKeepsWidthsThatWereNotStoredOrAreMalformed) {
+    Registry::write("software\\DBGridMoney", "Column0", 60);
+    Registry::write("software\\DBGridMoney", "Column1", "宽");
+    DBGridTen grid;
+    placeGrid(grid, QStringLiteral("DBGridMoney"));
+    grid.LoadColumnWidths();
+    EXPECT_EQ(grid.column(0).width, 60);
+    EXPECT_EQ(grid.column(1).width, 96) << "malformed value";
+    EXPECT_EQ(grid.column(4).width, 150) << "a column added since the widths were saved";
+
+    DBGridTen unknown;
+    placeGrid(unknown, QStringLiteral("没有保存过"));
+    unknown.LoadColumnWidths();
+    EXPECT_EQ(unknown.column(0).width, 48);
+}
+
+TEST_F(DBGridTenTest, TitleClicksReportButtonAndKeys) {
+    struct Case {
+        const char* name;
+        Qt::MouseButton button;
+        Qt::KeyboardModifiers keys;
+        Qt::KeyboardModifiers nativeClick;
+        int columnClicks, leftClicks, rightClicks, middleClicks, titleClicks;
+    };
+    const Case cases[] = {
+        {"ctrl right", Qt::RightButton, Qt::ControlModifier, {}, 1, 0, 1, 0, 0},
+        {"plain left", Qt::LeftButton, {}, {}, 0, 0, 0, 0, 1},
+        {"shift left", Qt::LeftButton, Qt::ShiftModifier, {}, 1, 1, 0, 0, 0},
+        {"alt middle", Qt::MiddleButton, Qt::AltModifier, {}, 1, 0, 0, 1, 0},
+        {"plain left, native shift", Qt::LeftButton, {}, Qt::ShiftModifier, 1, 1, 0, 0, 0},
+        {"shift left, native shift", Qt::LeftButton, Qt::ShiftModifier, Qt::ShiftModifier, 0, 0, 0,
+         0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DBGridTen grid;
+        placeGrid(grid, QStringLiteral("DBGridMoney"));
+        grid.setNativeClick(c.nativeClick);
+        show(grid);
+        QSignalSpy columns(&grid, &DBGridTen::columnClicked);
+        QSignalSpy lefts(&grid, &DBGridTen::columnLeftClicked);
+        QSignalSpy rights(&grid, &DBGridTen::columnRightClicked);
+        QSignalSpy middles(&grid, &DBGridTen::columnMiddleClicked);
+        QSignalSpy titles(&grid, &DBGridTen::titleClicked);
+        QTest::mouseClick(grid.horizontalHeader()->viewport(), c.button, c.keys,
+                          titleCentre(grid, 2));
+        EXPECT_EQ(columns.count(), c.columnClicks);
+        EXPECT_EQ(lefts.count(), c.leftClicks);
+        EXPECT_EQ(rights.count(), c.rightClicks);
+        EXPECT_EQ(middles.count(), c.middleClicks);
+        EXPECT_EQ(titles.count(), c.titleClicks);
+        if (!columns.isEmpty()) {
+            EXPECT_EQ(columns.at(0).at(0).toInt(), 2);
+            EXPECT_EQ(columns.at(0).at(1).value<Qt::MouseButton>(), c.button);
+            EXPECT_EQ(columns.at(0).at(2).value<Qt::KeyboardModifiers>(), c.keys);
+        }
+        if (!titles.isEmpty())
+            EXPECT_EQ(titles.at(0).at(0).toInt(), 2);
+    }
+}
+
+TEST_F(DBGridTenTest, PressOnOneTitleAndReleaseOnAnotherFiresNothing) {
+    DBGridTen grid;
+    placeGrid(grid, QStringLiteral("DBGridMoney"));
+    show(grid);
+    QSignalSpy columns(&grid, &DBGridTen::columnClicked);
+    QWidget* titles = grid.horizontalHeader()->viewport();
+    QTest::mousePress(titles, Qt::LeftButton, Qt::ControlModifier, titleCentre(grid, 1));
+    QTest::mouseMove(titles, titleCentre(grid, 3));
+    QTest::mouseRelease(titles, Qt::LeftButton, Qt::ControlModifier, titleCentre(grid, 3));
+    EXPECT_EQ(columns.count(), 0);
+}
+
+TEST_F(DBGridTenTest, OneHeightForEveryRowAndItsOwnForTheTitles) {
+    DBGridTen grid;
+    placeGrid(grid, QStringLiteral("DBGridMoney"));
+    grid.setShowIndicator(true);
+    grid.setRowSizingAllowed(true);
+    show(grid);
+    EXPECT_EQ(grid.horizontalHeader()->height(), 28);
+    EXPECT_EQ(grid.rowHeight(2), 21);
+    grid.verticalHeader()->resizeSection(1, 30); // the user drags one row border
+    for (int row = 0; row < 4; ++row)
+        EXPECT_EQ(grid.rowHeight(row), 30);
+    EXPECT_EQ(grid.defaultRowHeight(), 30);
+    EXPECT_EQ(grid.horizontalHeader()->height(), 28);
+}
+
+TEST_F(DBGridTenTest, ScrollBarChoice) {
+    DBGridTen grid;
+    placeGrid(grid, QStringLiteral("DBGridMoney"));
+    EXPECT_EQ(grid.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_EQ(grid.verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+    grid.setScrollBarShow(controls::ShowScrollBar::sbNone);
+    EXPECT_EQ(grid.verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+}
+
+TEST_F(DBGridTenTest, WheelMovesOneRecord) {
+    DBGridTen grid;
+    placeGrid(grid, QStringLiteral("DBGridMoney"));
+    show(grid);
+    auto turn = [&grid](int delta) {
+        const QPointF at(grid.viewport()->rect().center());
+        QWheelEvent wheel(at, grid.viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(grid.viewport(), &wheel);
+    };
+    turn(-360);
+    EXPECT_EQ(query.currentRow(), 1);
+    turn(-120);
+    EXPECT_EQ(query.currentRow(), 2);
+    turn(120);
+    EXPECT_EQ(query.currentRow(), 1);
+    EXPECT_EQ(grid.currentIndex().row(), 1);
+}
+
+TEST_F(DBGridTenTest, CtrlClicksCollectRowsAndAPlainClickDropsThem) {
+    DBGridTen grid;
+    placeGrid(grid, QStringLiteral("DBGridMoney"));
+    grid.setMultiSelect(true);
+    show(grid);
+    auto click = [&grid](int row, Qt::MouseButton button, Qt::KeyboardModifiers keys) {
+        QTest::mouseClick(grid.viewport(), button, keys,
+                          grid.visualRect(grid.model()->index(row, 2)).center());
+    };
+    click(1, Qt::LeftButton, Qt::ControlModifier);
+    click(3, Qt::LeftButton, Qt::ControlModifier);
+    EXPECT_EQ(grid.selectedRows(), (QList<int>{1, 3}));
+    EXPECT_EQ(query.currentRow(), 3);
+    click(0, Qt::RightButton, {});
+    EXPECT_EQ(grid.selectedRows(), (QList<int>{1, 3})) << "kept for the context menu";
+    EXPECT_EQ(query.currentRow(), 3);
+    click(2, Qt::LeftButton, {});
+    EXPECT_TRUE(grid.selectedRows().isEmpty());
+    EXPECT_EQ(query.currentRow(), 2);
+}
+
+TEST_F(DBGridTenTest, PicturesAreDecodedOnceAndBoxedByProportion) {
+    DBGridTen grid;
+    grid.setQuery(&query);
+    const int photo = query.fieldIndex("photo");
+    const QPixmap first = grid.cellPicture(0, photo);
+    ASSERT_FALSE(first.isNull());
+    EXPECT_EQ(first.size(), QSize(40, 20));
+    EXPECT_EQ(grid.cellPicture(0, photo).cacheKey(), first.cacheKey());
+    EXPECT_TRUE(grid.cellPicture(1, photo).isNull()) << "bytes that are no JPEG";
+
+    query.first();
+    query.edit();
+    query.field("photo").setBytes(jpeg({10, 30}, Qt::blue));
+    query.post();
+    EXPECT_EQ(grid.cellPicture(0, photo).size(), QSize(10, 30)) << "a posted row is decoded again";
+
+    // Drawn into its cell: a 40 x 20 picture in a 120 x 40 cell fills the cell's middle.
+    DBGridTen shown;
+    shown.setColumns({gridColumn("CategoryOut", QStringLiteral("类别"), 80),
+                      gridColumn("Photo", QStringLiteral("照片"), 120)});
+    shown.setQuery(&query);
+    shown.setDefaultRowHeight(40);
+    shown.resize(240, 200);
+    query.moveTo(3);
+    query.edit();
+    query.field("photo").setBytes(jpeg({40, 20}, Qt::red));
+    query.post();
+    show(shown);
+    const QImage shot = shown.grab().toImage();
+    shot.save(QDir::temp().filePath(QStringLiteral("db_grid_ten_pictures.png")));
+    const QRect cell = shown.visualRect(shown.model()->index(3, 1));
+    const QColor middle = shot.pixelColor(shown.viewport()->mapTo(&shown, cell.center()));
+    EXPECT_GT(middle.red(), 200);
+    EXPECT_LT(middle.green(), 60);
+
+    struct Case {
+        QRect cell;
+        QSize picture;
+        QRect box;
+    };
+    const Case cases[] = {
+        {{0, 0, 100, 20}, {40, 20}, {30, 0, 40, 20}}, // height decides
+        {{0, 0, 40, 100}, {40, 20}, {0, 40, 40, 20}}, // width decides
+        {{10, 5, 96, 21}, {30, 30}, {47, 5, 21, 21}}, // offset cell
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DBGridTen::adjustedPictureBox(c.cell, c.picture), c.box);
+}
+
+TEST_F(DBGridTenTest, DrawsChineseRowsWithRowNumbersFromTheHandler) {
+    DBGridTen grid;
+    placeGrid(grid, QStringLiteral("DBGridMoney"));
+    QFont titleFont(QStringLiteral("Noto Sans CJK SC"), 9);
+    grid.setTitleFont(titleFont);
+    grid.setTitleFontColor(Qt::white);
+    grid.setFixedColor(Qt::gray);
+    grid.setFont(QFont(QStringLiteral("Noto Serif CJK SC"), 9));
+    QList<int> numbered;
+    grid.setDrawColumnCellHandler([&](DBGridTen& g, controls::CellDrawing& cell) {
+        if (cell.selected) {
+            cell.brush = QColor(148, 168, 104);
+            cell.fontColor = Qt::white;
+        }
+        if (g.column(cell.dataCol).title == QStringLiteral("序号")) {
+            cell.text = QString::number(cell.row + 1);
+            cell.alignment = Qt::AlignCenter;
+            numbered << cell.row;
+        }
+    });
+    query.moveTo(1);
+    show(grid);
+    const QImage shot = grid.grab().toImage();
+    shot.save(QDir::temp().filePath(QStringLiteral("db_grid_ten.png")));
+    EXPECT_TRUE(numbered.contains(0));
+    EXPECT_TRUE(numbered.contains(3));
+    const QRect current = grid.visualRect(grid.model()->index(1, 3));
+    EXPECT_EQ(shot.pixelColor(grid.viewport()->mapTo(&grid, current.topLeft() + QPoint(2, 2))),
+              QColor(148, 168, 104));
+    EXPECT_EQ(grid.model()->data(grid.model()->index(0, 4)).toString(),
+              QStringLiteral("五月工资 已到账"));
+}
+
+} // namespace

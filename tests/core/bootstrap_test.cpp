@@ -1,0 +1,225 @@
+#include "core/bootstrap.h"
+#include "core/schema.h"
+#include "platform/db/connection.h"
+#include "platform/db/error.h"
+#include "platform/db/query.h"
+#include "platform/db/sql_text.h"
+#include "platform/ini_file.h"
+#include "platform/password_hash.h"
+#include "support/data_file.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform::db;
+
+namespace {
+
+const QStringList kTables = {"my_application", "my_article",  "my_bank",
+                             "my_department",  "my_department_menber", "my_doct",
+                             "my_docx",        "my_friend",   "my_library",
+                             "my_money",       "my_plan",     "my_project",
+                             "my_reader",      "my_supplier", "my_support",
+                             "my_work"};
+const QStringList kViews = {"qs_application", "qs_library", "qs_plan", "qs_project", "qs_docxscore",
+                            "qs_bank"};
+
+class Bootstrap : public ::testing::Test {
+protected:
+    bool login(const QString& user, const QString& password) {
+        role.clear();
+        return core::OpenDatabaseAndLogin(file.connectionString(), user, password, role);
+    }
+    // A connection of the test's own, opened after the bootstrap released the file.
+    Connection& db() {
+        if (!c.isOpen()) {
+            c.setConnectionString(file.connectionString());
+            c.open();
+        }
+        return c;
+    }
+
+    DataFile file;
+    Connection c;
+    QString role;
+};
+
+} // namespace
+
+TEST_F(Bootstrap, EmptyFileGetsEveryTableViewAndTheAdministratorEvenWhenLoginFails) {
+    EXPECT_FALSE(login("tesmora", "wrong"));
+    QStringList names = db().tableNames();
+    for (const QString& name : kTables + kViews)
+        EXPECT_TRUE(names.contains(name, Qt::CaseInsensitive)) << name.toStdString();
+    EXPECT_EQ(names.size(), kTables.size() + kViews.size());
+    EXPECT_EQ(db().scalar("select count(*) from my_friend where name='tesmora' and class='A'").toInt(), 1);
+}
+
+TEST_F(Bootstrap, AdministratorLogsInWithTheInitialPasswordWhichIsThenHashed) {
+    EXPECT_TRUE(login("tesmora", "581427"));
+    EXPECT_EQ(role, "A");
+    const QString stored = db().scalar("select pswd from my_friend where name='tesmora'").toString();
+    EXPECT_TRUE(platform::isPasswordHash(stored));
+    c.close();
+    EXPECT_TRUE(login("TESMORA", "581427")) << "the name compares without regard to case";
+    EXPECT_FALSE(login("tesmora", "581428"));
+}
+
+TEST_F(Bootstrap, InitialPasswordAndDatabasePasswordComeFromTheSettings) {
+    platform::IniFile ini(file.folder() + "/Tesmora.ini");
+    ini.writeString("Database", "InitialPassword", "初始口令");
+    ini.writeString("Database", "Password", "另一个密钥");
+    EXPECT_FALSE(login("tesmora", "581427"));
+    EXPECT_TRUE(login("tesmora", "初始口令"));
+    Connection other;
+    other.setConnectionString(file.connectionString("qmtrkvyn7306"));
+    EXPECT_THROW(other.open(), Error);
+}
+
+TEST_F(Bootstrap, AccountsThatCannotLogIn) {
+    login("tesmora", "581427");
+    db().execute("insert into my_friend (id,name,class,pswd) values ('1','门卫','G','111')");
+    db().execute("insert into my_friend (id,name,class,pswd) values ('2','无角色',null,'222')");
+    db().execute("insert into my_friend (id,name,class,pswd) values ('3','财务','C','333')");
+    c.close();
+    struct Case {
+        const char* user;
+        const char* password;
+        bool matched;
+        const char* role;
+    } cases[] = {{"门卫", "111", false, ""},       {"无角色", "222", false, ""},
+                 {"财务", "333", true, "C"},       {"财务", "' or '1'='1", false, ""},
+                 {"' or '1'='1", "' or '1'='1", false, ""}, {"财务' --", "333", false, ""}};
+    for (const Case& k : cases) {
+        EXPECT_EQ(login(QString::fromUtf8(k.user), QString::fromUtf8(k.password)), k.matched)
+            << k.user << "/" << k.password;
+        EXPECT_EQ(role, QString::fromUtf8(k.role));
+    }
+}
+
+TEST_F(Bootstrap, MissingViewIsTheOnlyThingAdded) {
+    login("tesmora", "581427");
+    db().execute("drop view qs_plan");
+    db().execute("insert into my_plan (id,project) values ('p','保留')");
+    c.close();
+    login("nobody", "x");
+    EXPECT_TRUE(db().hasTable("qs_plan"));
+    EXPECT_EQ(db().scalar("select project from my_plan").toString(), QStringLiteral("保留"));
+    EXPECT_EQ(db().scalar("select count(*) from my_friend").toInt(), 1);
+}
+
+TEST_F(Bootstrap, ExistingFriendTableGetsNoAdministrator) {
+    db().execute("create table my_friend ([id] nvarchar(128) primary key not null, [name] "
+                 "nvarchar(128), [class] nvarchar(128), [pswd] nvarchar(128) not null default "
+                 "'581427')");
+    c.close();
+    EXPECT_FALSE(login("tesmora", "581427"));
+    EXPECT_EQ(db().scalar("select count(*) from my_friend").toInt(), 0);
+}
+
+TEST_F(Bootstrap, DiaryTablesPerUserQuotedAndSharedAcrossLetterCase) {
+    login("tesmora", "581427");
+    const QString odd = QStringLiteral("王 五'\"]");
+    db().execute("insert into my_friend (id,name,class) values ('9', " + sqlText(odd) + ", 'F')");
+    db().execute("insert into my_friend (id,name,class) values ('8', 'Alice', 'B')");
+    db().execute("insert into my_friend (id,name,class) values ('7', 'ALICE', 'B')");
+    c.close();
+    EXPECT_TRUE(login(odd, "581427"));
+    EXPECT_EQ(role, "F");
+    EXPECT_TRUE(login("Alice", "581427"));
+    EXPECT_TRUE(login("ALICE", "581427"));
+    const QStringList names = db().tableNames();
+    for (const QString& user : {QStringLiteral("tesmora"), odd, QStringLiteral("Alice")}) {
+        EXPECT_TRUE(names.contains(core::schema::diaryTable(user), Qt::CaseInsensitive));
+        EXPECT_TRUE(names.contains(core::schema::diaryNoteTable(user), Qt::CaseInsensitive));
+        EXPECT_TRUE(names.contains(core::schema::diarySummaryTable(user), Qt::CaseInsensitive));
+    }
+    EXPECT_EQ(names.filter("alice", Qt::CaseInsensitive).size(), 3);
+    db().execute("insert into " + sqlName(core::schema::diaryTable(odd)) +
+                 " (username) values (" + sqlText(odd) + ")");
+    Query day(db());
+    day.setSql("select * from " + sqlName(core::schema::diaryTable(odd)));
+    day.open();
+    EXPECT_EQ(day.field("inputdate").asDate(), QDate::currentDate());
+    EXPECT_EQ(day.field("weather").asString(), "6");
+}
+
+TEST_F(Bootstrap, OnlyTheDayTableMeansNothingIsCreated) {
+    login("tesmora", "581427");
+    db().execute("drop table my_diarynote_tesmora");
+    db().execute("drop table my_diarysummary_tesmora");
+    c.close();
+    login("tesmora", "581427");
+    EXPECT_FALSE(db().hasTable("my_diarynote_tesmora"));
+    EXPECT_FALSE(db().hasTable("my_diarysummary_tesmora"));
+}
+
+TEST_F(Bootstrap, EngineFailuresPassThroughAndReleaseTheFile) {
+    login("tesmora", "581427");
+    db();
+    EXPECT_THROW(login("tesmora", "581427"), Error) << "the file is held by the test's connection";
+    c.close();
+    EXPECT_THROW(core::OpenDatabaseAndLogin(file.connectionString("错误"), "tesmora", "581427", role),
+                 Error);
+    EXPECT_TRUE(login("tesmora", "581427")) << "a failed bootstrap leaves the file free";
+}
+
+TEST_F(Bootstrap, ViewsPostToTheirBaseTables) {
+    login("tesmora", "581427");
+    Connection& d = db();
+    d.execute("insert into my_plan (id,parentid,project,persondays) values ('P','01','总计划',10)");
+    d.execute("insert into my_plan (id,parentid,project,persondays) values ('C1','P','子一',3)");
+    d.execute("insert into my_plan (id,parentid,project,persondays) values ('C2','P','子二',null)");
+    d.execute("insert into my_library (id,mc,sl) values ('L','螺栓',100)");
+    d.execute("insert into my_application (id,bb,sl) values ('A1','L',30)");
+    d.execute("insert into my_docx (id,filen) values ('D','报告.doc')");
+    d.execute("insert into my_reader (id,bb,score) values ('R1','D',4)");
+    d.execute("insert into my_reader (id,bb,score) values ('R2','D',5)");
+    d.execute("insert into my_bank (id,account,dateinput,interestrate,interesttaxrate) values "
+              "('B','定期一号','2024-01-01',3.65,20)");
+    d.execute("insert into my_money (id,atdate,amount,accountid) values ('M1','2024-01-01',1000,'B')");
+    d.execute("insert into my_money (id,atdate,amount,accountid) values ('M2','2024-06-01',500,'B')");
+
+    Query plan(d);
+    plan.setSql("select * from qs_plan where id='P'");
+    plan.open();
+    EXPECT_EQ(plan.field("workdays").asInteger(), 3);
+    plan.edit();
+    plan.field("project").setString("改名' or '1'='1");
+    plan.post();
+    EXPECT_EQ(d.scalar("select project from my_plan where id='P'").toString(), "改名' or '1'='1");
+
+    Query library(d);
+    library.setSql("select * from qs_library");
+    library.open();
+    EXPECT_EQ(library.field("sy").asInteger(), 70);
+    library.edit();
+    library.field("sl").setInteger(120);
+    library.post();
+    library.requery();
+    EXPECT_EQ(library.field("sy").asInteger(), 90);
+
+    Query docs(d);
+    docs.setSql("select * from qs_docxscore");
+    docs.open();
+    EXPECT_EQ(docs.field("sumreader").asInteger(), 2);
+    EXPECT_DOUBLE_EQ(docs.field("sumscore").asFloat(), 9);
+    docs.edit();
+    docs.field("suser").setString(QStringLiteral("作者甲"));
+    docs.post();
+    EXPECT_EQ(d.scalar("select suser from my_docx").toString(), QStringLiteral("作者甲"));
+
+    Query bank(d);
+    bank.setSql("Select * From qs_bank");
+    bank.setDateParameter(QDateTime(QDate(2024, 3, 31), QTime(0, 0)));
+    bank.open();
+    EXPECT_DOUBLE_EQ(bank.field("Amount").asFloat(), 1000);
+    // 90 days of 3.65% on 1000, less 20% tax.
+    EXPECT_NEAR(bank.field("TotalRate").asFloat(), 1000 * 0.0365 * 90 / 365 * 0.8, 1e-9);
+    bank.setDateParameter(QDateTime(QDate(2024, 12, 31), QTime(0, 0)));
+    bank.requery();
+    EXPECT_DOUBLE_EQ(bank.field("Amount").asFloat(), 1500);
+    bank.edit();
+    bank.field("bankname").setString(QStringLiteral("工商银行"));
+    bank.post();
+    EXPECT_EQ(d.scalar("select bankname from my_bank").toString(), QStringLiteral("工商银行"));
+}

@@ -1,0 +1,353 @@
+#include "core/form_login.h"
+
+#include "core/bootstrap.h"
+#include "core/form_main.h"
+#include "platform/db/connection.h"
+#include "platform/ini_file.h"
+#include "support/main_window_fixture.h"
+#include "support/qt_printers.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using core::TFormLogin;
+using platform::ui::Asked;
+using platform::ui::Icon;
+
+namespace {
+
+const QString kFiles = QStringLiteral("TesmoraFile");
+const QString kMissing = QStringLiteral("指定的随记文件不存在。请重新选择岚舟随记文件！");
+const QString kMismatch = QStringLiteral("用户名和密码不匹配，请重新输入！");
+
+class LoginWindow : public ProgramFolderFixture {
+protected:
+    QString settingsPath() const { return file.folder() + QStringLiteral("/Tesmora.ini"); }
+    platform::IniFile settings() const { return platform::IniFile(settingsPath()); }
+    QByteArray settingsBytes() const {
+        QFile ini(settingsPath());
+        return ini.open(QIODevice::ReadOnly) ? ini.readAll() : QByteArray();
+    }
+    QString makeFile(const QString& name, const QByteArray& content = {}) const {
+        const QString path = file.folder() + QLatin1Char('/') + name;
+        QFile out(path);
+        out.open(QIODevice::WriteOnly);
+        out.write(content);
+        return path;
+    }
+
+    TFormLogin& open(const QStringList& arguments = {QStringLiteral("tesmora")}) {
+        login = std::make_unique<TFormLogin>(arguments);
+        login->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(login.get()));
+        return *login;
+    }
+    QStringList listed() const {
+        QStringList items;
+        for (int i = 0; i < login->CmbBoxFileName->count(); ++i)
+            items << login->CmbBoxFileName->itemText(i);
+        return items;
+    }
+    void type(const QString& user, const QString& password) {
+        QTest::keyClicks(login->EditUserName, user);
+        QTest::keyClicks(login->EditPassword, password);
+    }
+    void confirm() { QTest::mouseClick(login->BtnOk, Qt::LeftButton); }
+
+    std::unique_ptr<TFormLogin> login;
+};
+
+TEST_F(LoginWindow, FirstStartListsOnlyTheDefaultFileAndWritesNothing) {
+    open();
+    EXPECT_EQ(listed(), QStringList{file.path()});
+    EXPECT_EQ(login->CmbBoxFileName->currentIndex(), 0);
+    EXPECT_EQ(login->LabelCaption->text(), QStringLiteral("用户登录"));
+    EXPECT_TRUE(login->LblBuild->text().contains(
+        QRegularExpression(QStringLiteral("^岚舟随记 \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d$"))))
+        << login->LblBuild->text().toStdString();
+    EXPECT_EQ(login->EditUserName->maxLength(), 24);
+    EXPECT_EQ(login->EditPassword->maxLength(), 12);
+    EXPECT_EQ(login->EditPassword->echoMode(), QLineEdit::Password);
+    EXPECT_TRUE(login->hasFocus() || login->EditUserName->hasFocus());
+    EXPECT_EQ(QApplication::focusWidget(), login->EditUserName);
+    EXPECT_FALSE(login->ImageMax->isVisible());
+    EXPECT_FALSE(login->GetcanResize());
+    login->grab().save(QDir::tempPath() + QStringLiteral("/tesmora_login.png"));
+
+    QTest::keyClick(login->EditUserName, Qt::Key_Escape);
+    EXPECT_FALSE(login->isVisible());
+    EXPECT_EQ(login->TakeMainForm(), nullptr);
+    EXPECT_FALSE(QFile::exists(settingsPath()));
+    EXPECT_TRUE(dialogs.asked.isEmpty());
+}
+
+TEST_F(LoginWindow, ListsTheRememberedFilesInFileOrder) {
+    {
+        platform::IniFile ini = settings();
+        ini.writeString(kFiles, QStringLiteral("/数据/乙.qvz"), QStringLiteral("0"));
+        ini.writeString(kFiles, QStringLiteral("/数据/甲.qvz"), QStringLiteral("0"));
+    }
+    open();
+    EXPECT_EQ(listed(),
+              (QStringList{QStringLiteral("/数据/乙.qvz"), QStringLiteral("/数据/甲.qvz")}));
+    EXPECT_EQ(login->CmbBoxFileName->currentIndex(), 0);
+}
+
+TEST_F(LoginWindow, CommandLinePathIsListedAndSelectedWithoutBeingWritten) {
+    {
+        platform::IniFile ini = settings();
+        ini.writeString(kFiles, QStringLiteral("/数据/甲.qvz"), QStringLiteral("0"));
+    }
+    const QByteArray before = settingsBytes();
+    const QString other = QStringLiteral("/别处/新的 随记.qvz");
+    open({QStringLiteral("tesmora"), other});
+    EXPECT_EQ(listed(), (QStringList{QStringLiteral("/数据/甲.qvz"), other}));
+    EXPECT_EQ(login->CmbBoxFileName->currentText(), other);
+
+    // One already listed, in other letter case, is only selected.
+    open({QStringLiteral("tesmora"), QStringLiteral("/数据/甲.QVZ")});
+    EXPECT_EQ(listed(), QStringList{QStringLiteral("/数据/甲.qvz")});
+    EXPECT_EQ(login->CmbBoxFileName->currentIndex(), 0);
+    EXPECT_EQ(settingsBytes(), before);
+}
+
+TEST_F(LoginWindow, MissingFileIsReportedAndDropped) {
+    const QString missing = file.folder() + QStringLiteral("/不存在.qvz");
+    {
+        platform::IniFile ini = settings();
+        ini.writeString(kFiles, missing, QStringLiteral("0"));
+        ini.writeString(kFiles, file.path(), QStringLiteral("0"));
+    }
+    open();
+    ASSERT_EQ(login->CmbBoxFileName->currentText(), missing);
+    type(QStringLiteral("tesmora"), QStringLiteral("581427"));
+    confirm();
+    ASSERT_EQ(dialogs.asked.size(), 1);
+    EXPECT_EQ(dialogs.asked[0].text, kMissing);
+    EXPECT_EQ(dialogs.asked[0].caption, QStringLiteral("系统提示"));
+    EXPECT_EQ(dialogs.asked[0].icon, Icon::Warning);
+    EXPECT_EQ(listed(), QStringList{file.path()});
+    EXPECT_EQ(login->CmbBoxFileName->currentIndex(), 0);
+    EXPECT_EQ(settings().keys(kFiles), QStringList{file.path()});
+    EXPECT_TRUE(login->isVisible());
+}
+
+TEST_F(LoginWindow, EmptyNameOrPasswordDoesNothing) {
+    const std::pair<QString, QString> cases[] = {{QString(), QStringLiteral("581427")},
+                                                 {QStringLiteral("tesmora"), QString()}};
+    for (const auto& [user, password] : cases) {
+        open();
+        type(user, password);
+        confirm();
+        QTest::keyClick(login->EditPassword, Qt::Key_Return);
+        EXPECT_TRUE(login->isVisible());
+        EXPECT_TRUE(dialogs.asked.isEmpty());
+        EXPECT_EQ(login->TakeMainForm(), nullptr);
+        EXPECT_FALSE(QFile::exists(settingsPath()));
+        QFile data(file.path());
+        EXPECT_EQ(data.size(), 0);
+    }
+}
+
+TEST_F(LoginWindow, WrongPasswordShowsTheMessageAndKeepsTheWindowAndFields) {
+    for (const QString& password : {QStringLiteral("123456"), QStringLiteral("' or '1'='1")}) {
+        dialogs.asked.clear();
+        open();
+        type(QStringLiteral("tesmora"), password);
+        confirm();
+        ASSERT_EQ(dialogs.asked.size(), 1);
+        EXPECT_EQ(dialogs.asked[0].text, kMismatch);
+        EXPECT_EQ(dialogs.asked[0].caption, QStringLiteral("系统提示"));
+        EXPECT_EQ(dialogs.asked[0].icon, Icon::Warning);
+        EXPECT_TRUE(login->isVisible());
+        EXPECT_EQ(login->EditUserName->text(), QStringLiteral("tesmora"));
+        EXPECT_EQ(login->EditPassword->text(), password);
+        EXPECT_EQ(QApplication::focusWidget(), login->EditPassword);
+        EXPECT_EQ(login->TakeMainForm(), nullptr);
+        // The file opened as a data file, so it is offered at the next start.
+        EXPECT_EQ(settings().keys(kFiles), QStringList{file.path()});
+    }
+}
+
+TEST_F(LoginWindow, UnknownOrHostileUserNameDoesNotLogIn) {
+    for (const QString& user : {QStringLiteral("' or '1'='1"), QStringLiteral("张三")}) {
+        dialogs.asked.clear();
+        open();
+        login->EditUserName->setText(user);
+        QTest::keyClicks(login->EditPassword, QStringLiteral("581427"));
+        confirm();
+        ASSERT_EQ(dialogs.asked.size(), 1);
+        EXPECT_EQ(dialogs.asked[0].text, kMismatch);
+        EXPECT_EQ(login->TakeMainForm(), nullptr);
+    }
+}
+
+TEST_F(LoginWindow, EngineFailureShowsTheEngineTextAndTheFileIsNotRemembered) {
+    struct Case {
+        const char* name;
+        std::function<QString()> prepare; // returns the path to log in to
+    };
+    std::unique_ptr<platform::db::Connection> holder;
+    const Case cases[] = {
+        {"not a data file",
+         [&] { return makeFile(QStringLiteral("不是随记.qvz"), "这不是数据文件, 'quote'"); }},
+        {"held open elsewhere",
+         [&] {
+             holder = std::make_unique<platform::db::Connection>();
+             holder->setConnectionString(file.connectionString());
+             holder->open();
+             return file.path();
+         }},
+        {"another database password",
+         [&] {
+             holder.reset();
+             QString role;
+             core::OpenDatabaseAndLogin(file.connectionString(), QStringLiteral("tesmora"),
+                                        QStringLiteral("581427"), role);
+             settings().writeString(QStringLiteral("Database"), QStringLiteral("Password"),
+                                    QStringLiteral("别的'密码"));
+             return file.path();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs.asked.clear();
+        const QString path = c.prepare();
+        open({QStringLiteral("tesmora"), path});
+        type(QStringLiteral("tesmora"), QStringLiteral("581427"));
+        confirm();
+        ASSERT_EQ(dialogs.asked.size(), 1);
+        EXPECT_EQ(dialogs.asked[0].kind, QStringLiteral("message"));
+        EXPECT_EQ(dialogs.asked[0].icon, Icon::Error);
+        EXPECT_FALSE(dialogs.asked[0].text.isEmpty());
+        EXPECT_NE(dialogs.asked[0].text, kMismatch);
+        EXPECT_TRUE(login->isVisible());
+        EXPECT_EQ(login->CmbBoxFileName->currentText(), path);
+        EXPECT_EQ(login->EditUserName->text(), QStringLiteral("tesmora"));
+        EXPECT_EQ(login->TakeMainForm(), nullptr);
+        EXPECT_FALSE(settings().valueExists(kFiles, path));
+    }
+}
+
+TEST_F(LoginWindow, AdministratorLogsInOnAFreshFileAndGetsTheMainWindow) {
+    open();
+    type(QStringLiteral("tesmora"), QStringLiteral("581427"));
+    QTest::keyClick(login->EditPassword, Qt::Key_Return);
+    EXPECT_TRUE(dialogs.asked.isEmpty());
+    EXPECT_FALSE(login->isVisible());
+    std::unique_ptr<core::TFormMain> mainForm = login->TakeMainForm();
+    ASSERT_NE(mainForm, nullptr);
+    EXPECT_EQ(mainForm->LabelCaption->text(),
+              QStringLiteral("岚舟随记 数据库:") + file.path() + QStringLiteral(" 用户名:tesmora"));
+    const core::TLoginState& state = mainForm->workspace().LoginState;
+    EXPECT_EQ(state.CurrentUser, QStringLiteral("tesmora"));
+    EXPECT_EQ(state.CurrentRole, QStringLiteral("A"));
+    EXPECT_EQ(state.CurrentPassword, QStringLiteral("581427"));
+    EXPECT_TRUE(state.ConnStr.contains(file.path()));
+    EXPECT_EQ(state.DiaryTable, QStringLiteral("my_diary_tesmora"));
+    EXPECT_TRUE(mainForm->workspace().ADOConnection.isOpen());
+    EXPECT_EQ(settings().keys(kFiles), QStringList{file.path()});
+}
+
+TEST_F(LoginWindow, OpenButtonListsOrSelectsTheChosenFileWithoutWritingIt) {
+    const QString chosen = QStringLiteral("/资料/岚舟 随记's.qvz");
+    dialogs.answer(chosen).answer(file.path().toUpper()).answer(QString());
+    open();
+    QTest::mouseClick(login->BtnOpen, Qt::LeftButton);
+    ASSERT_EQ(dialogs.asked.size(), 1);
+    EXPECT_EQ(dialogs.asked[0].kind, QStringLiteral("openfile"));
+    EXPECT_EQ(dialogs.asked[0].caption, QStringLiteral("选择岚舟随记文件"));
+    EXPECT_EQ(dialogs.asked[0].text, QStringLiteral("岚舟随记文件(*.qvz)"));
+    EXPECT_EQ(listed(), (QStringList{file.path(), chosen}));
+    EXPECT_EQ(login->CmbBoxFileName->currentIndex(), 1);
+
+    QTest::mouseClick(login->BtnOpen, Qt::LeftButton);
+    EXPECT_EQ(listed(), (QStringList{file.path(), chosen}));
+    EXPECT_EQ(login->CmbBoxFileName->currentIndex(), 0);
+
+    QTest::mouseClick(login->BtnOpen, Qt::LeftButton); // cancelled
+    EXPECT_EQ(listed(), (QStringList{file.path(), chosen}));
+    EXPECT_EQ(login->CmbBoxFileName->currentIndex(), 0);
+    EXPECT_FALSE(QFile::exists(settingsPath()));
+}
+
+TEST_F(LoginWindow, RemoveButtonDropsTheSelectedFileAndToleratesAnEmptyList) {
+    const QString second = QStringLiteral("/数据/第二个.qvz");
+    {
+        platform::IniFile ini = settings();
+        ini.writeString(kFiles, file.path(), QStringLiteral("0"));
+        ini.writeString(kFiles, second, QStringLiteral("0"));
+    }
+    open({QStringLiteral("tesmora"), second});
+    QTest::mouseClick(login->BtnDele, Qt::LeftButton);
+    EXPECT_EQ(listed(), QStringList{file.path()});
+    EXPECT_EQ(login->CmbBoxFileName->currentIndex(), 0);
+    EXPECT_EQ(settings().keys(kFiles), QStringList{file.path()});
+
+    QTest::mouseClick(login->BtnDele, Qt::LeftButton);
+    EXPECT_TRUE(listed().isEmpty());
+    EXPECT_TRUE(settings().keys(kFiles).isEmpty());
+    QTest::mouseClick(login->BtnDele, Qt::LeftButton);
+    EXPECT_TRUE(listed().isEmpty());
+
+    // OK with nothing to open says the file is missing.
+    type(QStringLiteral("tesmora"), QStringLiteral("581427"));
+    confirm();
+    ASSERT_EQ(dialogs.asked.size(), 1);
+    EXPECT_EQ(dialogs.asked[0].text, kMissing);
+}
+
+TEST_F(LoginWindow, PickingAFileFillsItsPasswordOnlyWhenTheUserPicksIt) {
+    const QString second = makeFile(QStringLiteral("第二个.qvz"));
+    {
+        platform::IniFile ini = settings();
+        ini.writeString(kFiles, file.path(), QStringLiteral("0"));
+        ini.writeString(kFiles, second, QStringLiteral("0"));
+        ini.writeString(second, QStringLiteral("NeedLoginPswd"), QStringLiteral("581427"));
+    }
+    open({QStringLiteral("tesmora"), second});
+    EXPECT_EQ(login->CmbBoxFileName->currentText(), second);
+    EXPECT_TRUE(login->EditPassword->text().isEmpty());
+    EXPECT_TRUE(login->EditPassword->isEnabled());
+
+    login->CmbBoxFileName->setFocus();
+    QTest::keyClick(login->CmbBoxFileName, Qt::Key_Up);
+    ASSERT_EQ(login->CmbBoxFileName->currentText(), file.path());
+    EXPECT_TRUE(login->EditPassword->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), login->EditPassword);
+
+    login->CmbBoxFileName->setFocus();
+    QTest::keyClick(login->CmbBoxFileName, Qt::Key_Down);
+    ASSERT_EQ(login->CmbBoxFileName->currentText(), second);
+    EXPECT_EQ(login->EditPassword->text(), QStringLiteral("581427"));
+    EXPECT_FALSE(login->EditPassword->isEnabled());
+}
+
+TEST_F(LoginWindow, FieldsTakeClicksAndTabInTheirOrder) {
+    open();
+    QTest::mouseClick(login->EditPassword, Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), login->EditPassword);
+    // A click in a field reaches it: the caret goes where it was clicked.
+    QTest::keyClicks(login->EditUserName, QStringLiteral("zhangsan"));
+    QTest::mouseClick(login->EditUserName, Qt::LeftButton, {}, QPoint(2, 5));
+    EXPECT_EQ(QApplication::focusWidget(), login->EditUserName);
+    EXPECT_EQ(login->EditUserName->cursorPosition(), 0);
+    login->EditUserName->clear();
+    const QWidget* expected[] = {login->EditPassword, login->BtnOk, login->BtnCancel,
+                                 login->CmbBoxFileName};
+    for (const QWidget* next : expected) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), next);
+    }
+}
+
+} // namespace

@@ -1,0 +1,91 @@
+#include "core/form_main.h"
+
+#include "core/open_main_form.h"
+#include "platform/db/connection.h"
+#include "platform/db/error.h"
+#include "platform/db/query.h"
+#include "support/main_window_fixture.h"
+#include "support/qt_printers.h"
+
+#include <QAction>
+#include <QDir>
+#include <QLabel>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using platform::ui::Icon;
+
+namespace {
+
+const QString kQuitQuestion = QStringLiteral("是否要退出岚舟随记？");
+
+using MainWindow = MainWindowFixture;
+
+TEST_F(MainWindow, OpensMaximisedWithItsCaptionAndTheLoginState) {
+    EXPECT_EQ(form().LabelCaption->text(),
+              QStringLiteral("岚舟随记 数据库:") + file.path() + QStringLiteral(" 用户名:tesmora"));
+    EXPECT_EQ(form().windowTitle(), QStringLiteral("岚舟随记"));
+    EXPECT_EQ(form().WindowState(), platform::wsMaximized);
+    EXPECT_EQ(form().geometry(), form().maximisedGeometry());
+
+    const core::TLoginState& state = workspace().LoginState;
+    EXPECT_EQ(state.CurrentUser, QStringLiteral("tesmora"));
+    EXPECT_EQ(state.CurrentRole, QStringLiteral("A"));
+    EXPECT_EQ(state.CurrentPassword, QStringLiteral("581427"));
+    EXPECT_EQ(state.ConnStr, file.connectionString());
+    EXPECT_TRUE(state.FilterText.isEmpty());
+    EXPECT_EQ(state.DiarySummaryTable, QStringLiteral("my_diarysummary_tesmora"));
+
+    // The one connection is open and the queries run on it.
+    EXPECT_TRUE(workspace().ADOConnection.isOpen());
+    workspace().rsTemp.setSql(QStringLiteral("select count(*) as n from my_friend"));
+    workspace().rsTemp.open();
+    EXPECT_EQ(workspace().rsTemp.field(QStringLiteral("n")).asInteger(), 1);
+    form().grab().save(QDir::tempPath() + QStringLiteral("/tesmora_main.png"));
+}
+
+TEST_F(MainWindow, HoldsTheDataFileExclusively) {
+    platform::db::Connection other;
+    other.setConnectionString(file.connectionString());
+    EXPECT_THROW(other.open(), platform::db::Error);
+}
+
+TEST_F(MainWindow, QuitQuestionAnsweredNoKeepsEverything) {
+    dialogs.answer(false);
+    EXPECT_FALSE(form().close());
+    ASSERT_EQ(dialogs.asked.size(), 1);
+    EXPECT_EQ(dialogs.asked[0].kind, QStringLiteral("yesno"));
+    EXPECT_EQ(dialogs.asked[0].text, kQuitQuestion);
+    EXPECT_EQ(dialogs.asked[0].caption, QStringLiteral("系统提示"));
+    EXPECT_TRUE(form().isVisible());
+    EXPECT_TRUE(workspace().ADOConnection.isOpen());
+    EXPECT_EQ(workspace().LoginState.CurrentUser, QStringLiteral("tesmora"));
+}
+
+TEST_F(MainWindow, QuitQuestionAnsweredYesCloses) {
+    dialogs.answer(true);
+    QTest::mouseClick(form().ImageClose, Qt::LeftButton, {}, QPoint(8, 8));
+    EXPECT_EQ(dialogs.asked.size(), 1);
+    EXPECT_FALSE(form().isVisible());
+}
+
+TEST_F(MainWindow, ClosesWithoutAskingWhenTheQuitWarningIsOff) {
+    form().MenuToolsQuitWarning->setChecked(false);
+    EXPECT_TRUE(form().close());
+    EXPECT_TRUE(dialogs.asked.isEmpty());
+    EXPECT_FALSE(form().isVisible());
+}
+
+TEST_F(MainWindow, ASecondMainWindowOnTheHeldFileFailsWithTheOneMessage) {
+    const auto second =
+        core::OpenMainForm(file.connectionString(), QStringLiteral("A"), file.path(),
+                           QStringLiteral("tesmora"), QStringLiteral("581427"));
+    EXPECT_EQ(second, nullptr);
+    ASSERT_EQ(dialogs.asked.size(), 1);
+    EXPECT_EQ(dialogs.asked[0].text, QStringLiteral("请确认密码是否正确或者随记文件已经打开。"));
+    EXPECT_EQ(dialogs.asked[0].caption, QStringLiteral("岚舟随记"));
+    EXPECT_EQ(dialogs.asked[0].icon, Icon::None);
+}
+
+} // namespace

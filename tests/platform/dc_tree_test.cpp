@@ -1,0 +1,391 @@
+#include "platform/widgets/dc_tree.h"
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPainter>
+#include <QTest>
+
+using platform::widgets::DCTree;
+using platform::widgets::ImageList;
+using platform::widgets::NodeRef;
+using platform::widgets::TreeNode;
+
+namespace {
+
+// 项目 ─ 计划甲 ─ 子计划
+//      └ 计划乙
+// 日记 ─ 三月
+// 文档
+struct Fixture {
+    DCTree tree;
+    TreeNode* project;
+    TreeNode* planA;
+    TreeNode* subPlan;
+    TreeNode* planB;
+    TreeNode* diary;
+    TreeNode* march;
+    TreeNode* article;
+    QStringList events;
+
+    Fixture() {
+        project = tree.addChild(nullptr, QStringLiteral("项目"), QStringLiteral("01"));
+        planA = tree.addChild(project, QStringLiteral("计划甲"), QStringLiteral("{A}"));
+        subPlan = tree.addChild(planA, QStringLiteral("子计划"), QStringLiteral("{S}"));
+        planB = tree.addChild(project, QStringLiteral("计划乙"), QStringLiteral("{B}"));
+        diary = tree.addChild(nullptr, QStringLiteral("日记"), QStringLiteral("2024"));
+        march = tree.addChild(diary, QStringLiteral("三月"), QStringLiteral("3"));
+        article = tree.addChild(nullptr, QStringLiteral("文档"), QStringLiteral("0"));
+        QObject::connect(&tree, &DCTree::nodeChanging, [this](TreeNode* node, bool*) {
+            events << QStringLiteral("changing ") + node->text();
+        });
+        QObject::connect(&tree, &DCTree::nodeChanged, [this](TreeNode* node) {
+            events << QStringLiteral("change ") + (node ? node->text() : QStringLiteral("-"));
+        });
+        tree.resize(260, 220);
+    }
+
+    void show() {
+        tree.show();
+        tree.expandAll();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&tree));
+    }
+
+    void click(TreeNode* node, Qt::MouseButton button = Qt::LeftButton,
+               Qt::KeyboardModifiers modifiers = {}) {
+        QTest::mouseClick(tree.viewport(), button, modifiers, tree.visualItemRect(node).center());
+    }
+
+    void veto(TreeNode* refused) {
+        QObject::connect(&tree, &DCTree::nodeChanging, [refused](TreeNode* node, bool* allow) {
+            if (node == refused)
+                *allow = false;
+        });
+    }
+};
+
+TEST(DCTreeTest, NavigatesInTreeOrder) {
+    Fixture f;
+    EXPECT_EQ(f.tree.firstRoot(), f.project);
+    EXPECT_EQ(f.project->firstChild(), f.planA);
+    EXPECT_EQ(f.project->lastChild(), f.planB);
+    EXPECT_EQ(f.planA->nextSibling(), f.planB);
+    EXPECT_EQ(f.planB->nextSibling(), nullptr);
+    EXPECT_EQ(f.project->nextSibling(), f.diary);
+    EXPECT_EQ(f.subPlan->parentNode(), f.planA);
+    EXPECT_EQ(f.project->parentNode(), nullptr);
+    EXPECT_TRUE(f.planA->hasChildren());
+    EXPECT_FALSE(f.planB->hasChildren());
+
+    QStringList order;
+    QList<int> levels;
+    for (TreeNode* node = f.tree.firstRoot(); node; node = node->nextInTree()) {
+        order << node->dataText();
+        levels << node->level();
+    }
+    EXPECT_EQ(order, (QStringList{"01", "{A}", "{S}", "{B}", "2024", "3", "0"}));
+    EXPECT_EQ(levels, (QList<int>{0, 1, 2, 1, 0, 1, 0}));
+}
+
+TEST(DCTreeTest, SettingTheSelectedNodeAsksThenTells) {
+    Fixture f;
+    EXPECT_TRUE(f.tree.setSelectedNode(f.planB));
+    EXPECT_EQ(f.tree.selectedNode(), f.planB);
+    EXPECT_EQ(f.events, (QStringList{"changing 计划乙", "change 计划乙"}));
+
+    f.events.clear();
+    EXPECT_TRUE(f.tree.setSelectedNode(f.planB));
+    EXPECT_TRUE(f.events.isEmpty()) << "selecting the selected node again tells nobody";
+}
+
+TEST(DCTreeTest, RefusedChangeKeepsTheSelection) {
+    struct Case {
+        const char* how;
+        std::function<void(Fixture&)> act;
+    };
+    const Case cases[] = {
+        {"programmatic", [](Fixture& f) { EXPECT_FALSE(f.tree.setSelectedNode(f.planA)); }},
+        {"mouse", [](Fixture& f) { f.click(f.planA); }},
+        {"keyboard", [](Fixture& f) { QTest::keyClick(&f.tree, Qt::Key_Down); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        Fixture f;
+        f.show();
+        f.tree.setSelectedNode(f.project);
+        f.veto(f.planA);
+        f.events.clear();
+        c.act(f);
+        EXPECT_EQ(f.tree.selectedNode(), f.project);
+        EXPECT_EQ(f.tree.selectedItems(), QList<QTreeWidgetItem*>{f.project});
+        EXPECT_EQ(f.events, QStringList{"changing 计划甲"});
+    }
+}
+
+TEST(DCTreeTest, ClickAndKeysMoveTheSelectionWithEvents) {
+    Fixture f;
+    f.show();
+    f.click(f.planB);
+    EXPECT_EQ(f.tree.selectedNode(), f.planB);
+    QTest::keyClick(&f.tree, Qt::Key_Down);
+    EXPECT_EQ(f.tree.selectedNode(), f.diary);
+    EXPECT_EQ(f.events,
+              (QStringList{"changing 计划乙", "change 计划乙", "changing 日记", "change 日记"}));
+}
+
+TEST(DCTreeTest, RemovingTheSelectedNodeSelectsANeighbour) {
+    struct Case {
+        const char* removed;
+        const char* selectedBefore;
+        const char* selectedAfter;
+    };
+    const Case cases[] = {
+        {"计划甲", "计划甲", "计划乙"}, // next sibling
+        {"计划乙", "计划乙", "计划甲"}, // previous sibling
+        {"三月", "三月", "日记"},       // parent
+        {"计划甲", "子计划", "计划乙"}, // selection inside the removed subtree
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.removed);
+        Fixture f;
+        auto find = [&f](const char* text) {
+            return static_cast<TreeNode*>(
+                f.tree.findItems(QString::fromUtf8(text), Qt::MatchExactly | Qt::MatchRecursive)
+                    .value(0));
+        };
+        f.tree.setSelectedNode(find(c.selectedBefore));
+        f.events.clear();
+        f.tree.removeNode(find(c.removed));
+        EXPECT_EQ(f.tree.selectedNode()->text(), QString::fromUtf8(c.selectedAfter));
+        EXPECT_EQ(f.events,
+                  QStringList{QStringLiteral("change ") + QString::fromUtf8(c.selectedAfter)});
+        EXPECT_EQ(f.tree.selectionCount(), 1);
+    }
+}
+
+TEST(DCTreeTest, RemovingAnotherNodeLeavesTheSelectionAlone) {
+    Fixture f;
+    f.tree.setSelectedNode(f.article);
+    f.events.clear();
+    f.tree.removeNode(f.project);
+    EXPECT_EQ(f.tree.selectedNode(), f.article);
+    EXPECT_TRUE(f.events.isEmpty());
+    EXPECT_EQ(f.tree.firstRoot(), f.diary);
+}
+
+TEST(DCTreeTest, RemovalNoticesAndHandlesCoverTheWholeSubtree) {
+    Fixture f;
+    NodeRef current = f.subPlan;
+    NodeRef kept = f.planB;
+    QStringList removed;
+    QObject::connect(&f.tree, &DCTree::nodeRemoved,
+                     [&removed](TreeNode* node) { removed << node->text(); });
+    EXPECT_EQ(current.get(), f.subPlan);
+    f.tree.removeNode(f.planA);
+    EXPECT_EQ(removed, (QStringList{"计划甲", "子计划"}));
+    EXPECT_TRUE(current.isNull());
+    EXPECT_EQ(kept.get(), f.planB);
+
+    f.tree.removeChildren(f.project);
+    EXPECT_TRUE(kept.isNull());
+    EXPECT_FALSE(f.project->hasChildren());
+}
+
+TEST(DCTreeTest, RemovingChildrenOfTheSelectionsParentSelectsTheParent) {
+    Fixture f;
+    f.tree.setSelectedNode(f.subPlan);
+    f.events.clear();
+    f.tree.removeChildren(f.project);
+    EXPECT_EQ(f.tree.selectedNode(), f.project);
+    EXPECT_EQ(f.events, QStringList{"change 项目"});
+}
+
+TEST(DCTreeTest, MovesASubtreeToBeTheLastChild) {
+    Fixture f;
+    f.tree.setSelectedNode(f.subPlan);
+    f.events.clear();
+    ASSERT_TRUE(f.tree.moveNode(f.planA, f.diary));
+    EXPECT_EQ(f.planA->parentNode(), f.diary);
+    EXPECT_EQ(f.diary->lastChild(), f.planA);
+    EXPECT_EQ(f.planA->firstChild(), f.subPlan);
+    EXPECT_EQ(f.subPlan->level(), 2);
+    EXPECT_EQ(f.project->firstChild(), f.planB);
+    EXPECT_EQ(f.tree.selectedNode(), f.subPlan);
+    EXPECT_TRUE(f.events.isEmpty()) << "a move is not a change of selection";
+}
+
+TEST(DCTreeTest, RefusesToMoveANodeIntoItsOwnSubtree) {
+    Fixture f;
+    EXPECT_FALSE(f.tree.moveNode(f.project, f.subPlan));
+    EXPECT_FALSE(f.tree.moveNode(f.planA, f.planA));
+    EXPECT_EQ(f.planA->parentNode(), f.project);
+}
+
+TEST(DCTreeTest, ExpandingLoadsTheNextLevelOnDemand) {
+    DCTree tree;
+    TreeNode* root = tree.addChild(nullptr, QStringLiteral("资料管理"), QStringLiteral("06"));
+    tree.addChild(root, QStringLiteral("目录"), QStringLiteral("{F}"));
+    QList<TreeNode*> expanded;
+    // One level ahead, as the program's loader does: expanding a node fills
+    // its children's children.
+    QObject::connect(&tree, &DCTree::nodeExpanded, [&](TreeNode* node) {
+        expanded << node;
+        for (int i = 0; i < node->childCount(); ++i) {
+            TreeNode* child = node->childNode(i);
+            if (child->level() < 3 && !child->hasChildren())
+                tree.addChild(child, QStringLiteral("下级"), QStringLiteral("{X}"));
+        }
+    });
+    tree.expandNode(root, true);
+    EXPECT_EQ(expanded.value(0), root);
+    EXPECT_TRUE(root->firstChild()->isExpanded());
+    TreeNode* deepest = root->firstChild()->firstChild()->firstChild();
+    ASSERT_NE(deepest, nullptr);
+    EXPECT_EQ(deepest->level(), 3);
+}
+
+TEST(DCTreeTest, MakeVisibleExpandsTheAncestors) {
+    Fixture f;
+    f.show();
+    f.tree.collapseAll();
+    f.tree.makeVisible(f.subPlan);
+    EXPECT_TRUE(f.project->isExpanded());
+    EXPECT_TRUE(f.planA->isExpanded());
+    EXPECT_TRUE(f.tree.viewport()->rect().intersects(f.tree.visualItemRect(f.subPlan)));
+}
+
+TEST(DCTreeTest, MultiSelectionCountsTheChosenNodes) {
+    Fixture f;
+    f.show();
+    f.click(f.planA);
+    f.click(f.planB, Qt::LeftButton, Qt::ControlModifier);
+    EXPECT_EQ(f.tree.selectionCount(), 1) << "single selection by default";
+
+    f.tree.setMultiSelect(true);
+    f.click(f.planA);
+    f.click(f.planB, Qt::LeftButton, Qt::ControlModifier);
+    f.click(f.march, Qt::LeftButton, Qt::ControlModifier);
+    ASSERT_EQ(f.tree.selectionCount(), 3);
+    QSet<TreeNode*> chosen;
+    for (int i = 0; i < f.tree.selectionCount(); ++i)
+        chosen << f.tree.selection(i);
+    EXPECT_EQ(chosen, (QSet<TreeNode*>{f.planA, f.planB, f.march}));
+
+    f.tree.setMultiSelect(false);
+    EXPECT_EQ(f.tree.selectionCount(), 1);
+    EXPECT_EQ(f.tree.selection(0), f.tree.selectedNode());
+}
+
+TEST(DCTreeTest, EditedHandlerMayReplaceTheNewText) {
+    Fixture f;
+    f.show();
+    QObject::connect(&f.tree, &DCTree::nodeEdited, [](TreeNode* node, QString* text) {
+        if (text->trimmed().isEmpty())
+            *text = node->text();
+        else
+            *text = text->trimmed();
+    });
+    struct Case {
+        const char* typed;
+        const char* result;
+    };
+    const Case cases[] = {{"  新名字 ", "新名字"}, {"   ", "计划乙"}, {"it's 名", "it's 名"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        f.tree.editNodeText(f.planB);
+        auto* editor = f.tree.viewport()->findChild<QLineEdit*>();
+        ASSERT_NE(editor, nullptr);
+        editor->setText(QString::fromUtf8(c.typed));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents(); // the editor commits on a queued call
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(f.planB->text(), QString::fromUtf8(c.result));
+        f.planB->setText(QStringLiteral("计划乙"));
+    }
+}
+
+TEST(DCTreeTest, ReadOnlyNodeOpensNoEditor) {
+    Fixture f;
+    f.show();
+    f.planB->setReadOnly(true);
+    f.tree.editNodeText(f.planB);
+    EXPECT_EQ(f.tree.viewport()->findChild<QLineEdit*>(), nullptr);
+    f.planB->setReadOnly(false);
+    f.tree.editNodeText(f.planB);
+    EXPECT_NE(f.tree.viewport()->findChild<QLineEdit*>(), nullptr);
+}
+
+TEST(DCTreeTest, RightClickReportsTheNodeWithoutSelectingIt) {
+    Fixture f;
+    f.show();
+    f.tree.setSelectedNode(f.project);
+    TreeNode* clicked = nullptr;
+    QObject::connect(&f.tree, &DCTree::nodeRightClicked,
+                     [&clicked](TreeNode* node, const QPoint&) { clicked = node; });
+    f.click(f.march, Qt::RightButton);
+    EXPECT_EQ(clicked, f.march);
+    EXPECT_EQ(f.tree.selectedNode(), f.project);
+}
+
+TEST(DCTreeTest, ReportsDoubleClickKeyUpAndEntry) {
+    Fixture f;
+    f.show();
+    int doubleClicks = 0;
+    int entries = 0;
+    QList<int> keys;
+    QObject::connect(&f.tree, &DCTree::treeDoubleClicked, [&] { ++doubleClicks; });
+    QObject::connect(&f.tree, &DCTree::treeEntered, [&] { ++entries; });
+    QObject::connect(&f.tree, &DCTree::treeKeyUp,
+                     [&](int key, Qt::KeyboardModifiers) { keys << key; });
+    QTest::mouseDClick(f.tree.viewport(), Qt::LeftButton, {},
+                       f.tree.visualItemRect(f.article).center());
+    QTest::keyClick(&f.tree, Qt::Key_F9);
+    QTest::keyClick(&f.tree, Qt::Key_Delete);
+    QFocusEvent focus(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(&f.tree, &focus);
+    EXPECT_EQ(doubleClicks, 1);
+    EXPECT_EQ(keys, (QList<int>{Qt::Key_F9, Qt::Key_Delete}));
+    EXPECT_EQ(entries, 1);
+}
+
+TEST(DCTreeTest, DrawsImagesAndOverlayFromTheSharedList) {
+    QVector<QPixmap> pictures;
+    for (const QColor& colour : {QColor(Qt::red), QColor(Qt::blue), QColor(Qt::green)}) {
+        QPixmap pixmap(16, 16);
+        pixmap.fill(colour);
+        pictures << pixmap;
+    }
+    QPixmap mark(16, 16);
+    mark.fill(Qt::transparent);
+    QPainter(&mark).fillRect(10, 10, 6, 6, Qt::black);
+    pictures << mark;
+    Fixture f;
+    f.tree.setImages(std::make_shared<const ImageList>(pictures));
+    for (TreeNode* node = f.tree.firstRoot(); node; node = node->nextInTree()) {
+        node->setImageIndex(0);
+        node->setSelectedIndex(1);
+    }
+    f.planA->setImageIndex(2);
+    f.planA->setOverlayIndex(3);
+    f.show();
+    f.tree.setSelectedNode(f.planB);
+
+    const QImage shot = f.tree.grab().toImage();
+    shot.save(QDir::temp().filePath(QStringLiteral("dc_tree.png")));
+    auto iconCentre = [&f](TreeNode* node) {
+        const QRect row = f.tree.visualItemRect(node);
+        return f.tree.viewport()->mapTo(&f.tree, QPoint(row.left() + 10, row.center().y()));
+    };
+    auto colourNear = [&shot](QPoint p, QColor expected) {
+        for (int dx = -6; dx <= 6; ++dx)
+            if (shot.pixelColor(p + QPoint(dx, 0)) == expected)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(colourNear(iconCentre(f.project), Qt::red));
+    EXPECT_TRUE(colourNear(iconCentre(f.planB), Qt::blue)) << "selected picture";
+    EXPECT_TRUE(colourNear(iconCentre(f.planA), Qt::green));
+    EXPECT_TRUE(colourNear(iconCentre(f.planA) + QPoint(5, 5), Qt::black)) << "overlay";
+}
+
+} // namespace

@@ -1,0 +1,244 @@
+#include "platform/db/connection.h"
+#include "platform/db/error.h"
+#include "platform/db/query.h"
+#include "support/data_file.h"
+
+#include <QFile>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+using namespace platform::db;
+
+namespace {
+
+class QueryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        c.setConnectionString(file.connectionString());
+        c.open();
+        c.execute("create table my_money ([id] nvarchar(128) primary key not null, [projectid] "
+                  "nvarchar(128), [atdate] datetime, [amount] float, [note] nvarchar(255), "
+                  "[photo] image, [n] integer)");
+        const char* rows[][4] = {{"1", "工资", "2024-01-05", "8000.5"},
+                                 {"2", "房租", "2024-01-06", "-2500"},
+                                 {"3", "O'Brien's 书", "2024-01-07 09:30:00", "-88.125"}};
+        for (auto& r : rows)
+            c.execute("insert into my_money (id,projectid,atdate,amount) values (?,?,?,?)",
+                      {r[0], QString::fromUtf8(r[1]), r[2], QString(r[3]).toDouble()});
+        q.setSql("select * from my_money order by id");
+        q.open();
+    }
+
+    QStringList ids() {
+        QStringList out;
+        for (q.first(); !q.eof(); q.next())
+            out << q.field("id").asString();
+        return out;
+    }
+
+    DataFile file;
+    Connection c;
+    Query q{c};
+};
+
+} // namespace
+
+TEST_F(QueryTest, WalksRowsWithFirstNextPriorLastAndEof) {
+    EXPECT_EQ(q.recordCount(), 3);
+    EXPECT_EQ(ids(), QStringList({"1", "2", "3"}));
+    EXPECT_TRUE(q.eof());
+    EXPECT_EQ(q.recNo(), 3);
+    q.last();
+    q.prior();
+    EXPECT_EQ(q.recNo(), 2);
+    q.first();
+    q.prior();
+    EXPECT_TRUE(q.bof());
+    EXPECT_EQ(q.recNo(), 1);
+
+    Query empty(c);
+    empty.setSql("select * from my_money where id='none'");
+    empty.open();
+    EXPECT_TRUE(empty.eof());
+    EXPECT_EQ(empty.recNo(), 0);
+    EXPECT_THROW(empty.edit(), Error);
+}
+
+TEST_F(QueryTest, FieldsReadAsEachTypeAndDisplayFormat) {
+    q.moveTo(2);
+    EXPECT_EQ(q.field("PROJECTID").asString(), QStringLiteral("O'Brien's 书"));
+    EXPECT_DOUBLE_EQ(q.field("amount").asFloat(), -88.125);
+    EXPECT_DOUBLE_EQ(q.field("amount").asCurrency(), -88.125);
+    EXPECT_EQ(q.field("amount").asInteger(), -88);
+    EXPECT_EQ(q.field("atdate").asDateTime(), QDateTime(QDate(2024, 1, 7), QTime(9, 30)));
+    EXPECT_TRUE(q.field("note").isNull());
+    EXPECT_THROW(q.field("missing"), Error);
+
+    struct Case {
+        const char* field;
+        const char* format;
+        const char* shown;
+    } cases[] = {
+        {"amount", "0.00", "-88.13"},           {"amount", "#,##0.00", "-88.13"},
+        {"atdate", "yyyy-mm-dd", "2024-01-07"}, {"atdate", "yyyy-mm-dd hh:nn", "2024-01-07 09:30"},
+        {"atdate", "", "2024-01-07 09:30:00"},  {"amount", "", "-88.125"}};
+    for (const Case& k : cases) {
+        q.setDisplayFormat(k.field, k.format);
+        EXPECT_EQ(q.field(k.field).displayText(), k.shown) << k.field << " " << k.format;
+    }
+    q.first();
+    q.setDisplayFormat("amount", "#,##0.00");
+    EXPECT_EQ(q.field("amount").displayText(), "8,000.50");
+}
+
+TEST_F(QueryTest, LocateFindsOrLeavesTheRowAlone) {
+    EXPECT_TRUE(q.locate("projectid", QStringLiteral("房租")));
+    EXPECT_EQ(q.recNo(), 2);
+    EXPECT_FALSE(q.locate("projectid", "' or '1'='1"));
+    EXPECT_EQ(q.recNo(), 2);
+    EXPECT_TRUE(q.locate("projectid", QStringLiteral("o'brien"), Qt::CaseInsensitive, true));
+    EXPECT_EQ(q.recNo(), 3);
+    EXPECT_TRUE(q.locate("amount", 8000.5));
+    EXPECT_EQ(q.recNo(), 1);
+}
+
+TEST_F(QueryTest, EditInsertPostCancelDeleteReachTheFile) {
+    q.locate("id", "2");
+    q.edit();
+    q.field("projectid").setString("' or '1'='1");
+    q.field("atdate").setDate(QDate(2024, 3, 1));
+    q.post();
+    EXPECT_EQ(c.scalar("select projectid from my_money where id='2'").toString(), "' or '1'='1");
+    EXPECT_EQ(c.scalar("select atdate from my_money where id='2'").toString(), "2024-03-01");
+
+    q.edit();
+    q.field("projectid").setString("不保存");
+    q.cancel();
+    EXPECT_EQ(q.field("projectid").asString(), "' or '1'='1");
+
+    q.append();
+    q.field("id").setString("4");
+    q.field("projectid").setString(QStringLiteral("新收入"));
+    q.field("atdate").setDateTime(QDateTime(QDate(1899, 12, 30), QTime(0, 0)));
+    q.post();
+    EXPECT_EQ(q.recordCount(), 4);
+    EXPECT_EQ(c.scalar("select count(*) from my_money where id='4' and atdate is null").toInt(), 1);
+
+    q.insert();
+    q.cancel();
+    EXPECT_EQ(q.recordCount(), 4);
+
+    q.locate("id", "1");
+    q.remove();
+    EXPECT_EQ(q.recordCount(), 3);
+    EXPECT_EQ(q.field("id").asString(), "2");
+    EXPECT_EQ(c.scalar("select count(*) from my_money").toInt(), 3);
+
+    // A failed post keeps the user's values in the edit buffer.
+    q.append();
+    q.field("id").setString("2");
+    EXPECT_THROW(q.post(), Error);
+    EXPECT_EQ(q.state(), Query::State::Insert);
+    EXPECT_EQ(q.field("id").asString(), "2");
+    q.cancel();
+}
+
+TEST_F(QueryTest, RequeryAndBookmarksKeepThePlace) {
+    q.locate("id", "3");
+    const Bookmark mark = q.bookmark();
+    c.execute("insert into my_money (id) values ('0')");
+    q.requery();
+    EXPECT_EQ(q.recordCount(), 4);
+    EXPECT_EQ(q.field("id").asString(), "3");
+    q.first();
+    EXPECT_TRUE(q.gotoBookmark(mark));
+    EXPECT_EQ(q.field("id").asString(), "3");
+}
+
+TEST_F(QueryTest, SortOrdersLoadedRowsAndEmptyRestores) {
+    q.setSort("amount ASC");
+    EXPECT_EQ(ids(), QStringList({"2", "3", "1"}));
+    q.setSort("projectid DESC, id ASC");
+    EXPECT_EQ(ids(), QStringList({"2", "1", "3"}));
+    q.setSort("");
+    EXPECT_EQ(ids(), QStringList({"1", "2", "3"}));
+    EXPECT_THROW(q.setSort("nothing ASC"), Error);
+}
+
+TEST_F(QueryTest, SignalsAndDisabledControls) {
+    QSignalSpy scroll(&q, &Query::afterScroll);
+    QSignalSpy reset(&q, &Query::rowsReset);
+    q.next();
+    q.next();
+    EXPECT_EQ(scroll.count(), 2);
+    q.disableControls();
+    q.requery();
+    q.setSort("id DESC");
+    EXPECT_EQ(reset.count(), 0);
+    q.enableControls();
+    EXPECT_EQ(reset.count(), 1);
+    q.open();
+    EXPECT_GE(scroll.count(), 3);
+}
+
+TEST_F(QueryTest, BlobsToAndFromBytesAndFiles) {
+    TempFolder folder;
+    QByteArray bytes(300000, '\0');
+    for (int i = 0; i < bytes.size(); ++i)
+        bytes[i] = char(i * 7);
+    QFile source(folder.file("照片.jpg"));
+    source.open(QIODevice::WriteOnly);
+    source.write(bytes);
+    source.close();
+
+    q.first();
+    q.edit();
+    q.field("photo").loadFromFile(source.fileName());
+    q.post();
+    q.requery();
+    EXPECT_EQ(q.field("photo").asBytes(), bytes);
+    q.field("photo").saveToFile(folder.file("导出.jpg"));
+    QFile out(folder.file("导出.jpg"));
+    out.open(QIODevice::ReadOnly);
+    EXPECT_EQ(out.readAll(), bytes);
+    EXPECT_THROW(q.field("photo").saveToFile(folder.file("没有/文件夹/x.jpg")), Error);
+    q.edit();
+    EXPECT_THROW(q.field("photo").loadFromFile(folder.file("没有.jpg")), Error);
+}
+
+TEST_F(QueryTest, BatchUpdatesAreAppliedTogetherOrForgotten) {
+    q.setBatchUpdates(true);
+    q.first();
+    q.edit();
+    q.field("note").setString(QStringLiteral("批量"));
+    q.post();
+    q.next();
+    q.remove();
+    EXPECT_TRUE(q.hasPendingUpdates());
+    EXPECT_EQ(c.scalar("select count(*) from my_money").toInt(), 3);
+    q.cancelUpdates();
+    EXPECT_EQ(q.recordCount(), 3);
+    EXPECT_TRUE(c.scalar("select note from my_money where id='1'").isNull());
+
+    q.first();
+    q.edit();
+    q.field("note").setString(QStringLiteral("批量"));
+    q.post();
+    q.last();
+    q.remove();
+    q.applyUpdates();
+    EXPECT_FALSE(q.hasPendingUpdates());
+    EXPECT_EQ(c.scalar("select note from my_money where id='1'").toString(),
+              QStringLiteral("批量"));
+    EXPECT_EQ(c.scalar("select count(*) from my_money").toInt(), 2);
+}
+
+TEST_F(QueryTest, ComputedResultsCannotBePosted) {
+    Query sums(c);
+    sums.setSql("select sum(amount) as total from my_money");
+    sums.open();
+    sums.edit();
+    sums.field("total").setFloat(1);
+    EXPECT_THROW(sums.post(), Error);
+}

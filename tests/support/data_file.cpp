@@ -1,0 +1,25 @@
+#include "support/data_file.h"
+
+#include "core/database_settings.h"
+#include "platform/db/connection_string.h"
+
+#include <QFile>
+
+DataFile::DataFile(const QString& fileName) : m_path(m_folder.file(fileName)) {
+    m_previousHome = qgetenv("TESMORA_HOME");
+    qputenv("TESMORA_HOME", m_folder.path().toUtf8());
+    QFile file(m_path);
+    file.open(QIODevice::WriteOnly);
+}
+
+DataFile::~DataFile() {
+    if (m_previousHome.isEmpty())
+        qunsetenv("TESMORA_HOME");
+    else
+        qputenv("TESMORA_HOME", m_previousHome);
+}
+
+QString DataFile::connectionString(const QString& password) const {
+    return platform::db::ConnectionString::build(
+        m_path, password.isEmpty() ? core::databasePassword() : password);
+}

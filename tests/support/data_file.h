@@ -1,0 +1,22 @@
+#pragma once
+
+#include "support/temp_folder.h"
+
+#include <QString>
+
+// An empty data file in a fresh program folder with a Chinese name; the
+// program folder (TESMORA_HOME) points there while the object lives.
+class DataFile {
+public:
+    explicit DataFile(const QString& fileName = QStringLiteral("随记.qvz"));
+    ~DataFile();
+
+    QString folder() const { return m_folder.path(); }
+    QString path() const { return m_path; }
+    QString connectionString(const QString& password = {}) const;
+
+private:
+    TempFolder m_folder;
+    QString m_path;
+    QByteArray m_previousHome;
+};

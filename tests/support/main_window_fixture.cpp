@@ -1,0 +1,36 @@
+#include "support/main_window_fixture.h"
+
+#include "core/bootstrap.h"
+#include "core/database_settings.h"
+#include "core/open_main_form.h"
+#include "platform/registry.h"
+
+ProgramFolderFixture::ProgramFolderFixture() {
+    platform::Registry::setFile(file.folder() + QStringLiteral("/registry.ini"));
+    platform::ui::Dialogs::setResponder(&dialogs);
+}
+
+ProgramFolderFixture::~ProgramFolderFixture() {
+    platform::ui::Dialogs::setResponder(nullptr);
+    platform::Registry::setFile(QString());
+}
+
+void MainWindowFixture::SetUp() {
+    ASSERT_TRUE(openMainWindow(QStringLiteral("tesmora"), core::initialAccountPassword()));
+}
+
+void MainWindowFixture::TearDown() {
+    mainForm.reset();
+}
+
+bool MainWindowFixture::openMainWindow(const QString& user, const QString& password) {
+    const QString connStr = file.connectionString();
+    QString role;
+    if (!core::OpenDatabaseAndLogin(connStr, user, password, role))
+        return false;
+    mainForm = core::OpenMainForm(connStr, role, file.path(), user, password);
+    if (!mainForm)
+        return false;
+    mainForm->show();
+    return true;
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+namespace platform::db {
+class Connection;
+}
+
+// A few rows of every table, with Chinese texts and a quote in a name, for
+// views and trees around the calendar date 2024-05-15 (a Wednesday).
+// Accounts: tesmora (A), 张三 (A), 李四 (B), 王五 (C), O'Neil 赵 (F),
+// 钱六 (E), 孙七 (D), all with the initial password.
+void fillSampleData(platform::db::Connection& c);
