@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QPixmap>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextImageFormat>
@@ -55,6 +56,17 @@ QByteArray Pictures::bytes(const QTextDocument* doc, const QString& name) {
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return data;
+}
+
+void Pictures::copyUsed(const QTextDocument& shown, const QTextDocument& owner, QTextDocument* to) {
+    for (QTextBlock b = shown.begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat f = it.fragment().charFormat();
+            if (!f.isImageFormat())
+                continue;
+            const QString name = f.toImageFormat().name();
+            to->addResource(QTextDocument::ImageResource, QUrl(name), bytes(&owner, name));
+        }
 }
 
 bool Pictures::insert(QTextCursor& cursor, const QByteArray& bytes, QSize shown) {

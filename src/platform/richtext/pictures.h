@@ -20,6 +20,9 @@ public:
     static QByteArray bytes(const QTextDocument* doc, const QString& name);
     // Inserts a picture at the cursor, shown at `shown` pixels when given.
     static bool insert(QTextCursor& cursor, const QByteArray& bytes, QSize shown = {});
+    // Adds to `to` every picture that `shown` shows, with the bytes `owner`
+    // holds for it: a copied or pasted fragment carries only the names.
+    static void copyUsed(const QTextDocument& shown, const QTextDocument& owner, QTextDocument* to);
     // "png" or "jpeg" by the bytes' signature, else empty.
     static QByteArray kind(const QByteArray& bytes);
 };

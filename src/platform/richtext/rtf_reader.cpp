@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <QRegularExpression>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -931,8 +932,9 @@ LoadResult RtfReader::load(const QByteArray& data, QTextDocument& doc) {
 LoadResult RtfReader::insert(const QByteArray& data, QTextCursor& cursor) {
     RtfContent content;
     const LoadResult result = parse(data, content);
+    // Into an empty paragraph the first paragraph brings its own format.
     if (result.ok())
-        content.build(cursor, false);
+        content.build(cursor, !cursor.hasSelection() && cursor.block().text().isEmpty());
     return result;
 }
 
