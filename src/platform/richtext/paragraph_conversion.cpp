@@ -1,5 +1,6 @@
 #include "platform/richtext/paragraph_conversion.h"
 
+#include "platform/richtext/format_stream.h"
 #include "platform/richtext/rv_style.h"
 
 #include <QTextBlock>
@@ -51,8 +52,11 @@ void ParagraphConversion::apply(const QTextCursor& cursor, int code) {
     const QTextBlock last = doc->findBlock(cursor.selectionEnd());
     for (QTextBlock b = doc->findBlock(cursor.selectionStart()); b.isValid(); b = b.next()) {
         const QTextBlockFormat f = convert(b.blockFormat(), code);
-        sheet.paraStyleFor(f);
-        QTextCursor(b).setBlockFormat(f);
+        // A paragraph already at the limit leaves no empty undo step.
+        if (!FormatStream::same(f, b.blockFormat())) {
+            sheet.paraStyleFor(f);
+            QTextCursor(b).setBlockFormat(f);
+        }
         if (b == last)
             break;
     }

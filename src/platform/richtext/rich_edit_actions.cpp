@@ -86,7 +86,7 @@ QAction* RichEditActions::add(Id id, const QString& text, bool checkable) {
     auto* a = new QAction(text, this);
     a->setToolTip(text);
     a->setCheckable(checkable);
-    m_actions.insert(id, a);
+    m_actions[id] = a;
     return a;
 }
 
@@ -152,8 +152,12 @@ void RichEditActions::connectAll() {
         e->setTextCursor(c);
     });
     on(TableProperties, [this] { tableProperties(); });
-    const auto table = [e](bool (*command)(const QTextCursor&)) {
-        return [e, command] { command(e->textCursor()); };
+    const auto table = [e](bool (*command)(QTextCursor&)) {
+        return [e, command] {
+            QTextCursor c = e->textCursor();
+            if (command(c))
+                e->setTextCursor(c);
+        };
     };
     on(MergeCells, table(&TableEditing::mergeCells));
     on(SplitCells, table(&TableEditing::splitCell));

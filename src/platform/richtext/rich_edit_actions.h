@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QAction>
-#include <QHash>
+#include <QList>
 #include <QObject>
 #include <QTextCharFormat>
 
@@ -56,11 +56,12 @@ public:
         InsertColumnRight,
         DeleteRows,
         DeleteColumns,
+        ActionCount,
     };
 
     explicit RichEditActions(RichViewEdit* editor, QObject* parent = nullptr);
 
-    QAction* action(Id id) const { return m_actions.value(id); }
+    QAction* action(Id id) const { return m_actions.at(id); }
     // The table-size drop-down of InsertTable.
     QMenu* tableSizeMenu() const { return m_tableMenu; }
     TableSizePicker* tableSizePicker() const { return m_picker; }
@@ -89,7 +90,8 @@ private:
     void tableProperties();
 
     RichViewEdit* m_editor;
-    QHash<Id, QAction*> m_actions;
+    // Indexed by Id; a plain list keeps the lookup the same in every caller.
+    QList<QAction*> m_actions = QList<QAction*>(ActionCount, nullptr);
     QActionGroup* m_alignment;
     QMenu* m_tableMenu;
     TableSizePicker* m_picker;

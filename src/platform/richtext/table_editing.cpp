@@ -21,6 +21,24 @@ Span selectedSpan(const QTextCursor& cursor, QTextTable* table) {
     return {cell.row(), cell.rowSpan(), cell.column(), cell.columnSpan()};
 }
 
+// Where a cursor is in its table, kept as numbers: a cell handle would
+// follow the cell when rows or columns go in before it.
+struct Place {
+    int row, column, offset;
+};
+
+Place placeOf(const QTextCursor& cursor, QTextTable* t) {
+    const QTextTableCell cell = t->cellAt(cursor);
+    return {cell.row(), cell.column(), cursor.position() - cell.firstPosition()};
+}
+
+// Inserting cells right behind an empty cell pushes a cursor into the new
+// cell; put it back where it was, `rows` and `columns` further on.
+void restore(QTextCursor& cursor, QTextTable* t, Place was, int rows, int columns) {
+    const QTextTableCell now = t->cellAt(was.row + rows, was.column + columns);
+    cursor.setPosition(qMin(now.firstPosition() + was.offset, now.lastPosition()));
+}
+
 } // namespace
 
 QTextTable* TableEditing::tableAt(const QTextCursor& cursor) {
@@ -42,41 +60,47 @@ QTextTable* TableEditing::insert(QTextCursor& cursor, int rows, int columns) {
     return cursor.insertTable(rows, columns, f);
 }
 
-bool TableEditing::insertRowAbove(const QTextCursor& cursor) {
+bool TableEditing::insertRowAbove(QTextCursor& cursor) {
     QTextTable* t = tableAt(cursor);
     if (!t)
         return false;
-    t->insertRows(t->cellAt(cursor).row(), 1);
+    const Place was = placeOf(cursor, t);
+    t->insertRows(was.row, 1);
+    restore(cursor, t, was, 1, 0);
     return true;
 }
 
-bool TableEditing::insertRowBelow(const QTextCursor& cursor) {
+bool TableEditing::insertRowBelow(QTextCursor& cursor) {
     QTextTable* t = tableAt(cursor);
     if (!t)
         return false;
-    const QTextTableCell cell = t->cellAt(cursor);
-    t->insertRows(cell.row() + cell.rowSpan(), 1);
+    const Place was = placeOf(cursor, t);
+    t->insertRows(was.row + t->cellAt(cursor).rowSpan(), 1);
+    restore(cursor, t, was, 0, 0);
     return true;
 }
 
-bool TableEditing::insertColumnLeft(const QTextCursor& cursor) {
+bool TableEditing::insertColumnLeft(QTextCursor& cursor) {
     QTextTable* t = tableAt(cursor);
     if (!t)
         return false;
-    t->insertColumns(t->cellAt(cursor).column(), 1);
+    const Place was = placeOf(cursor, t);
+    t->insertColumns(was.column, 1);
+    restore(cursor, t, was, 0, 1);
     return true;
 }
 
-bool TableEditing::insertColumnRight(const QTextCursor& cursor) {
+bool TableEditing::insertColumnRight(QTextCursor& cursor) {
     QTextTable* t = tableAt(cursor);
     if (!t)
         return false;
-    const QTextTableCell cell = t->cellAt(cursor);
-    t->insertColumns(cell.column() + cell.columnSpan(), 1);
+    const Place was = placeOf(cursor, t);
+    t->insertColumns(was.column + t->cellAt(cursor).columnSpan(), 1);
+    restore(cursor, t, was, 0, 0);
     return true;
 }
 
-bool TableEditing::deleteRows(const QTextCursor& cursor) {
+bool TableEditing::deleteRows(QTextCursor& cursor) {
     QTextTable* t = tableAt(cursor);
     if (!t)
         return false;
@@ -85,7 +109,7 @@ bool TableEditing::deleteRows(const QTextCursor& cursor) {
     return true;
 }
 
-bool TableEditing::deleteColumns(const QTextCursor& cursor) {
+bool TableEditing::deleteColumns(QTextCursor& cursor) {
     QTextTable* t = tableAt(cursor);
     if (!t)
         return false;
@@ -102,7 +126,7 @@ bool TableEditing::canMerge(const QTextCursor& cursor) {
     return s.rows * s.columns > 1;
 }
 
-bool TableEditing::mergeCells(const QTextCursor& cursor) {
+bool TableEditing::mergeCells(QTextCursor& cursor) {
     if (!canMerge(cursor))
         return false;
     tableAt(cursor)->mergeCells(cursor);
@@ -117,7 +141,7 @@ bool TableEditing::canSplit(const QTextCursor& cursor) {
     return cell.rowSpan() > 1 || cell.columnSpan() > 1;
 }
 
-bool TableEditing::splitCell(const QTextCursor& cursor) {
+bool TableEditing::splitCell(QTextCursor& cursor) {
     if (!canSplit(cursor))
         return false;
     QTextTable* t = tableAt(cursor);
