@@ -2,6 +2,7 @@
 
 #include "controls/db_grid_ten.h"
 #include "core/application.h"
+#include "core/content_views.h"
 #include "core/error_report.h"
 #include "core/record_grid_layouts.h"
 #include "core/tree_loading.h"
@@ -31,6 +32,7 @@ TFormMain::TFormMain(const TLoginState& state, QWidget* parent)
     CreateControls();
     m_treeLoading = std::make_unique<TreeLoading>(m_workspace, *TreeDiary);
     m_viewDispatch = std::make_unique<ViewDispatch>(*this);
+    m_contentViews = std::make_unique<ContentViews>(*this);
     BindTreeEvents();
 }
 

@@ -17,6 +17,11 @@ namespace platform::widgets {
 class DCTree;
 }
 
+namespace platform::richtext {
+class RichViewEdit;
+class RVRuler;
+} // namespace platform::richtext
+
 namespace controls {
 class DBGridTen;
 class TCnCalendar;
@@ -29,6 +34,7 @@ class TQelTabSection;
 
 namespace core {
 
+class ContentViews;
 class TreeLoading;
 class ViewDispatch;
 
@@ -44,6 +50,7 @@ public:
     MainFormLifetime& lifetime() { return m_lifetime; }
     TreeLoading& treeLoading() { return *m_treeLoading; }
     ViewDispatch& viewDispatch() { return *m_viewDispatch; }
+    ContentViews& contentViews() { return *m_contentViews; }
 
     // Shows `panel` above its siblings: the current page of its stack.
     static void BringToFront(QWidget* panel);
@@ -77,6 +84,8 @@ public:
     QStackedWidget* PanelWork;
     QWidget* PanelDocument;
     QWidget* PanelFormatBar;
+    platform::richtext::RVRuler* RVRuler;
+    platform::richtext::RichViewEdit* RichViewEdit;
     QWidget* PanelCnCalendar;
     controls::TCnCalendar* CnCalendar;
     QWidget* PanelCorvel;
@@ -139,6 +148,7 @@ private:
     MainFormLifetime m_lifetime;
     std::unique_ptr<TreeLoading> m_treeLoading;
     std::unique_ptr<ViewDispatch> m_viewDispatch;
+    std::unique_ptr<ContentViews> m_contentViews;
 };
 
 } // namespace core

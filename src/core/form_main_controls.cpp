@@ -10,6 +10,8 @@
 #include "controls/qel_tab_bar.h"
 #include "controls/qel_tab_section.h"
 #include "core/record_grid_layouts.h"
+#include "platform/richtext/rich_view_edit.h"
+#include "platform/richtext/rv_ruler.h"
 #include "platform/widgets/dc_tree.h"
 
 #include <QAction>
@@ -160,6 +162,12 @@ void TFormMain::CreateWorkArea(QWidget* parent) {
     documentLayout->setSpacing(0);
     PanelFormatBar = panel(QStringLiteral("PanelFormatBar"), PanelDocument);
     documentLayout->addWidget(PanelFormatBar);
+    RichViewEdit = new platform::richtext::RichViewEdit(PanelDocument);
+    RichViewEdit->setObjectName(QStringLiteral("RichViewEdit"));
+    RVRuler = new platform::richtext::RVRuler(RichViewEdit, PanelDocument);
+    RVRuler->setObjectName(QStringLiteral("RVRuler"));
+    documentLayout->addWidget(RVRuler);
+    documentLayout->addWidget(RichViewEdit, 1);
     PanelWork->addWidget(PanelDocument);
 
     PanelCnCalendar = panel(QStringLiteral("PanelCnCalendar"), PanelWork);

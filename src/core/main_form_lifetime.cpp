@@ -5,6 +5,7 @@
 #include "controls/combo_calendar.h"
 #include "controls/db_grid_ten.h"
 #include "controls/qel_tab_bar.h"
+#include "core/content_views.h"
 #include "core/form_main.h"
 #include "core/tree_loading.h"
 #include "platform/locale.h"
@@ -63,9 +64,10 @@ bool MainFormLifetime::FormCloseQuery() {
 bool MainFormLifetime::FormClose() {
     const bool written = reportErrors(&m_form, [this] { WriteUserSettings(); });
     ignoringFailure([this] { SaveGridWidths(); });
-    ignoringFailure([this] { SavePendingRichText(); });
+    // Unsaved text is never dropped silently: the window stays open.
+    const bool textSaved = SavePendingRichText();
     ignoringFailure([this] { ReleaseClipboardLists(); });
-    return written;
+    return written && textSaved;
 }
 
 void MainFormLifetime::ShowTodayOnCalendar() {
@@ -96,7 +98,8 @@ void MainFormLifetime::SaveGridWidths() {
         grid->SaveColumnWidths();
 }
 
-void MainFormLifetime::SavePendingRichText() {
+bool MainFormLifetime::SavePendingRichText() {
+    return m_form.contentViews().SaveContent();
 }
 
 void MainFormLifetime::ReleaseClipboardLists() {

@@ -20,8 +20,8 @@ public:
     void FormShow();
     // False when the user answers No to the quit question.
     bool FormCloseQuery();
-    // The close steps; false when the settings could not be written, which
-    // has been reported and keeps the window open.
+    // The close steps; false when the settings or the pending rich text
+    // could not be written, which has been reported and keeps the window open.
     bool FormClose();
 
 private:
@@ -33,7 +33,7 @@ private:
     void ActivateCorvelSection();
     void WriteUserSettings();
     void SaveGridWidths();
-    void SavePendingRichText();
+    bool SavePendingRichText();
     void ReleaseClipboardLists();
 
     TFormMain& m_form;

@@ -1,0 +1,65 @@
+#include "core/content_search.h"
+
+#include "controls/qel_tab_bar.h"
+#include "core/form_main.h"
+#include "platform/richtext/find_replace_bar.h"
+#include "platform/richtext/rich_edit_actions.h"
+#include "platform/richtext/rich_view_edit.h"
+#include "platform/ui/dialogs.h"
+#include "platform/widgets/dc_tree.h"
+
+#include <QLineEdit>
+
+namespace core {
+
+ContentSearch::ContentSearch(TFormMain& form, platform::richtext::RichEditActions& actions)
+    : m_form(form), m_fd(*actions.findBar()) {
+    QObject::connect(actions.action(platform::richtext::RichEditActions::FindReplace),
+                     &QAction::triggered, &form, [this] { m_walking = false; });
+    QObject::connect(&m_fd, &platform::richtext::FindReplaceBar::notFound, &form, [this] {
+        if (m_walking)
+            searchFollowingNodes();
+    });
+}
+
+void ContentSearch::MenuToolsSearchClick() {
+    m_form.RichViewEdit->setFocus();
+    m_walking = true;
+    m_fd.start(m_form.RichViewEdit->textCursor().selectedText());
+}
+
+void ContentSearch::fdFind() {
+    m_fd.findNext();
+}
+
+platform::widgets::DCTree* ContentSearch::activeTree() const {
+    const controls::TQelTabSection* section = m_form.TabBar->ActiveSection();
+    if (section == m_form.TabBarDiary)
+        return m_form.TreeDiary;
+    if (section == m_form.TabBarArticle)
+        return m_form.TreeArticle;
+    return nullptr;
+}
+
+void ContentSearch::searchFollowingNodes() {
+    platform::widgets::DCTree* tree = activeTree();
+    const QString text = m_fd.findEdit()->text();
+    while (tree && tree->selectedNode()) {
+        platform::widgets::TreeNode* next = tree->selectedNode()->nextInTree();
+        // A refused move (the pending body could not be stored) ends the walk.
+        if (!next || !tree->setSelectedNode(next))
+            break;
+        m_form.RichViewEdit->setFocus();
+        if (m_form.RichViewEdit->find(text, m_fd.flags()))
+            return;
+    }
+    finish();
+}
+
+void ContentSearch::finish() {
+    m_walking = false;
+    m_fd.hide();
+    platform::ui::Dialogs::message(&m_form, QStringLiteral("搜索结束！"));
+}
+
+} // namespace core

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+
+namespace platform::richtext {
+class FindReplaceBar;
+class RichEditActions;
+} // namespace platform::richtext
+namespace platform::widgets {
+class DCTree;
+}
+
+namespace core {
+
+class TFormMain;
+
+// Tools, "从当前节点开始查找...": a search through the editor that goes on
+// in the next nodes of the active section's tree, in tree order, until the
+// text is found or the tree ends.
+class ContentSearch {
+public:
+    ContentSearch(TFormMain& form, platform::richtext::RichEditActions& actions);
+
+    // Opens the find bar with the editor's selected text, up to its first
+    // line break.
+    void MenuToolsSearchClick();
+    // Find next: the editor from the caret, then the following nodes. At the
+    // end the bar closes and "搜索结束！" is shown.
+    void fdFind();
+
+private:
+    // Goes on after a miss in the current body.
+    void searchFollowingNodes();
+    platform::widgets::DCTree* activeTree() const;
+    void finish();
+
+    TFormMain& m_form;
+    platform::richtext::FindReplaceBar& m_fd;
+    // The bar walks nodes only when this command opened it, not when the
+    // find-and-replace button did.
+    bool m_walking = false;
+};
+
+} // namespace core

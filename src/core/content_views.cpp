@@ -1,0 +1,235 @@
+#include "core/content_views.h"
+
+#include "controls/cn_calendar.h"
+#include "controls/qel_tab_bar.h"
+#include "core/content_search.h"
+#include "core/error_report.h"
+#include "core/form_main.h"
+#include "core/format_bar.h"
+#include "core/node_kind.h"
+#include "core/view_dispatch.h"
+#include "platform/app_paths.h"
+#include "platform/db/sql_text.h"
+#include "platform/locale.h"
+#include "platform/richtext/find_replace_bar.h"
+#include "platform/richtext/rich_edit_actions.h"
+#include "platform/richtext/rich_print.h"
+#include "platform/richtext/rich_view_edit.h"
+#include "platform/ui/dialogs.h"
+#include "platform/widgets/dc_tree.h"
+
+#include <QBoxLayout>
+#include <QPrinter>
+
+namespace core {
+
+using platform::db::sqlDate;
+using platform::db::sqlName;
+using platform::db::sqlNumber;
+using platform::db::sqlText;
+
+namespace {
+
+const QString kYearSummaryTitle = QStringLiteral("年度总结");
+const QString kTemplateFont = QStringLiteral("微软雅黑");
+
+[[noreturn]] void badKey(const QString& key) {
+    throw platform::db::Error(QStringLiteral("“%1”不是有效的日期。").arg(key));
+}
+
+int numberOf(const QString& key) {
+    bool ok = false;
+    const int n = key.toInt(&ok);
+    if (!ok)
+        badKey(key);
+    return n;
+}
+
+QDate firstOfMonth(const QString& yearKey, const QString& monthKey) {
+    const QDate date(numberOf(yearKey), monthKey.isEmpty() ? 1 : numberOf(monthKey), 1);
+    if (!date.isValid())
+        badKey(yearKey + QLatin1Char('-') + monthKey);
+    return date;
+}
+
+QDate dateOf(const QString& key) {
+    const QDate date = platform::parseShortDate(key);
+    if (!date.isValid())
+        badKey(key);
+    return date;
+}
+
+} // namespace
+
+ContentViews::ContentViews(TFormMain& form) : m_form(form) {
+    platform::richtext::RichViewEdit* editor = form.RichViewEdit;
+    m_actions = new platform::richtext::RichEditActions(editor, editor);
+    m_formatBar = std::make_unique<FormatBar>(form, *m_actions, [this] { BtnSaveClick(); });
+    m_search = std::make_unique<ContentSearch>(form, *m_actions);
+    form.PanelDocument->layout()->addWidget(m_actions->findBar());
+
+    form.viewDispatch().followers.ShowContentView = [this](QObject* sender, TreeNode* node) {
+        ShowContentView(sender, node);
+    };
+    for (platform::widgets::DCTree* tree : {form.TreeDiary, form.TreeArticle})
+        QObject::connect(
+            tree, &platform::widgets::DCTree::nodeChanging, &form,
+            [this, tree](TreeNode* node, bool* allow) { TreeChanging(tree, node, *allow); });
+}
+
+ContentViews::~ContentViews() = default;
+
+bool ContentViews::HasPendingSaveTarget() const {
+    const controls::TQelTabSection* section = m_form.TabBar->ActiveSection();
+    if (section == m_form.TabBarCorvel)
+        return false;
+    if (section == m_form.TabBarDiary && !m_form.TreeDiary->selectedNode())
+        return false;
+    if (section == m_form.TabBarArticle && !m_form.TreeArticle->selectedNode())
+        return false;
+    if (!m_form.RichViewEdit->isModified() || m_unreadable)
+        return false;
+    // A month view holds dates, not a body.
+    const platform::db::Query& content = m_form.workspace().rsContent;
+    return content.isActive() && !content.isEmpty() && content.hasField(kContentField);
+}
+
+bool ContentViews::SaveContent() {
+    if (!HasPendingSaveTarget())
+        return true;
+    return reportErrors(&m_form, [this] { StoreBody(); });
+}
+
+void ContentViews::StoreBody() {
+    platform::db::Query& content = m_form.workspace().rsContent;
+    if (content.state() == platform::db::Query::State::Browse)
+        content.edit();
+    content.field(kContentField).setBytes(m_form.RichViewEdit->saveBody());
+    content.post();
+    m_form.RichViewEdit->setModified(false);
+}
+
+void ContentViews::LoadContent() {
+    platform::db::Query& content = m_form.workspace().rsContent;
+    platform::richtext::RichViewEdit* editor = m_form.RichViewEdit;
+    if (content.isEmpty()) {
+        SetUnreadable(false);
+        editor->clearBody();
+        return;
+    }
+    const platform::richtext::LoadResult result =
+        editor->loadBody(content.field(kContentField).asBytes());
+    SetUnreadable(!result.ok());
+    if (!result.ok())
+        platform::ui::Dialogs::message(&m_form, result.message, platform::ui::Icon::Warning);
+}
+
+void ContentViews::SetUnreadable(bool unreadable) {
+    m_unreadable = unreadable;
+    m_form.RichViewEdit->setReadOnly(unreadable);
+}
+
+void ContentViews::TreeChanging(QObject*, TreeNode*, bool& allowChange) {
+    allowChange = SaveContent();
+}
+
+void ContentViews::BtnSaveClick() {
+    SaveContent();
+}
+
+void ContentViews::ShowContentView(QObject* sender, TreeNode* node) {
+    Workspace& ws = m_form.workspace();
+    const TLoginState& state = ws.LoginState;
+    controls::TCnCalendar* calendar = m_form.CnCalendar;
+    platform::db::Query& content = ws.rsContent;
+    const auto open = [&content](const QString& sql) {
+        content.close();
+        content.setSql(sql);
+        content.open();
+    };
+    const int kind = node->imageIndex();
+    const QString key = node->dataText();
+    const QString parentKey = node->parentNode() ? node->parentNode()->dataText() : QString();
+
+    if (kind == nkDiaryMonth) {
+        calendar->SetCalendarDate(firstOfMonth(parentKey, key));
+        open(QStringLiteral("Select InputDate From ") + sqlName(state.DiaryTable) +
+             QStringLiteral(" Where Year(InputDate)=") + sqlNumber(qlonglong(calendar->Year())) +
+             QStringLiteral(" And Month(InputDate)=") + sqlNumber(qlonglong(calendar->Month())) +
+             QStringLiteral(" Order By InputDate"));
+        node->setReadOnly(true);
+        m_form.TreeDiary->setMultiSelect(false);
+        TFormMain::BringToFront(m_form.PanelCnCalendar);
+        return;
+    }
+
+    switch (kind) {
+    case nkDiaryYear:
+        calendar->SetCalendarDate(firstOfMonth(key, QString()));
+        open(QStringLiteral("Select * From ") + sqlName(state.DiarySummaryTable) +
+             QStringLiteral(" Where ID=") + sqlText(key));
+        break;
+    case nkDiaryNote:
+        calendar->SetCalendarDate(dateOf(parentKey));
+        open(QStringLiteral("Select * From ") + sqlName(state.DiaryNoteTable) +
+             QStringLiteral(" Where Id=") + sqlText(key));
+        break;
+    case nkArticle:
+        open(QStringLiteral("Select * from my_Article Where ID=") + sqlText(key));
+        break;
+    default: // the four weathers of a day
+        calendar->SetCalendarDate(dateOf(key));
+        open(QStringLiteral("Select * From ") + sqlName(state.DiaryTable) +
+             QStringLiteral(" Where InputDate=") + sqlDate(dateOf(key)));
+        break;
+    }
+    if (kind != nkArticle) {
+        node->setReadOnly(kind != nkDiaryNote);
+        m_form.TreeDiary->setMultiSelect(kind == nkDiaryNote);
+    } else {
+        node->setReadOnly(false);
+    }
+    TFormMain::BringToFront(m_form.PanelDocument);
+    if (kind == nkDiaryYear)
+        ShowYearSummary(sender);
+    else
+        LoadContent();
+}
+
+void ContentViews::ShowYearSummary(QObject* sender) {
+    platform::db::Query& content = m_form.workspace().rsContent;
+    if (!content.isEmpty()) {
+        LoadContent();
+        return;
+    }
+    // The summary row exists from the first visit on; its text reaches the
+    // table with the next save.
+    content.append();
+    content.field(QStringLiteral("ID")).setString(QString::number(m_form.CnCalendar->Year()));
+    content.field(QStringLiteral("UserName")).setString(m_form.workspace().LoginState.CurrentUser);
+    content.post();
+    SeedTemplate(kYearSummaryTitle, sender);
+}
+
+void ContentViews::SeedTemplate(const QString& firstLine, QObject* sender) {
+    platform::richtext::RichViewEdit* editor = m_form.RichViewEdit;
+    SetUnreadable(false);
+    editor->clearBody();
+    // A missing template adds nothing; the first line is still written.
+    editor->insertRtfFile(platform::AppPaths::programFile(kTemplateFile));
+    editor->setFirstItemText(firstLine);
+    editor->selectAll();
+    m_formatBar->SelectFontName(kTemplateFont);
+    m_formatBar->ComboBoxFontNameClick(sender);
+}
+
+int ContentViews::PrintContent(QPrinter& printer) {
+    return platform::richtext::RichPrint::print(*m_form.RichViewEdit->document(), printer);
+}
+
+void ContentViews::PrintContent() {
+    QPrinter printer(QPrinter::HighResolution);
+    PrintContent(printer);
+}
+
+} // namespace core

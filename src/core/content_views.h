@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+class QObject;
+class QPrinter;
+
+namespace platform::richtext {
+class RichEditActions;
+}
+namespace platform::widgets {
+class TreeNode;
+}
+
+namespace core {
+
+class ContentSearch;
+class FormatBar;
+class TFormMain;
+
+// The rich-text views of the diary and document trees: a node's body is
+// loaded into the editor when it is selected and stored back before the
+// selection, the section or the window is left, or by the save button.
+class ContentViews {
+public:
+    using TreeNode = platform::widgets::TreeNode;
+
+    static inline const QString kTemplateFile = QStringLiteral("stencil.kvx");
+    static inline const QString kContentField = QStringLiteral("Content");
+
+    explicit ContentViews(TFormMain& form);
+    ~ContentViews();
+
+    FormatBar& formatBar() { return *m_formatBar; }
+    ContentSearch& search() { return *m_search; }
+    platform::richtext::RichEditActions& actions() { return *m_actions; }
+
+    // Stores the editor's body into "Content" of the row in rsContent when
+    // the editor holds a change. An engine failure is reported to the user
+    // and false returned; the editor then still holds its change.
+    bool SaveContent();
+    // Loads "Content" of the row in rsContent into the editor. A body that
+    // cannot be read is reported and shown read-only, so it is never saved
+    // over.
+    void LoadContent();
+    // The view of a diary year, month, day or note, or of a document.
+    void ShowContentView(QObject* sender, TreeNode* node);
+    // Before TreeDiary or TreeArticle moves its selection: the pending body
+    // is stored first; when that fails the selection stays, so nothing is lost.
+    void TreeChanging(QObject* sender, TreeNode* node, bool& allowChange);
+    void BtnSaveClick();
+
+    // A new body from the template file: its first line replaced by
+    // `firstLine`, the whole body in "微软雅黑". The editor holds a change.
+    void SeedTemplate(const QString& firstLine, QObject* sender);
+
+    // The editor's document on `printer`; the number of pages printed.
+    int PrintContent(QPrinter& printer);
+    // The same on the default printer (File, print outside the
+    // information-management section).
+    void PrintContent();
+
+    // True while the editor shows a body that could not be read.
+    bool bodyUnreadable() const { return m_unreadable; }
+
+private:
+    bool HasPendingSaveTarget() const;
+    void StoreBody();
+    void ShowYearSummary(QObject* sender);
+    void SetUnreadable(bool unreadable);
+
+    TFormMain& m_form;
+    platform::richtext::RichEditActions* m_actions;
+    std::unique_ptr<FormatBar> m_formatBar;
+    std::unique_ptr<ContentSearch> m_search;
+    bool m_unreadable = false;
+};
+
+} // namespace core
