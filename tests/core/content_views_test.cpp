@@ -1,0 +1,448 @@
+#include "controls/cjk_font.h"
+#include "controls/cn_calendar.h"
+#include "controls/kvx_dyna_buton.h"
+#include "controls/qel_tab_bar.h"
+#include "core/content_search.h"
+#include "core/content_views.h"
+#include "core/format_bar.h"
+#include "core/node_kind.h"
+#include "core/tree_loading.h"
+#include "platform/db/sql_text.h"
+#include "platform/locale.h"
+#include "platform/richtext/find_replace_bar.h"
+#include "platform/richtext/rich_edit_actions.h"
+#include "platform/richtext/native_format.h"
+#include "platform/richtext/rich_view_edit.h"
+#include "platform/widgets/dc_tree.h"
+#include "support/main_window_fixture.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QInputMethodEvent>
+#include <QFileInfo>
+#include <QFontComboBox>
+#include <QFontInfo>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QStackedWidget>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+
+using namespace core;
+using platform::db::sqlName;
+using platform::db::sqlText;
+using platform::richtext::NativeFormat;
+using platform::widgets::TreeNode;
+
+namespace {
+
+const QDate kDay1(2024, 5, 14);
+const QDate kDay2(2024, 5, 15);
+const QDate kDay3(2024, 5, 16);
+
+QByteArray nativeBody(const QString& text) {
+    QTextDocument doc;
+    doc.setPlainText(text);
+    return NativeFormat::save(doc);
+}
+
+// Chinese text arrives as an input method commits it.
+void typeText(QWidget* widget, const QString& text) {
+    QInputMethodEvent event;
+    event.setCommitString(text);
+    QApplication::sendEvent(widget, &event);
+}
+
+QString stencilSource() {
+    return QFileInfo(QString::fromUtf8(__FILE__)).dir().filePath(
+        QStringLiteral("../../resources/stencil.kvx"));
+}
+
+class ContentViewsTest : public MainWindowFixture {
+protected:
+    void SetUp() override {
+        MainWindowFixture::SetUp();
+        diaryTable = workspace().LoginState.DiaryTable;
+    }
+
+    ContentViews& views() { return form().contentViews(); }
+    platform::richtext::RichViewEdit& editor() { return *form().RichViewEdit; }
+
+    // Diary days with their bodies; the tree is loaded from them and the
+    // diary section made active.
+    void addDays(const QList<QPair<QDate, QByteArray>>& days) {
+        platform::db::Query q(workspace().ADOConnection);
+        q.setSql(QStringLiteral("Select * From ") + sqlName(diaryTable) + " Where 1=0");
+        q.open();
+        for (const auto& [date, body] : days) {
+            q.append();
+            q.field("InputDate").setDate(date);
+            q.field("UserName").setString("tesmora");
+            if (!body.isNull())
+                q.field("Content").setBytes(body);
+            q.post();
+        }
+        form().TabBar->SetActiveSection(form().TabBarDiary);
+        form().treeLoading().LoadDiaryTree(*form().TreeDiary);
+    }
+
+    QByteArray storedBody(const QString& table, const QString& where) {
+        platform::db::Query q(workspace().ADOConnection);
+        q.setSql(QStringLiteral("Select Content From ") + sqlName(table) + " Where " + where);
+        q.open();
+        return q.isEmpty() ? QByteArray("<no row>") : q.field("Content").asBytes();
+    }
+    QByteArray storedDay(const QDate& date) {
+        return storedBody(diaryTable, "InputDate=" + platform::db::sqlDate(date));
+    }
+
+    qlonglong totalChanges() {
+        platform::db::Query q(workspace().ADOConnection);
+        q.setSql(QStringLiteral("select total_changes() as n"));
+        q.open();
+        return q.field("n").asInteger();
+    }
+
+    TreeNode* diaryNode(const QString& key) {
+        for (TreeNode* n = form().TreeDiary->firstRoot(); n; n = n->nextInTree())
+            if (n->dataText() == key)
+                return n;
+        return nullptr;
+    }
+    TreeNode* dayNode(const QDate& date) { return diaryNode(platform::shortDate(date)); }
+
+    bool select(TreeNode* node) { return form().TreeDiary->setSelectedNode(node); }
+
+    void installStencil() {
+        QFile::remove(file.folder() + "/stencil.kvx");
+        ASSERT_TRUE(QFile::copy(stencilSource(), file.folder() + "/stencil.kvx"));
+    }
+
+    QStringList messages() const {
+        QStringList texts;
+        for (const auto& a : dialogs.asked)
+            if (a.kind == "message")
+                texts << a.text;
+        return texts;
+    }
+
+    QString diaryTable;
+};
+
+TEST_F(ContentViewsTest, MovingBetweenDaysWithoutTypingWritesNothing) {
+    addDays({{kDay1, nativeBody("五月十四日")}, {kDay2, nativeBody("五月十五日")}});
+    const qlonglong before = totalChanges();
+    ASSERT_TRUE(select(dayNode(kDay1)));
+    EXPECT_EQ(editor().toPlainText(), "五月十四日");
+    ASSERT_TRUE(select(dayNode(kDay2)));
+    EXPECT_EQ(editor().toPlainText(), "五月十五日");
+    ASSERT_TRUE(select(dayNode(kDay1)));
+    EXPECT_TRUE(views().SaveContent());
+    EXPECT_EQ(totalChanges(), before);
+    EXPECT_EQ(form().PanelWork->currentWidget(), form().PanelDocument);
+}
+
+TEST_F(ContentViewsTest, TypingThenMovingStoresTheFirstDayBeforeTheSecondLoads) {
+    addDays({{kDay1, nativeBody("原文")}, {kDay2, nativeBody("第二天")}});
+    ASSERT_TRUE(select(dayNode(kDay1)));
+    editor().moveCursor(QTextCursor::End);
+    typeText(&editor(), QStringLiteral("，今天下雨'"));
+    ASSERT_TRUE(editor().isModified());
+    ASSERT_TRUE(select(dayNode(kDay2)));
+    EXPECT_EQ(editor().toPlainText(), "第二天");
+    EXPECT_FALSE(editor().isModified());
+
+    QTextDocument stored;
+    ASSERT_TRUE(NativeFormat::load(storedDay(kDay1), stored).ok());
+    EXPECT_EQ(stored.toPlainText(), "原文，今天下雨'");
+}
+
+TEST_F(ContentViewsTest, RtfBodyShowsFormattedAndIsStoredNativeAfterTheNextChange) {
+    const QByteArray rtf = "{\\rtf1\\ansi\\ansicpg936{\\fonttbl{\\f0\\fnil\\fcharset134 SimSun;}}"
+                           "\\f0\\fs24 \\b \\u31895?\\u20307?\\b0  \\u26222?\\u36890?\\par}";
+    addDays({{kDay1, rtf}, {kDay2, nativeBody("另一天")}});
+    ASSERT_TRUE(select(dayNode(kDay1)));
+    EXPECT_EQ(editor().toPlainText(), "粗体 普通");
+    QTextCursor c(editor().document());
+    c.setPosition(1);
+    EXPECT_GE(c.charFormat().fontWeight(), QFont::Bold);
+    c.setPosition(5);
+    EXPECT_LT(c.charFormat().fontWeight(), QFont::Bold);
+
+    ASSERT_TRUE(select(dayNode(kDay2)));
+    EXPECT_EQ(storedDay(kDay1), rtf) << "unchanged RTF stays as it was";
+
+    ASSERT_TRUE(select(dayNode(kDay1)));
+    editor().moveCursor(QTextCursor::End);
+    typeText(&editor(), QStringLiteral("！"));
+    ASSERT_TRUE(select(dayNode(kDay2)));
+    const QByteArray stored = storedDay(kDay1);
+    ASSERT_TRUE(NativeFormat::hasHeader(stored));
+    ASSERT_TRUE(select(dayNode(kDay1)));
+    EXPECT_EQ(editor().toPlainText(), "粗体 普通！");
+    c = QTextCursor(editor().document());
+    c.setPosition(1);
+    EXPECT_GE(c.charFormat().fontWeight(), QFont::Bold);
+}
+
+TEST_F(ContentViewsTest, DamagedNativeBodyIsReportedShownReadOnlyAndNeverOverwritten) {
+    QByteArray damaged = nativeBody("一段很长的日记内容，用来损坏。");
+    damaged.truncate(damaged.size() - 6);
+    damaged.append("' or '1'='1");
+    addDays({{kDay1, damaged}, {kDay2, nativeBody("好的一天")}});
+    dialogs.asked.clear();
+
+    ASSERT_TRUE(select(dayNode(kDay1)));
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages().first().contains("损坏"));
+    EXPECT_TRUE(editor().isReadOnly());
+    EXPECT_TRUE(views().bodyUnreadable());
+    typeText(&editor(), QStringLiteral("不该写入"));
+    // A command that edits the body in code (a weather change) must not
+    // reach the stored bytes either.
+    editor().setFirstItemText(QStringLiteral("2024年5月14日【天气：雨】"));
+    ASSERT_TRUE(editor().isModified());
+
+    ASSERT_TRUE(select(dayNode(kDay2)));
+    EXPECT_FALSE(editor().isReadOnly());
+    EXPECT_EQ(storedDay(kDay1), damaged);
+
+    ASSERT_TRUE(select(dayNode(kDay1)));
+    EXPECT_TRUE(editor().isReadOnly());
+    editor().setFirstItemText(QStringLiteral("再次改写"));
+    dialogs.answer(true);
+    form().close();
+    EXPECT_FALSE(form().isVisible());
+    EXPECT_EQ(storedDay(kDay1), damaged);
+}
+
+TEST_F(ContentViewsTest, YearSummaryIsCreatedAndSeededOnFirstSelectionOnly) {
+    installStencil();
+    addDays({{kDay2, nativeBody("日记")}});
+    const QString summaryTable = workspace().LoginState.DiarySummaryTable;
+    EXPECT_EQ(storedBody(summaryTable, "ID='2024'"), "<no row>");
+
+    TreeNode* year = diaryNode("2024");
+    ASSERT_TRUE(year);
+    ASSERT_TRUE(select(year));
+    EXPECT_TRUE(storedBody(summaryTable, "ID='2024'").isNull()) << "row posted, text not yet";
+    EXPECT_EQ(form().CnCalendar->CalendarDate(), QDate(2024, 1, 1));
+    EXPECT_EQ(editor().document()->begin().text(), "年度总结");
+    EXPECT_TRUE(editor().isModified());
+    const QString standIn = QFontInfo(controls::cjkFont("微软雅黑", 10)).family();
+    QTextCursor c(editor().document());
+    c.movePosition(QTextCursor::End);
+    EXPECT_EQ(c.charFormat().fontFamilies().toStringList().value(0), standIn);
+    EXPECT_TRUE(year->isReadOnly());
+
+    ASSERT_TRUE(select(dayNode(kDay2)));
+    QTextDocument stored;
+    ASSERT_TRUE(NativeFormat::load(storedBody(summaryTable, "ID='2024'"), stored).ok());
+    EXPECT_EQ(stored.begin().text(), "年度总结");
+
+    ASSERT_TRUE(select(year));
+    EXPECT_FALSE(editor().isModified()) << "loaded, not seeded again";
+    EXPECT_EQ(editor().document()->begin().text(), "年度总结");
+}
+
+TEST_F(ContentViewsTest, MonthShowsTheCalendarAndNoteAllowsMultiSelection) {
+    addDays({{kDay2, nativeBody("日记")}});
+    TreeNode* month = diaryNode("5");
+    ASSERT_TRUE(month);
+    ASSERT_TRUE(select(month));
+    EXPECT_EQ(form().PanelWork->currentWidget(), form().PanelCnCalendar);
+    EXPECT_EQ(form().CnCalendar->CalendarDate(), QDate(2024, 5, 1));
+    EXPECT_EQ(workspace().rsContent.recordCount(), 1);
+
+    workspace().ADOCommand.execute(
+        "Insert Into " + sqlName(workspace().LoginState.DiaryNoteTable) +
+        " (Id,ParentID,UserName,Content) Values ('tesmora-2024-05-15 10-00-00',#2024-05-15#,"
+        "'tesmora',null)");
+    TreeNode* note = form().treeLoading().AddDiaryNode(dayNode(kDay2), "日记备注",
+                                                        *form().TreeDiary, nkDiaryNote,
+                                                        "tesmora-2024-05-15 10-00-00");
+    ASSERT_TRUE(select(note));
+    EXPECT_EQ(form().CnCalendar->CalendarDate(), kDay2);
+    EXPECT_TRUE(form().TreeDiary->multiSelect());
+    EXPECT_FALSE(note->isReadOnly());
+    ASSERT_TRUE(select(dayNode(kDay2)));
+    EXPECT_FALSE(form().TreeDiary->multiSelect());
+}
+
+struct TemplateCase {
+    const char* name;
+    bool withStencil;
+    int blocks;
+};
+
+class TemplateInsertion : public ContentViewsTest,
+                          public ::testing::WithParamInterface<TemplateCase> {};
+
+TEST_P(TemplateInsertion, FirstLineTakesTheTitleAndTheBodyTheTemplateFont) {
+    if (GetParam().withStencil)
+        installStencil();
+    addDays({{kDay2, QByteArray()}});
+    ASSERT_TRUE(select(dayNode(kDay2)));
+    const QString title = QStringLiteral("2024年5月15日 星期三【天气：晴】");
+    views().SeedTemplate(title, nullptr);
+
+    EXPECT_TRUE(editor().isModified());
+    EXPECT_EQ(editor().document()->begin().text(), title);
+    EXPECT_EQ(editor().document()->blockCount(), GetParam().blocks);
+    const QString standIn = QFontInfo(controls::cjkFont("微软雅黑", 10)).family();
+    EXPECT_EQ(form().contentViews().formatBar().ComboBoxFontName->currentText(), standIn);
+    for (QTextBlock b = editor().document()->begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            EXPECT_EQ(it.fragment().charFormat().fontFamilies().toStringList().value(0), standIn);
+    if (GetParam().withStencil) {
+        QTextCursor c(editor().document());
+        c.setPosition(1);
+        EXPECT_GE(c.charFormat().fontWeight(), QFont::Bold) << "the title keeps its style";
+        EXPECT_EQ(editor().document()->begin().blockFormat().alignment() & Qt::AlignHCenter,
+                  Qt::AlignHCenter);
+    }
+
+    ASSERT_TRUE(views().SaveContent());
+    QTextDocument stored;
+    ASSERT_TRUE(NativeFormat::load(storedDay(kDay2), stored).ok());
+    EXPECT_EQ(stored.begin().text(), title);
+}
+
+INSTANTIATE_TEST_SUITE_P(ContentViews, TemplateInsertion,
+                         ::testing::Values(TemplateCase{"stencil", true, 2},
+                                           TemplateCase{"missing", false, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ContentViewsTest, SearchGoesFromNodeToNodeAndEndsWithAMessage) {
+    addDays({{kDay1, nativeBody("甲日")}, {kDay2, nativeBody("乙日")},
+             {kDay3, nativeBody("丙日，目标在此")}});
+    ASSERT_TRUE(select(dayNode(kDay1)));
+    QStringList visited;
+    QObject::connect(form().TreeDiary, &platform::widgets::DCTree::nodeChanged, form().TreeDiary,
+                     [&](TreeNode* n) { visited << n->dataText(); });
+
+    ContentSearch& search = views().search();
+    search.MenuToolsSearchClick();
+    auto* bar = views().actions().findBar();
+    EXPECT_TRUE(bar->isVisible());
+    bar->findEdit()->setText(QStringLiteral("目标"));
+    search.fdFind();
+    EXPECT_EQ(visited, QStringList({"2024-05-15", "2024-05-16"}));
+    EXPECT_EQ(editor().textCursor().selectedText(), "目标");
+    EXPECT_TRUE(messages().isEmpty());
+
+    search.fdFind();
+    EXPECT_EQ(visited.size(), 2) << "the last day is the end of the tree";
+    EXPECT_FALSE(bar->isVisible());
+    ASSERT_EQ(messages(), QStringList({"搜索结束！"}));
+    EXPECT_EQ(dialogs.asked.last().caption, "系统提示");
+}
+
+TEST_F(ContentViewsTest, SearchThatFindsNothingWalksEveryLaterNode) {
+    addDays({{kDay1, nativeBody("甲")}, {kDay3, nativeBody("丙")}});
+    ASSERT_TRUE(select(diaryNode("2024")));
+    QStringList visited;
+    QObject::connect(form().TreeDiary, &platform::widgets::DCTree::nodeChanged, form().TreeDiary,
+                     [&](TreeNode* n) { visited << n->dataText(); });
+    views().search().MenuToolsSearchClick();
+    views().actions().findBar()->findEdit()->setText(QStringLiteral("没有的词"));
+    views().search().fdFind();
+    EXPECT_EQ(visited, QStringList({"5", "2024-05-14", "2024-05-16"}));
+    EXPECT_EQ(messages(), QStringList({"搜索结束！"}));
+}
+
+// The streams of a PDF, inflated where they are compressed.
+QList<QByteArray> pdfStreams(const QByteArray& pdf) {
+    QList<QByteArray> streams;
+    for (qsizetype at = pdf.indexOf("stream\n"); at >= 0; at = pdf.indexOf("stream\n", at + 1)) {
+        if (at >= 3 && pdf.mid(at - 3, 3) == "end")
+            continue;
+        const qsizetype start = at + 7;
+        const qsizetype end = pdf.indexOf("endstream", start);
+        const QByteArray dictionary = pdf.mid(pdf.lastIndexOf(" obj", at), at - pdf.lastIndexOf(" obj", at));
+        QByteArray data = pdf.mid(start, end - start);
+        if (dictionary.contains("/FlateDecode"))
+            data = qUncompress(QByteArray("\0\0\1\0", 4) + data);
+        streams << data;
+    }
+    return streams;
+}
+
+// The text a PDF shows, read back through its fonts' ToUnicode tables.
+QString pdfText(const QByteArray& pdf) {
+    const QList<QByteArray> streams = pdfStreams(pdf);
+    QHash<uint, QChar> unicode;
+    static const QRegularExpression range("<([0-9A-Fa-f]{4})>\\s*<([0-9A-Fa-f]{4})>\\s*\\[([^\\]]*)\\]");
+    static const QRegularExpression hex("<([0-9A-Fa-f]{4})>");
+    for (const QByteArray& s : streams) {
+        if (!s.contains("beginbfrange"))
+            continue;
+        for (auto it = range.globalMatch(QString::fromLatin1(s)); it.hasNext();) {
+            const auto m = it.next();
+            uint glyph = m.captured(1).toUInt(nullptr, 16);
+            for (auto u = hex.globalMatch(m.captured(3)); u.hasNext();)
+                unicode[glyph++] = QChar(u.next().captured(1).toUShort(nullptr, 16));
+        }
+    }
+    QString text;
+    static const QRegularExpression shown("<([0-9A-Fa-f]+)>\\s*Tj");
+    for (const QByteArray& s : streams)
+        for (auto it = shown.globalMatch(QString::fromLatin1(s)); it.hasNext();) {
+            const QString glyphs = it.next().captured(1);
+            for (qsizetype i = 0; i + 4 <= glyphs.size(); i += 4)
+                text += unicode.value(glyphs.mid(i, 4).toUInt(nullptr, 16), QChar('?'));
+        }
+    return text;
+}
+
+TEST_F(ContentViewsTest, PrintingPutsTheBodyOnPdfPages) {
+    addDays({{kDay2, nativeBody("打印测试内容")}});
+    ASSERT_TRUE(select(dayNode(kDay2)));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString path = file.folder() + QStringLiteral("/打印.pdf");
+    printer.setOutputFileName(path);
+    EXPECT_EQ(views().PrintContent(printer), 1);
+    EXPECT_EQ(printer.docName(), "打印设置");
+    const QMarginsF margins = printer.pageLayout().margins(QPageLayout::Millimeter);
+    EXPECT_NEAR(margins.left(), 20, 0.5);
+    EXPECT_NEAR(margins.top(), 20, 0.5);
+
+    QFile pdf(path);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_EQ(pdfText(pdf.readAll()), "打印测试内容");
+}
+
+TEST_F(ContentViewsTest, FailingSaveKeepsTheSelectionAndTheWindowOpenWithAMessage) {
+    addDays({{kDay1, nativeBody("第一天")}, {kDay2, nativeBody("第二天")}});
+    ASSERT_TRUE(select(dayNode(kDay1)));
+    typeText(&editor(), QStringLiteral("未保存的文字"));
+    workspace().ADOCommand.execute("drop table " + sqlName(diaryTable));
+    dialogs.asked.clear();
+
+    EXPECT_FALSE(select(dayNode(kDay2)));
+    EXPECT_EQ(form().TreeDiary->selectedNode(), dayNode(kDay1));
+    EXPECT_TRUE(editor().toPlainText().contains("未保存的文字"));
+    EXPECT_EQ(messages().size(), 1);
+
+    dialogs.answer(true);
+    form().close();
+    EXPECT_TRUE(form().isVisible());
+    EXPECT_EQ(messages().size(), 2);
+    EXPECT_TRUE(editor().isModified());
+}
+
+TEST_F(ContentViewsTest, NothingIsSavedInTheInformationManagementSection) {
+    addDays({{kDay1, nativeBody("第一天")}});
+    ASSERT_TRUE(select(dayNode(kDay1)));
+    typeText(&editor(), QStringLiteral("改动"));
+    form().TabBar->SetActiveSection(form().TabBarCorvel);
+    const qlonglong before = totalChanges();
+    EXPECT_TRUE(views().SaveContent());
+    EXPECT_EQ(totalChanges(), before);
+    EXPECT_TRUE(editor().isModified());
+}
+
+} // namespace
