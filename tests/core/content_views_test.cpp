@@ -10,18 +10,18 @@
 #include "platform/db/sql_text.h"
 #include "platform/locale.h"
 #include "platform/richtext/find_replace_bar.h"
-#include "platform/richtext/rich_edit_actions.h"
 #include "platform/richtext/native_format.h"
+#include "platform/richtext/rich_edit_actions.h"
 #include "platform/richtext/rich_view_edit.h"
 #include "platform/widgets/dc_tree.h"
 #include "support/main_window_fixture.h"
 
 #include <QApplication>
 #include <QFile>
-#include <QInputMethodEvent>
 #include <QFileInfo>
 #include <QFontComboBox>
 #include <QFontInfo>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QRegularExpression>
@@ -56,8 +56,9 @@ void typeText(QWidget* widget, const QString& text) {
 }
 
 QString stencilSource() {
-    return QFileInfo(QString::fromUtf8(__FILE__)).dir().filePath(
-        QStringLiteral("../../resources/stencil.kvx"));
+    return QFileInfo(QString::fromUtf8(__FILE__))
+        .dir()
+        .filePath(QStringLiteral("../../resources/stencil.kvx"));
 }
 
 class ContentViewsTest : public MainWindowFixture {
@@ -260,9 +261,8 @@ TEST_F(ContentViewsTest, MonthShowsTheCalendarAndNoteAllowsMultiSelection) {
         "Insert Into " + sqlName(workspace().LoginState.DiaryNoteTable) +
         " (Id,ParentID,UserName,Content) Values ('tesmora-2024-05-15 10-00-00',#2024-05-15#,"
         "'tesmora',null)");
-    TreeNode* note = form().treeLoading().AddDiaryNode(dayNode(kDay2), "日记备注",
-                                                        *form().TreeDiary, nkDiaryNote,
-                                                        "tesmora-2024-05-15 10-00-00");
+    TreeNode* note = form().treeLoading().AddDiaryNode(
+        dayNode(kDay2), "日记备注", *form().TreeDiary, nkDiaryNote, "tesmora-2024-05-15 10-00-00");
     ASSERT_TRUE(select(note));
     EXPECT_EQ(form().CnCalendar->CalendarDate(), kDay2);
     EXPECT_TRUE(form().TreeDiary->multiSelect());
@@ -316,7 +316,8 @@ INSTANTIATE_TEST_SUITE_P(ContentViews, TemplateInsertion,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ContentViewsTest, SearchGoesFromNodeToNodeAndEndsWithAMessage) {
-    addDays({{kDay1, nativeBody("甲日")}, {kDay2, nativeBody("乙日")},
+    addDays({{kDay1, nativeBody("甲日")},
+             {kDay2, nativeBody("乙日")},
              {kDay3, nativeBody("丙日，目标在此")}});
     ASSERT_TRUE(select(dayNode(kDay1)));
     QStringList visited;
@@ -361,7 +362,8 @@ QList<QByteArray> pdfStreams(const QByteArray& pdf) {
             continue;
         const qsizetype start = at + 7;
         const qsizetype end = pdf.indexOf("endstream", start);
-        const QByteArray dictionary = pdf.mid(pdf.lastIndexOf(" obj", at), at - pdf.lastIndexOf(" obj", at));
+        const QByteArray dictionary =
+            pdf.mid(pdf.lastIndexOf(" obj", at), at - pdf.lastIndexOf(" obj", at));
         QByteArray data = pdf.mid(start, end - start);
         if (dictionary.contains("/FlateDecode"))
             data = qUncompress(QByteArray("\0\0\1\0", 4) + data);
@@ -374,7 +376,8 @@ QList<QByteArray> pdfStreams(const QByteArray& pdf) {
 QString pdfText(const QByteArray& pdf) {
     const QList<QByteArray> streams = pdfStreams(pdf);
     QHash<uint, QChar> unicode;
-    static const QRegularExpression range("<([0-9A-Fa-f]{4})>\\s*<([0-9A-Fa-f]{4})>\\s*\\[([^\\]]*)\\]");
+    static const QRegularExpression range(
+        "<([0-9A-Fa-f]{4})>\\s*<([0-9A-Fa-f]{4})>\\s*\\[([^\\]]*)\\]");
     static const QRegularExpression hex("<([0-9A-Fa-f]{4})>");
     for (const QByteArray& s : streams) {
         if (!s.contains("beginbfrange"))
@@ -443,6 +446,102 @@ TEST_F(ContentViewsTest, NothingIsSavedInTheInformationManagementSection) {
     EXPECT_TRUE(views().SaveContent());
     EXPECT_EQ(totalChanges(), before);
     EXPECT_TRUE(editor().isModified());
+}
+
+} // namespace
+
+namespace {
+
+class FormatBarTest : public ContentViewsTest {
+protected:
+    FormatBar& bar() { return views().formatBar(); }
+    void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(5, 5)); }
+    void caretAt(int position) {
+        QTextCursor c(editor().document());
+        c.setPosition(position);
+        editor().setTextCursor(c);
+    }
+};
+
+TEST_F(FormatBarTest, ButtonsAndFontBoxesFollowTheCaret) {
+    const QByteArray rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil Noto Serif CJK SC;}}"
+                           "\\f0\\fs32 \\b \\u31895?\\u20307?\\b0 \\fs20 \\u26222?\\u36890?\\par"
+                           "\\pard\\qc \\u23621?\\u20013?\\par}";
+    addDays({{kDay1, rtf}});
+    ASSERT_TRUE(select(dayNode(kDay1)));
+    caretAt(1);
+    EXPECT_TRUE(bar().BtnBold->Down());
+    EXPECT_EQ(bar().ComboBoxFontName->currentText(), "Noto Serif CJK SC");
+    EXPECT_EQ(bar().ComboBoxFontSize->currentText(), "16");
+    EXPECT_TRUE(bar().BtnLeft->Down());
+    caretAt(3);
+    EXPECT_FALSE(bar().BtnBold->Down());
+    EXPECT_EQ(bar().ComboBoxFontSize->currentText(), "10");
+    caretAt(6);
+    EXPECT_TRUE(bar().BtnCenter->Down());
+    EXPECT_FALSE(bar().BtnLeft->Down());
+    EXPECT_FALSE(bar().FUpdatingFontCombos);
+    EXPECT_FALSE(editor().isModified()) << "following the caret changes nothing";
+}
+
+TEST_F(FormatBarTest, ButtonsActOnTheSelectionAndStayDownWhileTheyApply) {
+    addDays({{kDay1, nativeBody("第一段\n第二段")}});
+    ASSERT_TRUE(select(dayNode(kDay1)));
+    QTextCursor c(editor().document());
+    c.setPosition(0);
+    c.setPosition(3, QTextCursor::KeepAnchor);
+    editor().setTextCursor(c);
+    click(bar().BtnBold);
+    EXPECT_TRUE(bar().BtnBold->Down());
+    EXPECT_EQ(bar().BtnBold->frameState(), controls::TKvxDynaButon::Pressed);
+    caretAt(1);
+    EXPECT_GE(editor().textCursor().charFormat().fontWeight(), QFont::Bold);
+
+    click(bar().BtnCenter);
+    EXPECT_TRUE(bar().BtnCenter->Down());
+    EXPECT_FALSE(bar().BtnLeft->Down());
+    click(bar().BtnCenter);
+    EXPECT_TRUE(bar().BtnCenter->Down()) << "an alignment stays down when pressed again";
+    EXPECT_EQ(editor().textCursor().blockFormat().alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
+
+    click(bar().BtnSave);
+    EXPECT_FALSE(editor().isModified());
+    QTextDocument stored;
+    ASSERT_TRUE(NativeFormat::load(storedDay(kDay1), stored).ok());
+    EXPECT_EQ(stored.begin().blockFormat().alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
+}
+
+TEST_F(FormatBarTest, FontBoxesApplyNothingWhileTheBarFillsThem) {
+    addDays({{kDay1, nativeBody("字号")}});
+    ASSERT_TRUE(select(dayNode(kDay1)));
+    editor().selectAll();
+    bar().FUpdatingFontCombos = true;
+    bar().ComboBoxFontSize->setCurrentText("28");
+    bar().ComboBoxFontSizeClick();
+    bar().ComboBoxFontNameClick(nullptr);
+    EXPECT_FALSE(editor().isModified());
+    bar().FUpdatingFontCombos = false;
+    bar().ComboBoxFontSizeClick();
+    EXPECT_TRUE(editor().isModified());
+    caretAt(1);
+    EXPECT_EQ(editor().textCursor().charFormat().fontPointSize(), 28);
+}
+
+TEST_F(FormatBarTest, LooksRight) {
+    installStencil();
+    addDays({{kDay2, QByteArray()}});
+    ASSERT_TRUE(select(dayNode(kDay2)));
+    views().SeedTemplate(QStringLiteral("2024年5月15日 星期三【天气：晴】"), nullptr);
+    editor().moveCursor(QTextCursor::End);
+    typeText(&editor(), QStringLiteral("今天去公园散步，天气很好。"));
+    form().resize(1100, 700);
+    QApplication::processEvents();
+    const QImage shot = form().PanelDocument->grab().toImage();
+    shot.save(QDir::temp().filePath("content_panel.png"));
+    EXPECT_GE(form().PanelFormatBar->sizeHint().width(), 0);
+    for (auto* b : form().PanelFormatBar->findChildren<controls::TKvxDynaButon*>())
+        EXPECT_TRUE(form().PanelFormatBar->rect().contains(b->geometry()))
+            << b->objectName().toStdString();
 }
 
 } // namespace
