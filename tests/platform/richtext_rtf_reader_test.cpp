@@ -212,6 +212,20 @@ INSTANTIATE_TEST_SUITE_P(
                     "{\\rtf1 \\cell\\row\\clvmrg\\cellx-5\\intbl a\\cell\\clmrg\\cellx1 b\\row "
                     "\\trowd\\clvmrg\\clmrg\\cellx0\\cellx0\\intbl c\\cell\\row}",
                     BodyError::None},
+        HostileCase{"manyColumns",
+                    [] {
+                        QByteArray rows;
+                        for (int r = 0; r < 50; ++r) {
+                            rows += "\\trowd";
+                            for (int c = 1; c <= 200; ++c)
+                                rows += "\\cellx" + QByteArray::number(c * 7 + r);
+                            for (int c = 0; c < 300; ++c)
+                                rows += "\\intbl x\\cell";
+                            rows += "\\row ";
+                        }
+                        return "{\\rtf1 " + rows + "}";
+                    }(),
+                    BodyError::None},
         HostileCase{"objectNeverRead",
                     "{\\rtf1 {\\object\\objemb{\\*\\objdata 0102}{\\result r}}ok}",
                     BodyError::None},

@@ -3,6 +3,7 @@
 #include "platform/richtext/code_page.h"
 #include "platform/richtext/list_style.h"
 #include "platform/richtext/pictures.h"
+#include "platform/richtext/rtf_content.h"
 
 #include <QImage>
 #include <QTextBlock>
@@ -15,7 +16,6 @@ namespace platform::richtext {
 
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
 constexpr int kDefaultTableWidth = 600; // pixels, when a table gives no widths
 
 QByteArray num(qint64 n) {
@@ -306,7 +306,8 @@ private:
             }
             QByteArray run = '{' + charProps(cf) + text(frag.text()) + '}';
             if (cf.isAnchor() && !cf.anchorHref().isEmpty())
-                run = "{\\field{\\*\\fldinst{HYPERLINK \"" + text(cf.anchorHref()) +
+                run = "{\\field{\\*\\fldinst{HYPERLINK \"" +
+                      text(QString(cf.anchorHref()).replace('"', QLatin1String("%22"))) +
                       "\"}}{\\fldrslt" + run + "}}";
             out += run;
         }
