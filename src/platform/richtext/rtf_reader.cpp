@@ -43,6 +43,8 @@ struct State {
     bool inTable = false;
     int list = -1;
     QString href;
+    // After \dbch the associated properties (\ab, \ai) are the CJK text's.
+    bool doubleByte = false;
 };
 
 struct Font {
@@ -507,6 +509,20 @@ private:
             f.setFontUnderline(false);
         } else if (w == "strike") {
             f.setFontStrikeOut(on);
+        } else if (w == "dbch" || w == "loch" || w == "hich" || w == "rtlch" || w == "ltrch") {
+            s.doubleByte = w == "dbch";
+        } else if (w == "ab" || w == "ai") {
+            // LibreOffice marks bold and italic CJK text this way.
+            if (s.doubleByte && w == "ab")
+                f.setFontWeight(on ? QFont::Bold : QFont::Normal);
+            else if (s.doubleByte)
+                f.setFontItalic(on);
+        } else if (w == "up" || w == "dn") {
+            // A raised or lowered run, as LibreOffice writes super- and subscript.
+            const int shift = hasParam ? p : 6; // half-points, 6 when not given
+            f.setVerticalAlignment(shift == 0  ? QTextCharFormat::AlignNormal
+                                   : w == "up" ? QTextCharFormat::AlignSuperScript
+                                               : QTextCharFormat::AlignSubScript);
         } else if (w == "super") {
             f.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
         } else if (w == "sub") {
@@ -528,7 +544,6 @@ private:
         } else {
             return false;
         }
-        Q_UNUSED(hasParam);
         return true;
     }
 

@@ -4,6 +4,7 @@
 #include "platform/richtext/list_style.h"
 #include "platform/richtext/pictures.h"
 #include "platform/richtext/rtf_content.h"
+#include "platform/richtext/rv_style.h"
 
 #include <QImage>
 #include <QTextBlock>
@@ -49,7 +50,8 @@ public:
     QByteArray write() {
         QByteArray body;
         frame(body, m_doc.rootFrame()->begin(), m_doc.rootFrame()->end(), false);
-        QByteArray out = "{\\rtf1\\ansi\\ansicpg936\\deff0\\deflang1033\\deflangfe2052\n";
+        QByteArray out = "{\\rtf1\\ansi\\ansicpg" + num(RVStyle::kCodePage) +
+                         "\\deff0\\deflang1033\\deflangfe2052\n";
         out += "{\\fonttbl";
         for (int i = 0; i < m_fonts.size(); ++i)
             out += fontEntry(i);
@@ -82,7 +84,7 @@ private:
     QByteArray fontEntry(int i) const {
         const QString& name = m_fonts[i];
         QByteArray entry = "{\\f" + num(i) + "\\fnil";
-        const QByteArray gbk = CodePage::encode(name, 936);
+        const QByteArray gbk = CodePage::encode(name, RVStyle::kCodePage);
         bool ascii = true;
         for (QChar c : name)
             ascii = ascii && c.unicode() < 0x80;
@@ -167,7 +169,8 @@ private:
                 out += char(u);
             } else if (u >= 0x80 && u != QChar::ObjectReplacementCharacter) {
                 // Readers without \u take the GBK bytes that follow.
-                QByteArray fallback = c.isSurrogate() ? QByteArray() : CodePage::encode(c, 936);
+                QByteArray fallback =
+                    c.isSurrogate() ? QByteArray() : CodePage::encode(c, RVStyle::kCodePage);
                 if (fallback.isEmpty())
                     fallback = "?";
                 const int n = int(fallback.size());
