@@ -45,6 +45,7 @@ struct State {
     QString href;
     // After \dbch the associated properties (\ab, \ai) are the CJK text's.
     bool doubleByte = false;
+    int doubleByteFont = -1;
 };
 
 struct Font {
@@ -101,9 +102,6 @@ private:
     State& st() { return m_stack.last(); }
 
     void enter(Dest dest) {
-        flushText();
-        if (m_stack.isEmpty())
-            m_stack.append(State());
         st().dest = dest;
         st().owner = true;
     }
@@ -114,7 +112,10 @@ private:
             const int cp = m_fonts.value(m_fontNo).codePage;
             return cp ? cp : m_codePage;
         }
-        const int cp = m_fonts.value(s.font).codePage;
+        // Older Word names the CJK text's font only as \dbch\afN.
+        const int font =
+            s.doubleByte && m_fonts.value(s.doubleByteFont).codePage ? s.doubleByteFont : s.font;
+        const int cp = m_fonts.value(font).codePage;
         return cp ? cp : m_codePage;
     }
 
@@ -156,6 +157,8 @@ private:
         }
     }
 
+    // Bytes wait here until a control word or group changes what they mean,
+    // so a DBCS pair split over two \'hh is decoded whole.
     void flushText() {
         if (m_bytes.isEmpty())
             return;
@@ -403,7 +406,6 @@ private:
         switch (s.dest) {
         case Dest::FontTable:
             if (w == "f") {
-                flushText();
                 m_fontNo = p;
                 m_fontName.clear();
             } else if (w == "fcharset") {
@@ -490,11 +492,9 @@ private:
         State& s = st();
         QTextCharFormat& f = s.ch;
         if (w == "plain") {
-            flushText();
             f = QTextCharFormat();
             applyFont(s, m_defaultFont);
         } else if (w == "f") {
-            flushText();
             applyFont(s, p);
         } else if (w == "fs") {
             if (p > 0)
@@ -511,6 +511,9 @@ private:
             f.setFontStrikeOut(on);
         } else if (w == "dbch" || w == "loch" || w == "hich" || w == "rtlch" || w == "ltrch") {
             s.doubleByte = w == "dbch";
+        } else if (w == "af") {
+            if (s.doubleByte)
+                s.doubleByteFont = p;
         } else if (w == "ab" || w == "ai") {
             // LibreOffice marks bold and italic CJK text this way.
             if (s.doubleByte && w == "ab")
