@@ -296,9 +296,13 @@ private:
             out += "\\tx" + twips(t.position);
         }
         out += ' ';
-        if (l)
-            out += "{\\listtext\\pard\\plain " + charProps(b.charFormat()) + text(l->itemText(b)) +
-                   "\\tab}";
+        if (l) {
+            // The marker as text, for readers that know no list table.
+            const QString marker =
+                ListStyle::numbered(l->format().style()) ? l->itemText(b) : QString(QChar(0x2022));
+            out +=
+                "{\\listtext\\pard\\plain " + charProps(b.charFormat()) + text(marker) + "\\tab}";
+        }
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QTextFragment frag = it.fragment();
             const QTextCharFormat cf = frag.charFormat();
