@@ -43,6 +43,10 @@ TEST_F(RichTextRuler, DefaultTabIsHalfAnInch) {
                 RVRuler::kDefaultTabCm * ruler->pixelsPerCm(), 0.01);
     EXPECT_EQ(ruler->originX(),
               editor->viewport()->mapTo(&window, QPoint(0, 0)).x() + RichViewEdit::kMargin);
+    editor->loadBody("{\\rtf1 \\'c8\\'d5}");
+    EXPECT_NEAR(editor->document()->defaultTextOption().tabStopDistance(),
+                RVRuler::kDefaultTabCm * ruler->pixelsPerCm(), 0.01);
+    EXPECT_EQ(editor->document()->documentMargin(), RichViewEdit::kMargin);
 }
 
 TEST_F(RichTextRuler, DraggingIndentMarkersChangesTheParagraph) {
