@@ -801,9 +801,13 @@ LoadResult RtfReader::load(const QByteArray& data, QTextDocument& doc) {
 LoadResult RtfReader::insert(const QByteArray& data, QTextCursor& cursor) {
     RtfContent content;
     const LoadResult result = parse(data, content);
+    if (!result.ok())
+        return result;
+    cursor.beginEditBlock();
+    cursor.removeSelectedText();
     // Into an empty paragraph the first paragraph brings its own format.
-    if (result.ok())
-        content.build(cursor, !cursor.hasSelection() && cursor.block().text().isEmpty());
+    content.build(cursor, cursor.block().text().isEmpty());
+    cursor.endEditBlock();
     return result;
 }
 
