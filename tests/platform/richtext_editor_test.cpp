@@ -146,8 +146,13 @@ TEST_F(RichTextEditor, PasteTakesRtfAndPictures) {
     auto* rtf = new QMimeData;
     rtf->setData(RichViewEdit::kRtfMime, "{\\rtf1 {\\b \\u31895?\\u20307?}}");
     QApplication::clipboard()->setMimeData(rtf);
+    editor.setPlainText(QStringLiteral("旧文字"));
+    editor.selectAll();
     editor.paste();
     EXPECT_EQ(editor.toPlainText(), QStringLiteral("粗体"));
+    editor.undo();
+    EXPECT_EQ(editor.toPlainText(), QStringLiteral("旧文字"));
+    editor.redo();
     EXPECT_EQ(editor.document()->begin().begin().fragment().charFormat().fontWeight(), QFont::Bold);
 
     auto* picture = new QMimeData;
