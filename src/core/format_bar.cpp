@@ -271,11 +271,12 @@ void FormatBar::ComboBoxFontSizeClick() {
 void FormatBar::RichViewEditCaretMove() {
     const QTextCharFormat format = m_editor.currentCharFormat();
     const QStringList families = format.fontFamilies().toStringList();
-    const QString family =
-        families.isEmpty() ? m_editor.document()->defaultFont().family() : families.first();
+    // Without a family of its own the text shows in the editor's font.
+    const QFont shownFont = m_editor.currentFont();
+    const QString family = families.isEmpty() ? QFontInfo(shownFont).family() : families.first();
     int size = qRound(format.fontPointSize());
     if (size <= 0)
-        size = m_editor.document()->defaultFont().pointSize();
+        size = qRound(shownFont.pointSizeF());
 
     const QScopedValueRollback<bool> updating(FUpdatingFontCombos, true);
     const QString shown = ComboBoxFontName->currentText();

@@ -271,6 +271,42 @@ TEST_F(ContentViewsTest, MonthShowsTheCalendarAndNoteAllowsMultiSelection) {
     EXPECT_FALSE(form().TreeDiary->multiSelect());
 }
 
+TEST_F(ContentViewsTest, DocumentWithAHostileIdLoadsAndLeavesTheCalendarAlone) {
+    const QString id = QStringLiteral("tesmora-' or '1'='1");
+    platform::db::Query q(workspace().ADOConnection);
+    q.setSql("Select * From my_article Where 1=0");
+    q.open();
+    for (const auto& [key, text] :
+         {std::pair{QStringLiteral("tesmora-其他"), QStringLiteral("别的文档")},
+          std::pair{id, QStringLiteral("文档正文")}}) {
+        q.append();
+        q.field("Id").setString(key);
+        q.field("ParentID").setString("0");
+        q.field("Title").setString("文档");
+        q.field("UserName").setString("tesmora");
+        q.field("Content").setBytes(nativeBody(text));
+        q.post();
+    }
+    form().TabBar->SetActiveSection(form().TabBarArticle);
+    const QDate before = form().CnCalendar->CalendarDate();
+    TreeNode* doc = form().TreeArticle->addChild(nullptr, "文档", id);
+    doc->setImageIndex(nkArticle);
+    ASSERT_TRUE(form().TreeArticle->setSelectedNode(doc));
+    EXPECT_EQ(editor().toPlainText(), "文档正文");
+    EXPECT_EQ(workspace().rsContent.recordCount(), 1);
+    EXPECT_FALSE(doc->isReadOnly());
+    EXPECT_EQ(form().CnCalendar->CalendarDate(), before);
+
+    typeText(&editor(), QStringLiteral("新的"));
+    TreeNode* other = form().TreeArticle->addChild(nullptr, "其他", "tesmora-其他");
+    other->setImageIndex(nkArticle);
+    ASSERT_TRUE(form().TreeArticle->setSelectedNode(other));
+    QTextDocument stored;
+    ASSERT_TRUE(NativeFormat::load(storedBody("my_article", "Id=" + sqlText(id)), stored).ok());
+    EXPECT_EQ(stored.toPlainText(), "新的文档正文");
+    EXPECT_EQ(editor().toPlainText(), "别的文档");
+}
+
 struct TemplateCase {
     const char* name;
     bool withStencil;
