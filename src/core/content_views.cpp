@@ -183,12 +183,11 @@ void ContentViews::ShowContentView(QObject* sender, TreeNode* node) {
              QStringLiteral(" Where InputDate=") + sqlDate(dateOf(key)));
         break;
     }
-    if (kind != nkArticle) {
-        node->setReadOnly(kind != nkDiaryNote);
+    // Notes and documents may be renamed in place; several notes may be
+    // selected at once.
+    node->setReadOnly(kind != nkDiaryNote && kind != nkArticle);
+    if (kind != nkArticle)
         m_form.TreeDiary->setMultiSelect(kind == nkDiaryNote);
-    } else {
-        node->setReadOnly(false);
-    }
     TFormMain::BringToFront(m_form.PanelDocument);
     if (kind == nkDiaryYear)
         ShowYearSummary(sender);

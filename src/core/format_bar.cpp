@@ -39,13 +39,22 @@ QPixmap strip(const std::function<void(QPainter&, const QRect&)>& draw) {
     return pixmap;
 }
 
-QPixmap textPicture(const QString& text) {
-    return strip([text](QPainter& painter, const QRect& cell) {
+enum class Look { Plain, Italic, Underlined, Coloured };
+
+QPixmap textPicture(const QString& text, Look look = Look::Plain) {
+    return strip([text, look](QPainter& painter, const QRect& cell) {
         QFont font = controls::cjkFont(QStringLiteral("微软雅黑"), 9);
         font.setPixelSize(text.size() > 1 ? 10 : 14);
         font.setBold(true);
+        font.setItalic(look == Look::Italic);
+        font.setUnderline(look == Look::Underlined);
         painter.setFont(font);
-        painter.drawText(cell, Qt::AlignCenter, text);
+        if (look != Look::Coloured) {
+            painter.drawText(cell, Qt::AlignCenter, text);
+            return;
+        }
+        painter.drawText(cell.adjusted(0, -3, 0, -3), Qt::AlignCenter, text);
+        painter.fillRect(QRect(cell.left() + 6, cell.bottom() - 6, cell.width() - 12, 3), Qt::red);
     });
 }
 
@@ -142,6 +151,9 @@ void FormatBar::CreateButtons() {
                               QStringLiteral("U")));
     add(BtnFontColor = button(QStringLiteral("BtnFontColor"), RichEditActions::FontColor,
                               QStringLiteral("A")));
+    BtnItalic->SetBitmap(textPicture(QStringLiteral("I"), Look::Italic));
+    BtnUnderLine->SetBitmap(textPicture(QStringLiteral("U"), Look::Underlined));
+    BtnFontColor->SetBitmap(textPicture(QStringLiteral("A"), Look::Coloured));
     add(BtnVShiftInc = button(QStringLiteral("BtnVShiftInc"), RichEditActions::Superscript,
                               QStringLiteral("x²")));
     add(BtnVShiftDec = button(QStringLiteral("BtnVShiftDec"), RichEditActions::Subscript,

@@ -10,7 +10,9 @@
 #include "platform/db/sql_text.h"
 #include "platform/locale.h"
 #include "platform/richtext/find_replace_bar.h"
+#include "platform/richtext/list_style.h"
 #include "platform/richtext/native_format.h"
+#include "platform/richtext/paragraph_conversion.h"
 #include "platform/richtext/rich_edit_actions.h"
 #include "platform/richtext/rich_view_edit.h"
 #include "platform/widgets/dc_tree.h"
@@ -29,6 +31,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextList>
 
 using namespace core;
 using platform::db::sqlName;
@@ -361,9 +364,11 @@ TEST_F(ContentViewsTest, SearchGoesFromNodeToNodeAndEndsWithAMessage) {
                      [&](TreeNode* n) { visited << n->dataText(); });
 
     ContentSearch& search = views().search();
+    editor().selectAll();
     search.MenuToolsSearchClick();
     auto* bar = views().actions().findBar();
     EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->findEdit()->text(), "甲日") << "the selection up to its first line break";
     bar->findEdit()->setText(QStringLiteral("目标"));
     search.fdFind();
     EXPECT_EQ(visited, QStringList({"2024-05-15", "2024-05-16"}));
@@ -563,6 +568,35 @@ TEST_F(FormatBarTest, FontBoxesApplyNothingWhileTheBarFillsThem) {
     EXPECT_EQ(editor().textCursor().charFormat().fontPointSize(), 28);
 }
 
+TEST_F(FormatBarTest, ParagraphButtonsStopAtTheirLimits) {
+    addDays({{kDay1, nativeBody("段落")}});
+    ASSERT_TRUE(select(dayNode(kDay1)));
+    QTextBlockFormat f;
+    f.setBottomMargin(3);
+    editor().textCursor().mergeBlockFormat(f);
+    for (int i = 0; i < 20; ++i)
+        click(bar().BtnLineSpaceInc);
+    click(bar().BtnSpaceAfterDec);
+    const QTextBlockFormat result = editor().textCursor().blockFormat();
+    EXPECT_EQ(platform::richtext::ParagraphConversion::lineSpacing(result), 500);
+    EXPECT_EQ(result.bottomMargin(), 0);
+}
+
+TEST_F(FormatBarTest, SizePickedOnAListItemAlsoSizesItsMarker) {
+    addDays({{kDay1, nativeBody("列表项")}});
+    ASSERT_TRUE(select(dayNode(kDay1)));
+    click(bar().BtnNumberingBullet);
+    ASSERT_TRUE(editor().textCursor().currentList());
+    EXPECT_TRUE(bar().BtnNumberingBullet->Down());
+    EXPECT_FALSE(bar().BtnNumberingnsArabic->Down());
+    editor().selectAll();
+    bar().ComboBoxFontSize->setCurrentText("20");
+    bar().ComboBoxFontSizeClick();
+    EXPECT_EQ(
+        platform::richtext::ListStyle::markerSize(editor().textCursor().currentList()->format()),
+        20);
+}
+
 TEST_F(FormatBarTest, LooksRight) {
     installStencil();
     addDays({{kDay2, QByteArray()}});
@@ -570,6 +604,7 @@ TEST_F(FormatBarTest, LooksRight) {
     views().SeedTemplate(QStringLiteral("2024年5月15日 星期三【天气：晴】"), nullptr);
     editor().moveCursor(QTextCursor::End);
     typeText(&editor(), QStringLiteral("今天去公园散步，天气很好。"));
+    views().search().MenuToolsSearchClick();
     form().resize(1100, 700);
     QApplication::processEvents();
     const QImage shot = form().PanelDocument->grab().toImage();
