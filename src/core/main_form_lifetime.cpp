@@ -1,12 +1,13 @@
 #include "core/main_form_lifetime.h"
 
-#include "core/error_report.h"
 #include "controls/cn_calendar.h"
 #include "controls/combo_calendar.h"
 #include "controls/db_grid_ten.h"
 #include "controls/qel_tab_bar.h"
+#include "core/error_report.h"
 #include "core/form_main.h"
 #include "core/tree_loading.h"
+#include "core/user_settings.h"
 #include "platform/locale.h"
 #include "platform/ui/dialogs.h"
 
@@ -50,8 +51,13 @@ void MainFormLifetime::Open(const QString& dataFilePath) {
 }
 
 void MainFormLifetime::FormShow() {
-    for (controls::DBGridTen* grid : m_form.recordGrids())
-        grid->LoadColumnWidths();
+    if (!m_shown) {
+        m_shown = true;
+        for (controls::DBGridTen* grid : m_form.recordGrids())
+            grid->LoadColumnWidths();
+        m_form.userSettings().Read();
+    }
+    m_form.userSettings().ReadMinLock();
 }
 
 bool MainFormLifetime::FormCloseQuery() {
@@ -60,12 +66,11 @@ bool MainFormLifetime::FormCloseQuery() {
     return platform::ui::Dialogs::askYesNo(&m_form, QStringLiteral("是否要退出岚舟随记？"));
 }
 
-bool MainFormLifetime::FormClose() {
-    const bool written = reportErrors(&m_form, [this] { WriteUserSettings(); });
+void MainFormLifetime::FormClose() {
+    reportErrors(&m_form, [this] { WriteUserSettings(); });
     ignoringFailure([this] { SaveGridWidths(); });
     ignoringFailure([this] { SavePendingRichText(); });
     ignoringFailure([this] { ReleaseClipboardLists(); });
-    return written;
 }
 
 void MainFormLifetime::ShowTodayOnCalendar() {
@@ -89,6 +94,7 @@ void MainFormLifetime::ActivateCorvelSection() {
 }
 
 void MainFormLifetime::WriteUserSettings() {
+    m_form.userSettings().Write();
 }
 
 void MainFormLifetime::SaveGridWidths() {
