@@ -126,7 +126,7 @@ TEST_F(UserSettingsTest, ChangedSettingsSurviveARestart) {
     core::TFormMain& g = form();
     EXPECT_FALSE(g.MenuViewToolsBar->isChecked());
     EXPECT_FALSE(g.PanelToolsBar->isVisibleTo(&g));
-    EXPECT_FALSE(g.PanelFormatBar->isVisibleTo(&g));
+    EXPECT_TRUE(g.PanelFormatBar->isHidden());
     EXPECT_FALSE(g.PanelStatusBar->isVisibleTo(&g));
     EXPECT_TRUE(g.TabBar->isVisible());
     EXPECT_EQ(g.TabBar->width(), 231);
