@@ -89,6 +89,8 @@ TEST_F(UserSettingsTest, AFirstLoginShowsTheDefaultsAndWritesThemAtClose) {
     for (controls::TQelTabSection* tab : f.TabBar->sections())
         EXPECT_EQ(tab->TabColor(), f.PanelMain->palette().color(QPalette::Window));
 
+    dialogs.answer(false);
+    EXPECT_FALSE(form().close());
     EXPECT_FALSE(IniFile(iniPath()).sectionExists(QStringLiteral("User:tesmora")))
         << "written at close only";
     dialogs.answer(true);
