@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QScopedValueRollback>
-#include <QScrollBar>
 #include <QWheelEvent>
 
 namespace controls {
@@ -20,7 +19,6 @@ using platform::widgets::QueryTableModel;
 namespace {
 
 constexpr int kIndicatorWidth = 11;
-const QString kDefaultKeyName = QStringLiteral("Grid");
 
 } // namespace
 
@@ -56,9 +54,12 @@ void DBGridTen::setQuery(platform::db::Query* query) {
     QueryTableModel* old = m_model;
     m_model = query ? new QueryTableModel(query, this) : nullptr;
     m_delegate->forgetPictures();
+    if (m_model && !m_autoColumns)
+        m_model->setColumns({m_columns.cbegin(), m_columns.cend()});
+    setModel(m_model);
     if (m_model) {
-        if (!m_autoColumns)
-            m_model->setColumns({m_columns.cbegin(), m_columns.cend()});
+        m_model->followCurrentRow(this);
+        // After the view's own handling, which gives every column its default size.
         connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
             m_delegate->forgetPictures();
             if (m_autoColumns)
@@ -67,10 +68,6 @@ void DBGridTen::setQuery(platform::db::Query* query) {
         });
         connect(m_model, &QAbstractItemModel::dataChanged, this,
                 [this] { m_delegate->forgetPictures(); });
-    }
-    setModel(m_model);
-    if (m_model) {
-        m_model->followCurrentRow(this);
         connect(selectionModel(), &QItemSelectionModel::currentRowChanged, viewport(),
                 qOverload<>(&QWidget::update));
         if (m_autoColumns)
@@ -132,8 +129,13 @@ void DBGridTen::resizeColumn(int index, int width) {
 void DBGridTen::applyColumns() {
     if (!m_model)
         return;
-    for (int i = 0; i < m_columns.size() && i < m_model->columnCount(); ++i)
-        setColumnHidden(i, !m_columns[i].visible);
+    {
+        // Showing a column again gives back its on-screen size, which may be
+        // a filled one; the width it keeps is set by the fit below.
+        QScopedValueRollback fitting(m_fitting, true);
+        for (int i = 0; i < m_columns.size() && i < m_model->columnCount(); ++i)
+            setColumnHidden(i, !m_columns[i].visible);
+    }
     fitColumns();
 }
 
@@ -289,7 +291,7 @@ void DBGridTen::clearSelectedRows() {
 
 QString DBGridTen::registryKey() {
     if (m_registryKeyName.isEmpty())
-        m_registryKeyName = kDefaultKeyName;
+        m_registryKeyName = QStringLiteral("Grid");
     return QStringLiteral("software\\") + m_registryKeyName;
 }
 

@@ -137,6 +137,39 @@ TEST_F(DBGridTenTest, StoresTheWidthTheUserSetNotTheFilledOne) {
     EXPECT_EQ(titles->sectionSize(4), fill);
 }
 
+TEST_F(DBGridTenTest, ReopenedQueryKeepsWidthsAndHiddenColumns) {
+    DBGridTen grid;
+    placeGrid(grid, QStringLiteral("DBGridMoney"));
+    show(grid);
+    grid.resizeColumn(1, 140);
+    grid.setColumnVisible(3, false);
+    grid.setColumnTitle(2, QStringLiteral("收支金额"));
+    query.requery();
+    QHeaderView* titles = grid.horizontalHeader();
+    EXPECT_EQ(titles->sectionSize(1), 140);
+    EXPECT_TRUE(grid.isColumnHidden(3));
+    EXPECT_EQ(grid.model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("收支金额"));
+
+    // The filled last column, hidden and shown again, still keeps its own width.
+    grid.setColumnVisible(4, false);
+    grid.setColumnVisible(4, true);
+    EXPECT_EQ(grid.column(4).width, 150);
+    EXPECT_EQ(titles->sectionSize(4), grid.viewport()->width() - (48 + 140 + 96));
+}
+
+TEST_F(DBGridTenTest, MouseToCellCountsTheTitleRowAsRowZero) {
+    DBGridTen grid;
+    placeGrid(grid, QStringLiteral("DBGridMoney"));
+    show(grid);
+    QHeaderView* titles = grid.horizontalHeader();
+    EXPECT_EQ(grid.MouseToCell(titles->mapTo(&grid, titleCentre(grid, 2))), QPoint(2, 0));
+    const QRect cell = grid.visualRect(grid.model()->index(3, 1));
+    EXPECT_EQ(grid.MouseToCell(grid.viewport()->mapTo(&grid, cell.center())), QPoint(1, 4));
+    EXPECT_EQ(
+        grid.MouseToCell(grid.viewport()->mapTo(&grid, QPoint(5, grid.viewport()->height() - 3))),
+        QPoint(0, -1));
+}
+
 TEST_F(DBGridTenTest, GridWithoutKeyNameUsesGrid) {
     DBGridTen grid;
     grid.setColumns(moneyColumns());

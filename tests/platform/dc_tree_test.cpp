@@ -333,14 +333,26 @@ TEST(DCTreeTest, EditedHandlerMayReplaceTheNewText) {
 }
 
 TEST(DCTreeTest, ReadOnlyNodeOpensNoEditor) {
-    Fixture f;
-    f.show();
-    f.planB->setReadOnly(true);
-    f.tree.editNodeText(f.planB);
-    EXPECT_EQ(f.tree.viewport()->findChild<QLineEdit*>(), nullptr);
-    f.planB->setReadOnly(false);
-    f.tree.editNodeText(f.planB);
-    EXPECT_NE(f.tree.viewport()->findChild<QLineEdit*>(), nullptr);
+    struct Case {
+        const char* how;
+        std::function<void(Fixture&)> startEdit;
+    };
+    const Case cases[] = {
+        {"command", [](Fixture& f) { f.tree.editNodeText(f.planB); }},
+        {"F2", [](Fixture& f) { QTest::keyClick(&f.tree, Qt::Key_F2); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        Fixture f;
+        f.show();
+        f.tree.setSelectedNode(f.planB);
+        f.planB->setReadOnly(true);
+        c.startEdit(f);
+        EXPECT_EQ(f.tree.viewport()->findChild<QLineEdit*>(), nullptr);
+        f.planB->setReadOnly(false);
+        c.startEdit(f);
+        EXPECT_NE(f.tree.viewport()->findChild<QLineEdit*>(), nullptr);
+    }
 }
 
 TEST(DCTreeTest, RightClickReportsTheNodeWithoutSelectingIt) {

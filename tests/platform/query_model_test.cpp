@@ -122,6 +122,22 @@ TEST_F(QueryModelTest, FollowsRequeryPostAndSort) {
     EXPECT_EQ(model.rowCount(), 0);
 }
 
+TEST_F(QueryModelTest, LetsGoOfAQueryThatIsDestroyedFirst) {
+    auto* scratch = new Query(connection);
+    scratch->setSql("select name from my_friend");
+    scratch->open();
+    QueryTableModel model(scratch);
+    QTableView view;
+    view.setModel(&model);
+    model.followCurrentRow(&view);
+    ASSERT_EQ(model.rowCount(), 3);
+    delete scratch;
+    EXPECT_EQ(model.query(), nullptr);
+    EXPECT_EQ(model.rowCount(), 0);
+    EXPECT_EQ(model.columnCount(), 0);
+    view.grab();
+}
+
 TEST_F(QueryModelTest, CurrentRowFollowsBothWays) {
     QueryTableModel model(&query);
     QTableView view;

@@ -87,12 +87,18 @@ void Query::load() {
         columns.append({statement.columnName(i), statement.originTable(i), statement.originColumn(i),
                         statement.declaredType(i), {}, {}});
     QVector<Row> rows;
+    // Record grids repeat dates, categories and names down a column: a value
+    // equal to the one above shares its text instead of a copy of its own.
+    QVector<QVariant> above(columns.size());
     while (statement.step()) {
         Row row;
         row.serial = m_nextSerial++;
         row.values.resize(columns.size());
-        for (int i = 0; i < columns.size(); ++i)
-            row.values[i] = statement.value(i);
+        for (int i = 0; i < columns.size(); ++i) {
+            if (!statement.sameTextAs(i, above[i]))
+                above[i] = statement.value(i);
+            row.values[i] = above[i];
+        }
         rows.append(std::move(row));
     }
 

@@ -103,6 +103,18 @@ QVariant Statement::value(int i) const {
     }
 }
 
+bool Statement::sameTextAs(int i, const QVariant& text) const {
+    if (sqlite3_column_type(m_stmt, i) != SQLITE_TEXT || text.typeId() != QMetaType::QString)
+        return false;
+    const auto* utf8 = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, i));
+    const int size = sqlite3_column_bytes(m_stmt, i);
+    const QString& known = *static_cast<const QString*>(text.constData());
+    // Cheap length check first: UTF-8 is at least as long as the UTF-16 units.
+    if (size < known.size() || size > known.size() * 3)
+        return false;
+    return QtPrivate::compareStrings(QStringView(known), QUtf8StringView(utf8, size), Qt::CaseSensitive) == 0;
+}
+
 QString Statement::originTable(int i) const { return fromUtf8(sqlite3_column_table_name(m_stmt, i)); }
 
 QString Statement::originColumn(int i) const {

@@ -25,6 +25,8 @@ public:
     int columnCount() const;
     QString columnName(int i) const;
     QVariant value(int i) const;
+    // Whether column i holds text equal to `text`, compared without decoding.
+    bool sameTextAs(int i, const QVariant& text) const;
     // Where a result column comes from: its table and column in that table,
     // empty for a computed column. Views resolve to their base table.
     QString originTable(int i) const;

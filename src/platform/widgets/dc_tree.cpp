@@ -2,7 +2,6 @@
 
 #include "platform/widgets/node_delegate.h"
 
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScopedValueRollback>

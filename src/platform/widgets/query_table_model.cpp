@@ -14,7 +14,12 @@ QueryTableModel::QueryTableModel(db::Query* query, QObject* parent)
         if (row >= 0 && row < rowCount() && columnCount() > 0)
             emit dataChanged(index(row, 0), index(row, columnCount() - 1));
     });
+    connect(m_query, &QObject::destroyed, this, &QueryTableModel::resetFromQuery);
     mapFields();
+}
+
+db::Query* QueryTableModel::query() const {
+    return m_query;
 }
 
 void QueryTableModel::setColumns(const QVector<QueryColumn>& columns) {
@@ -41,17 +46,18 @@ void QueryTableModel::resetFromQuery() {
 void QueryTableModel::mapFields() {
     if (m_allFields) {
         m_columns.clear();
-        for (int field = 0; field < m_query->fieldCount(); ++field)
+        for (int field = 0; m_query && field < m_query->fieldCount(); ++field)
             m_columns.append({m_query->fieldName(field), m_query->displayLabel(field),
                               m_query->isNumericField(field) ? Qt::AlignRight : Qt::AlignLeft});
     }
     m_fields.clear();
     for (const QueryColumn& column : std::as_const(m_columns))
-        m_fields.append(column.fieldName.isEmpty() ? -1 : m_query->fieldIndex(column.fieldName));
+        m_fields.append(
+            column.fieldName.isEmpty() || !m_query ? -1 : m_query->fieldIndex(column.fieldName));
 }
 
 int QueryTableModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() || !m_query->isActive() ? 0 : m_query->recordCount();
+    return parent.isValid() || !m_query || !m_query->isActive() ? 0 : m_query->recordCount();
 }
 
 int QueryTableModel::columnCount(const QModelIndex& parent) const {
@@ -59,7 +65,7 @@ int QueryTableModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant QueryTableModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid())
+    if (!index.isValid() || !m_query)
         return {};
     const int field = fieldOf(index.column());
     switch (role) {
@@ -107,7 +113,7 @@ void QueryTableModel::followCurrentRow(QAbstractItemView* view) {
     connect(this, &QAbstractItemModel::modelReset, view, [this, view] { showQueryRow(view); });
     connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
-                if (current.isValid() && current.row() != m_query->currentRow())
+                if (m_query && current.isValid() && current.row() != m_query->currentRow())
                     m_query->moveTo(current.row());
             });
     showQueryRow(view);
@@ -116,7 +122,7 @@ void QueryTableModel::followCurrentRow(QAbstractItemView* view) {
 void QueryTableModel::showQueryRow(QAbstractItemView* view) {
     // Also while the query's controls are off: the query does not tell the
     // views again when they come back on unless its rows changed meanwhile.
-    const int row = m_query->currentRow();
+    const int row = m_query ? m_query->currentRow() : -1;
     if (row < 0 || row >= rowCount())
         return;
     const QModelIndex current = view->currentIndex();

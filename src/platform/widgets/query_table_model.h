@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QPointer>
 #include <QVector>
 
 class QAbstractItemView;
@@ -31,7 +32,7 @@ public:
 
     explicit QueryTableModel(db::Query* query, QObject* parent = nullptr);
 
-    db::Query* query() const { return m_query; }
+    db::Query* query() const;
 
     // Without columns given, every field of the query is a column, titled by
     // its display label, numbers aligned right.
@@ -59,7 +60,8 @@ private:
     void mapFields();
     void showQueryRow(QAbstractItemView* view);
 
-    db::Query* m_query;
+    // Dropped when the query goes first; the model is then empty.
+    QPointer<db::Query> m_query;
     QVector<QueryColumn> m_columns;
     bool m_allFields = true;
     QVector<int> m_fields;

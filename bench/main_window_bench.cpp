@@ -1,0 +1,136 @@
+// Start to main window on a large data file: the three tree loads and the
+// first view, against the same statements stepped plainly through sqlite3.
+#include "core/bootstrap.h"
+#include "core/form_main.h"
+#include "core/open_main_form.h"
+#include "core/record_ids.h"
+#include "platform/db/connection.h"
+#include "platform/db/connection_string.h"
+#include "platform/locale.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <sqlcipher/sqlite3.h>
+
+namespace {
+
+struct LargeFile {
+    QTemporaryDir dir;
+    QString path;
+    QString connStr;
+
+    LargeFile() {
+        qputenv("TESMORA_HOME", dir.path().toUtf8());
+        path = dir.filePath("大文件.qvz");
+        QFile(path).open(QIODevice::WriteOnly);
+        connStr = platform::db::ConnectionString::build(path, "qmtrkvyn7306");
+        QString role;
+        core::OpenDatabaseAndLogin(connStr, "tesmora", "581427", role);
+        platform::db::Connection c;
+        c.setConnectionString(connStr);
+        c.open();
+        platform::db::Transaction t(c);
+        // 20,000 plans: 200 top-level plans, each a chain of 99 sub-plans.
+        for (int top = 0; top < 200; ++top) {
+            QString parent = "01";
+            for (int depth = 0; depth < 100; ++depth) {
+                const QString id = core::newRecordId();
+                c.execute("insert into my_plan (id,parentid,project,datebegin,dateend,status) values "
+                          "(?,?,?,?,?,?)",
+                          {id, parent, QStringLiteral("计划%1-%2").arg(top).arg(depth), "2024-01-01",
+                           "2024-12-31", depth % 3 ? "F" : "T"});
+                parent = id;
+            }
+        }
+        for (int i = 0; i < 100000; ++i)
+            c.execute("insert into my_money (id,projectid,atdate,amount,categoryout,categoryin) values "
+                      "(?,?,?,?,?,?)",
+                      {core::newRecordId(), QStringLiteral("科目%1").arg(i % 50),
+                       platform::shortDate(QDate(2020, 1, 1).addDays(i % 1500)), i * 0.5,
+                       QStringLiteral("日常"), QString()});
+        for (int d = 0; d < 3650; ++d)
+            c.execute("insert into my_diary_tesmora (inputdate,weather,username) values (?,?,?)",
+                      {platform::shortDate(QDate(2015, 1, 1).addDays(d)), QString::number(6 + d % 4),
+                       "tesmora"});
+        for (int root = 0; root < 500; ++root) {
+            const QString rootId = QStringLiteral("tesmora-root-%1").arg(root);
+            c.execute("insert into my_article (id,parentid,title,username) values (?,?,?,?)",
+                      {rootId, "0", QStringLiteral("文档%1").arg(root), "tesmora"});
+            for (int child = 0; child < 9; ++child)
+                c.execute("insert into my_article (id,parentid,title,username) values (?,?,?,?)",
+                          {rootId + QStringLiteral("-%1").arg(child), rootId,
+                           QStringLiteral("子文档%1").arg(child), "tesmora"});
+        }
+        t.commit();
+    }
+};
+
+LargeFile& largeFile() {
+    static LargeFile* file = new LargeFile;
+    return *file;
+}
+
+void BM_OpenMainWindow(benchmark::State& state) {
+    LargeFile& f = largeFile();
+    for (auto _ : state) {
+        auto form = core::OpenMainForm(f.connStr, "A", f.path, "tesmora", "581427");
+        benchmark::DoNotOptimize(form.get());
+    }
+}
+BENCHMARK(BM_OpenMainWindow)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void stepAll(sqlite3* db, const QString& sql) {
+    sqlite3_stmt* stmt = nullptr;
+    const QByteArray utf8 = sql.toUtf8();
+    sqlite3_prepare_v2(db, utf8.constData(), -1, &stmt, nullptr);
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+        for (int i = 0; i < sqlite3_column_count(stmt); ++i)
+            benchmark::DoNotOptimize(sqlite3_column_text(stmt, i));
+    sqlite3_finalize(stmt);
+}
+
+void BM_SameStatementsPlain(benchmark::State& state) {
+    LargeFile& f = largeFile();
+    for (auto _ : state) {
+        platform::db::Connection c;
+        c.setConnectionString(f.connStr);
+        c.open();
+        sqlite3* db = c.handle();
+        stepAll(db, "Select id,department From my_department Order By department");
+        stepAll(db, "Select id,mc From my_Support Where parentId='07' Order By bh");
+        stepAll(db, "Select InputDate,Weather From my_diary_tesmora Order By InputDate");
+        QStringList roots;
+        {
+            sqlite3_stmt* stmt = nullptr;
+            sqlite3_prepare_v2(db,
+                               "Select Id,ParentId,Title From my_Article Where ParentID = '0' And "
+                               "UserName = 'tesmora' Order By Title",
+                               -1, &stmt, nullptr);
+            while (sqlite3_step(stmt) == SQLITE_ROW)
+                roots << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+            sqlite3_finalize(stmt);
+        }
+        for (const QString& root : roots) {
+            stepAll(db, "Select Id,ParentId,Title From my_Article Where ParentID = '" + root +
+                            "' Order By Title");
+            stepAll(db, "Select id,filen From my_docx Where bb = '" + root + "' Order By filen");
+        }
+        stepAll(db, "Select * From qs_Plan Where DateBegin<='2025-01-11' and DateEnd>='2024-11-24' "
+                    "Order By Project");
+    }
+}
+BENCHMARK(BM_SameStatementsPlain)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

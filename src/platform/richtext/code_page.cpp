@@ -1,0 +1,118 @@
+#include "platform/richtext/code_page.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+
+namespace platform::richtext {
+
+namespace {
+
+QByteArray iconvName(int codePage) {
+    switch (codePage) {
+    case 936:
+        return "GB18030";
+    case 950:
+        return "BIG5";
+    case 932:
+        return "SHIFT_JIS";
+    case 949:
+        return "CP949";
+    case 65001:
+        return "UTF-8";
+    default:
+        return "CP" + QByteArray::number(codePage);
+    }
+}
+
+// Runs iconv over all of `in`; invalid bytes become U+FFFD when decoding and
+// make the whole encode fail.
+QByteArray convert(const QByteArray& from, const QByteArray& to, const QByteArray& in, bool lenient,
+                   const QByteArray& replacement) {
+    iconv_t cd = iconv_open(to.constData(), from.constData());
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return {};
+    QByteArray out;
+    QByteArray chunk(4 * in.size() + 16, '\0');
+    char* src = const_cast<char*>(in.constData());
+    size_t srcLeft = size_t(in.size());
+    while (srcLeft > 0) {
+        char* dst = chunk.data();
+        size_t dstLeft = size_t(chunk.size());
+        size_t r = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
+        out.append(chunk.constData(), chunk.size() - qsizetype(dstLeft));
+        if (r != size_t(-1))
+            continue;
+        if (errno == E2BIG)
+            continue;
+        if (!lenient) {
+            iconv_close(cd);
+            return {};
+        }
+        out.append(replacement);
+        ++src;
+        --srcLeft;
+    }
+    iconv_close(cd);
+    return out;
+}
+
+} // namespace
+
+QString CodePage::decode(const QByteArray& bytes, int codePage) {
+    if (bytes.isEmpty())
+        return {};
+    if (codePage == 0 || codePage == 1252) {
+        // Latin-1 differs from 1252 only in 0x80-0x9f, which iconv handles.
+        codePage = 1252;
+    }
+    const QByteArray utf16 =
+        convert(iconvName(codePage), "UTF-16LE", bytes, true, QByteArray("\xfd\xff", 2));
+    if (utf16.isEmpty())
+        return QString::fromLatin1(bytes);
+    return QString(reinterpret_cast<const QChar*>(utf16.constData()), utf16.size() / 2);
+}
+
+QByteArray CodePage::encode(const QString& text, int codePage) {
+    if (text.isEmpty())
+        return {};
+    const QByteArray utf16(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    return convert("UTF-16LE", iconvName(codePage), utf16, false, {});
+}
+
+int CodePage::forCharset(int charset) {
+    switch (charset) {
+    case 0:
+        return 1252;
+    case 128:
+        return 932;
+    case 129:
+        return 949;
+    case 134:
+        return 936;
+    case 136:
+        return 950;
+    case 161:
+        return 1253;
+    case 162:
+        return 1254;
+    case 163:
+        return 1258;
+    case 177:
+        return 1255;
+    case 178:
+        return 1256;
+    case 186:
+        return 1257;
+    case 204:
+        return 1251;
+    case 222:
+        return 874;
+    case 238:
+        return 1250;
+    default:
+        return 0;
+    }
+}
+
+} // namespace platform::richtext

@@ -1,0 +1,115 @@
+#include "platform/richtext/format_stream.h"
+
+#include <QTextLength>
+#include <QTextOption>
+
+namespace platform::richtext {
+
+namespace {
+
+// How a property's value is stored after its key.
+enum Tag : quint8 { Plain = 0, Length = 1, Lengths = 2, Tabs = 3 };
+
+void writeLength(QDataStream& out, const QTextLength& l) {
+    out << qint32(l.type()) << l.rawValue();
+}
+
+QTextLength readLength(QDataStream& in) {
+    qint32 type = 0;
+    qreal value = 0;
+    in >> type >> value;
+    return QTextLength(QTextLength::Type(type), value);
+}
+
+} // namespace
+
+bool FormatStream::same(const QTextFormat& a, const QTextFormat& b) {
+    return a.type() == b.type() && a.properties() == b.properties();
+}
+
+QTextFormat FormatStream::portable(const QTextFormat& format) {
+    QTextFormat f = format;
+    f.clearProperty(QTextFormat::ObjectIndex);
+    f.clearProperty(QTextFormat::TableCellRowSpan);
+    f.clearProperty(QTextFormat::TableCellColumnSpan);
+    return f;
+}
+
+void FormatStream::write(QDataStream& out, const QTextFormat& format) {
+    const QTextFormat f = portable(format);
+    const QMap<int, QVariant> props = f.properties();
+    out << qint32(f.type()) << quint32(props.size());
+    for (auto it = props.cbegin(); it != props.cend(); ++it) {
+        out << qint32(it.key());
+        const QVariant& v = it.value();
+        if (it.key() == QTextFormat::TabPositions) {
+            const QList<QTextOption::Tab> tabs = f.toBlockFormat().tabPositions();
+            out << quint8(Tabs) << quint32(tabs.size());
+            for (const QTextOption::Tab& t : tabs)
+                out << t.position << qint32(t.type) << t.delimiter;
+        } else if (v.metaType() == QMetaType::fromType<QTextLength>()) {
+            out << quint8(Length);
+            writeLength(out, v.value<QTextLength>());
+        } else if (v.metaType() == QMetaType::fromType<QList<QTextLength>>()) {
+            const auto lengths = v.value<QList<QTextLength>>();
+            out << quint8(Lengths) << quint32(lengths.size());
+            for (const QTextLength& l : lengths)
+                writeLength(out, l);
+        } else {
+            out << quint8(Plain) << v;
+        }
+    }
+}
+
+QTextFormat FormatStream::read(QDataStream& in) {
+    qint32 type = 0;
+    quint32 count = 0;
+    in >> type >> count;
+    QTextFormat f(type);
+    for (quint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
+        qint32 key = 0;
+        quint8 tag = 0;
+        in >> key >> tag;
+        switch (tag) {
+        case Tabs: {
+            quint32 n = 0;
+            in >> n;
+            QList<QTextOption::Tab> tabs;
+            for (quint32 t = 0; t < n && in.status() == QDataStream::Ok; ++t) {
+                QTextOption::Tab tab;
+                qint32 tabType = 0;
+                in >> tab.position >> tabType >> tab.delimiter;
+                tab.type = QTextOption::TabType(tabType);
+                tabs.append(tab);
+            }
+            QTextBlockFormat b;
+            b.setTabPositions(tabs);
+            f.setProperty(key, b.property(QTextFormat::TabPositions));
+            break;
+        }
+        case Length:
+            f.setProperty(key, readLength(in));
+            break;
+        case Lengths: {
+            quint32 n = 0;
+            in >> n;
+            QList<QTextLength> lengths;
+            for (quint32 t = 0; t < n && in.status() == QDataStream::Ok; ++t)
+                lengths.append(readLength(in));
+            f.setProperty(key, QVariant::fromValue(lengths));
+            break;
+        }
+        case Plain: {
+            QVariant v;
+            in >> v;
+            f.setProperty(key, v);
+            break;
+        }
+        default:
+            in.setStatus(QDataStream::ReadCorruptData);
+        }
+    }
+    return f;
+}
+
+} // namespace platform::richtext

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/richtext/load_result.h"
+
+#include <QTextEdit>
+
+namespace platform::richtext {
+
+// The rich-text editor of a body: margins of 10, the tab key typed into the
+// text, Ctrl needed to follow a link, a right click drops the selection, and
+// the clipboard gets text, rich text, our native form, pictures and RTF.
+class RichViewEdit : public QTextEdit {
+    Q_OBJECT
+public:
+    static constexpr int kMargin = 10;
+    static inline const QString kNativeMime = QStringLiteral("application/x-tesmora-richtext");
+    static inline const QString kRtfMime = QStringLiteral("text/rtf");
+
+    explicit RichViewEdit(QWidget* parent = nullptr);
+
+    // Replaces the document by a stored body; the editor counts as unchanged.
+    // On failure the editor is empty and the result says why.
+    LoadResult loadBody(const QByteArray& data);
+    // The whole document in the native format.
+    QByteArray saveBody() const;
+    bool isModified() const;
+    void setModified(bool modified);
+    // Empties the editor without counting as a change of the body.
+    void clearBody();
+    // Inserts an RTF file at the caret as one editing step; false, with
+    // nothing inserted, when the file cannot be read.
+    bool insertRtfFile(const QString& path);
+    // Replaces the text of the document's first run, keeping its format.
+    void setFirstItemText(const QString& text);
+
+signals:
+    void caretMoved();
+    // The caret's paragraph format changed (by moving or by editing).
+    void paragraphStyleChanged();
+    void linkActivated(const QString& href);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    QMimeData* createMimeDataFromSelection() const override;
+    bool canInsertFromMimeData(const QMimeData* source) const override;
+    void insertFromMimeData(const QMimeData* source) override;
+
+private:
+    void checkParagraphStyle();
+
+    QMap<int, QVariant> m_paragraphStyle;
+};
+
+} // namespace platform::richtext

@@ -1,0 +1,173 @@
+#include "platform/richtext/rtf_content.h"
+
+#include "platform/richtext/pictures.h"
+
+#include <QTextCursor>
+#include <QTextList>
+#include <QTextTable>
+
+#include <algorithm>
+
+namespace platform::richtext {
+
+namespace {
+
+constexpr int kTwipsPerPixel = 15;
+constexpr int kDefaultCellTwips = 1440;
+
+class Builder {
+public:
+    explicit Builder(const RtfContent& content) : m_content(content) {}
+
+    void items(QTextCursor& cursor, bool fresh) {
+        for (const auto& item : m_content.items) {
+            if (const auto* p = std::get_if<RtfParagraph>(&item)) {
+                paragraph(cursor, *p, fresh);
+                fresh = false;
+            } else {
+                table(cursor, std::get<RtfTable>(item));
+                fresh = true;
+            }
+        }
+    }
+
+private:
+    // `cellStart`: the block opens a table cell, whose start mark holds the
+    // cell's own format, so its character format stays.
+    void paragraph(QTextCursor& cursor, const RtfParagraph& p, bool fresh, bool cellStart = false) {
+        if (fresh) {
+            cursor.setBlockFormat(p.block);
+            if (!cellStart)
+                cursor.setBlockCharFormat(p.mark);
+        } else if (m_started) {
+            cursor.insertBlock(p.block, p.mark);
+        }
+        m_started = true;
+        if (m_content.lists.contains(p.list)) {
+            if (QTextList* list = m_lists.value(p.list))
+                list->add(cursor.block());
+            else
+                m_lists.insert(p.list, cursor.createList(m_content.lists.value(p.list)));
+        }
+        for (const RtfRun& run : p.runs) {
+            if (run.picture.isEmpty())
+                cursor.insertText(run.text, run.format);
+            else
+                Pictures::insert(cursor, run.picture, run.shown);
+        }
+    }
+
+    void table(QTextCursor& cursor, const RtfTable& t) {
+        // The column grid is every distinct right edge of every row.
+        QList<int> edges;
+        QList<QList<int>> rights;
+        for (const auto& row : t.rows) {
+            QList<int> r;
+            int last = 0;
+            for (const RtfCell& cell : row) {
+                last = cell.right > last ? cell.right : last + kDefaultCellTwips;
+                r.append(last);
+                if (!edges.contains(last))
+                    edges.append(last);
+            }
+            rights.append(r);
+        }
+        std::sort(edges.begin(), edges.end());
+        const int rows = int(t.rows.size());
+        const int cols = int(edges.size());
+        if (rows == 0 || cols == 0)
+            return;
+        QTextTableFormat tf;
+        tf.setCellPadding(2);
+        tf.setCellSpacing(0);
+        tf.setBorder(1);
+        tf.setBorderCollapse(true);
+        QList<QTextLength> widths;
+        int previous = 0;
+        for (int e : edges) {
+            widths.append(QTextLength(QTextLength::FixedLength, (e - previous) / kTwipsPerPixel));
+            previous = e;
+        }
+        tf.setColumnWidthConstraints(widths);
+        QTextTable* table = cursor.insertTable(rows, cols, tf);
+
+        struct Anchor {
+            int row, col, rowSpan, colSpan;
+            const RtfCell* cell;
+        };
+        QList<Anchor> anchors;
+        QHash<int, int> openVertical; // start column -> anchor index
+        for (int r = 0; r < rows; ++r) {
+            int left = 0;
+            int lastAnchor = -1;
+            for (int i = 0; i < t.rows[r].size(); ++i) {
+                const RtfCell& cell = t.rows[r][i];
+                const int right = rights[r][i];
+                const int start =
+                    int(std::upper_bound(edges.begin(), edges.end(), left) - edges.begin());
+                const int end = int(std::find(edges.begin(), edges.end(), right) - edges.begin());
+                left = right;
+                const int span = qMax(1, end - start + 1);
+                if (cell.hMerged && lastAnchor >= 0) {
+                    anchors[lastAnchor].colSpan += span;
+                    continue;
+                }
+                if (cell.vMerged && openVertical.contains(start)) {
+                    Anchor& above = anchors[openVertical.value(start)];
+                    if (above.row + above.rowSpan == r) {
+                        above.rowSpan += 1;
+                        lastAnchor = -1;
+                        continue;
+                    }
+                }
+                anchors.append({r, start, 1, span, &cell});
+                lastAnchor = int(anchors.size()) - 1;
+                if (cell.vMergeFirst)
+                    openVertical.insert(start, lastAnchor);
+                else
+                    openVertical.remove(start);
+            }
+        }
+        for (const Anchor& a : anchors) {
+            const int rowSpan = qMin(a.rowSpan, rows - a.row);
+            const int colSpan = qMin(a.colSpan, cols - a.col);
+            if (rowSpan > 1 || colSpan > 1)
+                table->mergeCells(a.row, a.col, rowSpan, colSpan);
+        }
+        for (const Anchor& a : anchors) {
+            QTextTableCell cell = table->cellAt(a.row, a.col);
+            if (cell.row() != a.row || cell.column() != a.col)
+                continue; // swallowed by an overlapping merge in a broken file
+            if (a.cell->background.isValid()) {
+                QTextTableCellFormat cf = cell.format().toTableCellFormat();
+                cf.setBackground(a.cell->background);
+                cell.setFormat(cf);
+            }
+            QTextCursor inCell = cell.firstCursorPosition();
+            Builder inner(m_content);
+            inner.m_lists = m_lists;
+            bool fresh = true;
+            for (const RtfParagraph& p : a.cell->paragraphs) {
+                inner.paragraph(inCell, p, fresh, fresh);
+                fresh = false;
+            }
+            m_lists = inner.m_lists;
+        }
+        cursor.setPosition(table->lastPosition() + 1);
+        m_started = true;
+    }
+
+    const RtfContent& m_content;
+    QHash<int, QTextList*> m_lists;
+    bool m_started = false;
+};
+
+} // namespace
+
+void RtfContent::build(QTextCursor& cursor, bool fresh) const {
+    cursor.beginEditBlock();
+    Builder(*this).items(cursor, fresh);
+    cursor.endEditBlock();
+}
+
+} // namespace platform::richtext

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QSize>
+#include <QString>
+#include <QTextBlockFormat>
+#include <QTextCharFormat>
+#include <QTextListFormat>
+
+#include <variant>
+
+class QTextCursor;
+
+namespace platform::richtext {
+
+// What the RTF reader collects before it builds the document: paragraphs and
+// tables in order, so a table can be laid out once all its rows are known.
+struct RtfRun {
+    QString text;
+    QTextCharFormat format;
+    QByteArray picture; // a picture run has bytes and no text
+    QSize shown;
+};
+
+struct RtfParagraph {
+    QTextBlockFormat block;
+    QTextCharFormat mark; // the paragraph's own character format
+    int list = -1;        // key into RtfContent::lists
+    QList<RtfRun> runs;
+};
+
+struct RtfCell {
+    int right = 0; // right edge in twips, from \cellx
+    bool hMergeFirst = false, hMerged = false, vMergeFirst = false, vMerged = false;
+    QColor background;
+    QList<RtfParagraph> paragraphs;
+};
+
+struct RtfTable {
+    QList<QList<RtfCell>> rows;
+};
+
+struct RtfContent {
+    QList<std::variant<RtfParagraph, RtfTable>> items;
+    QHash<int, QTextListFormat> lists;
+
+    // Builds the content at the cursor. `fresh`: the cursor's block is empty
+    // and takes the first paragraph's formats.
+    void build(QTextCursor& cursor, bool fresh) const;
+};
+
+} // namespace platform::richtext

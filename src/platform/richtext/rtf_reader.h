@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/richtext/load_result.h"
+
+#include <QByteArray>
+
+class QTextCursor;
+class QTextDocument;
+
+namespace platform::richtext {
+
+// Reads RTF as word processors write it. Input comes from outside, so the
+// reader is bounded (group depth, picture size), never runs or embeds
+// objects, and skips every destination it does not know.
+class RtfReader {
+public:
+    static constexpr int kMaxDepth = 256;
+    static constexpr qsizetype kMaxPicture = 64 * 1024 * 1024;
+
+    static bool looksLikeRtf(const QByteArray& data);
+    // Replaces `doc`'s content. On failure `doc` is left empty.
+    static LoadResult load(const QByteArray& data, QTextDocument& doc);
+    // Inserts at the cursor as one editing operation.
+    static LoadResult insert(const QByteArray& data, QTextCursor& cursor);
+};
+
+} // namespace platform::richtext

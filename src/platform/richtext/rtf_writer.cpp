@@ -1,0 +1,382 @@
+#include "platform/richtext/rtf_writer.h"
+
+#include "platform/richtext/code_page.h"
+#include "platform/richtext/list_style.h"
+#include "platform/richtext/pictures.h"
+
+#include <QImage>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextList>
+#include <QTextTable>
+
+namespace platform::richtext {
+
+namespace {
+
+constexpr int kTwipsPerPixel = 15;
+constexpr int kDefaultTableWidth = 600; // pixels, when a table gives no widths
+
+QByteArray num(qint64 n) {
+    return QByteArray::number(n);
+}
+QByteArray twips(qreal pixels) {
+    return num(qRound(pixels * kTwipsPerPixel));
+}
+
+int nfcFor(QTextListFormat::Style style) {
+    switch (style) {
+    case QTextListFormat::ListDecimal:
+        return 0;
+    case QTextListFormat::ListUpperRoman:
+        return 1;
+    case QTextListFormat::ListLowerRoman:
+        return 2;
+    case QTextListFormat::ListUpperAlpha:
+        return 3;
+    case QTextListFormat::ListLowerAlpha:
+        return 4;
+    default:
+        return 23;
+    }
+}
+
+class Writer {
+public:
+    explicit Writer(const QTextDocument& doc) : m_doc(doc) { font(doc.defaultFont().family()); }
+
+    QByteArray write() {
+        QByteArray body;
+        frame(body, m_doc.rootFrame()->begin(), m_doc.rootFrame()->end(), false);
+        QByteArray out = "{\\rtf1\\ansi\\ansicpg936\\deff0\\deflang1033\\deflangfe2052\n";
+        out += "{\\fonttbl";
+        for (int i = 0; i < m_fonts.size(); ++i)
+            out += fontEntry(i);
+        out += "}\n{\\colortbl;";
+        for (const QColor& c : m_colours)
+            out += "\\red" + num(c.red()) + "\\green" + num(c.green()) + "\\blue" + num(c.blue()) +
+                   ';';
+        out += "}\n";
+        if (!m_lists.isEmpty())
+            out += listTables();
+        out += "{\\*\\generator Tesmora;}\\viewkind4\\uc1\n";
+        out += body;
+        out += "}\n";
+        return out;
+    }
+
+private:
+    // --- tables of fonts, colours and lists ---
+
+    int font(const QString& name) {
+        const QString n = name.isEmpty() ? QStringLiteral("Arial") : name;
+        int i = int(m_fonts.indexOf(n));
+        if (i < 0) {
+            m_fonts.append(n);
+            i = int(m_fonts.size()) - 1;
+        }
+        return i;
+    }
+
+    QByteArray fontEntry(int i) const {
+        const QString& name = m_fonts[i];
+        QByteArray entry = "{\\f" + num(i) + "\\fnil";
+        const QByteArray gbk = CodePage::encode(name, 936);
+        bool ascii = true;
+        for (QChar c : name)
+            ascii = ascii && c.unicode() < 0x80;
+        if (!ascii && !gbk.isEmpty()) {
+            entry += "\\fcharset134 ";
+            for (char b : gbk)
+                entry += hexByte(b);
+        } else {
+            entry += "\\fcharset0 ";
+            for (QChar c : name)
+                if (c.unicode() >= 0x20 && c.unicode() < 0x80 && c != ';' && c != '{' && c != '}' &&
+                    c != '\\')
+                    entry += char(c.unicode());
+        }
+        return entry + ";}";
+    }
+
+    int colour(const QColor& c) {
+        const QColor rgb = c.toRgb();
+        int i = int(m_colours.indexOf(rgb));
+        if (i < 0) {
+            m_colours.append(rgb);
+            i = int(m_colours.size()) - 1;
+        }
+        return i + 1; // entry 0 is "auto"
+    }
+
+    int list(QTextList* l) {
+        int i = int(m_lists.indexOf(l));
+        if (i < 0) {
+            m_lists.append(l);
+            i = int(m_lists.size()) - 1;
+        }
+        return i + 1;
+    }
+
+    QByteArray listTables() const {
+        QByteArray out = "{\\*\\listtable";
+        for (int i = 0; i < m_lists.size(); ++i) {
+            const QTextListFormat f = m_lists[i]->format();
+            const int nfc = nfcFor(f.style());
+            const int left = ListStyle::leftIndent(f);
+            const int marker = ListStyle::markerIndent(f);
+            out += "{\\list\\listtemplateid" + num(1000 + i) +
+                   "\\listsimple1{\\listlevel\\levelnfc" + num(nfc) + "\\levelnfcn" + num(nfc) +
+                   "\\leveljc0\\levelfollow0\\levelstartat1";
+            out += nfc == 23 ? "{\\leveltext\\'01\\u8226 ?;}{\\levelnumbers;}"
+                             : "{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}";
+            out += "\\fi" + twips(marker - left) + "\\li" + twips(left) + "\\lin" + twips(left) +
+                   " }{\\listname ;}\\listid" + num(2000 + i) + "}";
+        }
+        out += "}\n{\\*\\listoverridetable";
+        for (int i = 0; i < m_lists.size(); ++i)
+            out += "{\\listoverride\\listid" + num(2000 + i) + "\\listoverridecount0\\ls" +
+                   num(i + 1) + "}";
+        return out + "}\n";
+    }
+
+    // --- text ---
+
+    static QByteArray hexByte(char b) {
+        static const char digits[] = "0123456789abcdef";
+        const auto u = static_cast<unsigned char>(b);
+        return QByteArray("\\'") + digits[u >> 4] + digits[u & 15];
+    }
+
+    QByteArray text(const QString& s) {
+        QByteArray out;
+        int uc = 1;
+        for (QChar c : s) {
+            const char16_t u = c.unicode();
+            if (u == '\\' || u == '{' || u == '}') {
+                out += '\\';
+                out += char(u);
+            } else if (u == '\t') {
+                out += "\\tab ";
+            } else if (u == 0x2028 || u == '\n') {
+                out += "\\line ";
+            } else if (u == 0x00a0) {
+                out += "\\~";
+            } else if (u >= 0x20 && u < 0x80) {
+                out += char(u);
+            } else if (u >= 0x80 && u != QChar::ObjectReplacementCharacter) {
+                // Readers without \u take the GBK bytes that follow.
+                QByteArray fallback = c.isSurrogate() ? QByteArray() : CodePage::encode(c, 936);
+                if (fallback.isEmpty())
+                    fallback = "?";
+                const int n = int(fallback.size());
+                if (n != uc) {
+                    out += "\\uc" + num(n);
+                    uc = n;
+                }
+                out += "\\u" + num(qint16(u));
+                for (char b : fallback)
+                    out += b == '?' ? QByteArray("?") : hexByte(b);
+            }
+        }
+        if (uc != 1)
+            out += "\\uc1 ";
+        return out;
+    }
+
+    QByteArray charProps(const QTextCharFormat& f) {
+        QByteArray out = "\\f" + num(font(f.fontFamilies().toStringList().value(0)));
+        if (f.fontPointSize() > 0)
+            out += "\\fs" + num(qRound(f.fontPointSize() * 2));
+        if (f.fontWeight() >= QFont::DemiBold)
+            out += "\\b";
+        if (f.fontItalic())
+            out += "\\i";
+        if (f.fontUnderline())
+            out += "\\ul";
+        if (f.fontStrikeOut())
+            out += "\\strike";
+        if (f.verticalAlignment() == QTextCharFormat::AlignSuperScript)
+            out += "\\super";
+        else if (f.verticalAlignment() == QTextCharFormat::AlignSubScript)
+            out += "\\sub";
+        if (f.hasProperty(QTextFormat::ForegroundBrush) && f.foreground().style() != Qt::NoBrush)
+            out += "\\cf" + num(colour(f.foreground().color()));
+        if (f.hasProperty(QTextFormat::BackgroundBrush) && f.background().style() != Qt::NoBrush)
+            out += "\\highlight" + num(colour(f.background().color()));
+        return out + ' ';
+    }
+
+    QByteArray picture(const QTextImageFormat& f) {
+        const QByteArray bytes = Pictures::bytes(&m_doc, f.name());
+        const QByteArray kind = Pictures::kind(bytes);
+        if (kind.isEmpty())
+            return {};
+        const QImage image = QImage::fromData(bytes);
+        const int w = f.width() > 0 ? qRound(f.width()) : image.width();
+        const int h = f.height() > 0 ? qRound(f.height()) : image.height();
+        QByteArray out = "{\\pict\\" + kind + "blip\\picw" + num(image.width()) + "\\pich" +
+                         num(image.height()) + "\\picwgoal" + twips(w) + "\\pichgoal" + twips(h) +
+                         "\n";
+        const QByteArray hex = bytes.toHex();
+        for (qsizetype i = 0; i < hex.size(); i += 128)
+            out += hex.mid(i, 128) + '\n';
+        return out + '}';
+    }
+
+    // --- structure ---
+
+    void frame(QByteArray& out, QTextFrame::iterator it, QTextFrame::iterator end, bool inTable) {
+        for (; it != end; ++it) {
+            if (QTextFrame* f = it.currentFrame()) {
+                auto* table = qobject_cast<QTextTable*>(f);
+                if (table && !inTable)
+                    this->table(out, table);
+                else
+                    frame(out, f->begin(), f->end(), inTable);
+            } else {
+                block(out, it.currentBlock(), inTable);
+                out += "\\par\n";
+            }
+        }
+    }
+
+    void block(QByteArray& out, const QTextBlock& b, bool inTable) {
+        const QTextBlockFormat f = b.blockFormat();
+        out += "\\pard\\plain";
+        if (inTable)
+            out += "\\intbl";
+        const Qt::Alignment a = f.alignment() & Qt::AlignHorizontal_Mask;
+        out += a & Qt::AlignHCenter   ? "\\qc"
+               : a & Qt::AlignRight   ? "\\qr"
+               : a & Qt::AlignJustify ? "\\qj"
+                                      : "\\ql";
+        QTextList* l = b.textList();
+        if (l) {
+            const QTextListFormat lf = l->format();
+            const int left = ListStyle::leftIndent(lf);
+            out += "\\ls" + num(list(l)) + "\\ilvl0\\fi" +
+                   twips(ListStyle::markerIndent(lf) - left) + "\\li" + twips(left);
+        } else {
+            if (f.leftMargin() != 0)
+                out += "\\li" + twips(f.leftMargin());
+            if (f.textIndent() != 0)
+                out += "\\fi" + twips(f.textIndent());
+        }
+        if (f.rightMargin() != 0)
+            out += "\\ri" + twips(f.rightMargin());
+        if (f.topMargin() != 0)
+            out += "\\sb" + twips(f.topMargin());
+        if (f.bottomMargin() != 0)
+            out += "\\sa" + twips(f.bottomMargin());
+        switch (f.lineHeightType()) {
+        case QTextBlockFormat::ProportionalHeight:
+            out += "\\sl" + num(qRound(f.lineHeight() * 240 / 100)) + "\\slmult1";
+            break;
+        case QTextBlockFormat::FixedHeight:
+            out += "\\sl-" + twips(f.lineHeight()) + "\\slmult0";
+            break;
+        case QTextBlockFormat::MinimumHeight:
+            out += "\\sl" + twips(f.lineHeight()) + "\\slmult0";
+            break;
+        default:
+            break;
+        }
+        for (const QTextOption::Tab& t : f.tabPositions()) {
+            if (t.type == QTextOption::RightTab)
+                out += "\\tqr";
+            else if (t.type == QTextOption::CenterTab)
+                out += "\\tqc";
+            else if (t.type == QTextOption::DelimiterTab)
+                out += "\\tqdec";
+            out += "\\tx" + twips(t.position);
+        }
+        out += ' ';
+        if (l)
+            out += "{\\listtext\\pard\\plain " + charProps(b.charFormat()) + text(l->itemText(b)) +
+                   "\\tab}";
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment frag = it.fragment();
+            const QTextCharFormat cf = frag.charFormat();
+            if (cf.isImageFormat()) {
+                for (int i = 0; i < frag.length(); ++i)
+                    out += picture(cf.toImageFormat());
+                continue;
+            }
+            QByteArray run = '{' + charProps(cf) + text(frag.text()) + '}';
+            if (cf.isAnchor() && !cf.anchorHref().isEmpty())
+                run = "{\\field{\\*\\fldinst{HYPERLINK \"" + text(cf.anchorHref()) +
+                      "\"}}{\\fldrslt" + run + "}}";
+            out += run;
+        }
+    }
+
+    QList<int> columnWidths(const QTextTable* table) const {
+        const QList<QTextLength> constraints = table->format().columnWidthConstraints();
+        const int cols = table->columns();
+        QList<int> widths;
+        for (int c = 0; c < cols; ++c) {
+            const QTextLength l = constraints.value(c);
+            if (l.type() == QTextLength::FixedLength && l.rawValue() > 0)
+                widths.append(qRound(l.rawValue()));
+            else if (l.type() == QTextLength::PercentageLength && l.rawValue() > 0)
+                widths.append(qRound(l.rawValue() * kDefaultTableWidth / 100));
+            else
+                widths.append(kDefaultTableWidth / cols);
+        }
+        return widths;
+    }
+
+    void table(QByteArray& out, QTextTable* t) {
+        const QList<int> widths = columnWidths(t);
+        const bool borders = t->format().border() > 0;
+        for (int r = 0; r < t->rows(); ++r) {
+            out += "\\trowd\\trgaph30\\trleft0";
+            QList<QTextTableCell> rowCells;
+            int right = 0;
+            for (int c = 0; c < t->columns();) {
+                const QTextTableCell cell = t->cellAt(r, c);
+                for (int k = 0; k < cell.columnSpan(); ++k)
+                    right += widths.value(c + k);
+                if (cell.rowSpan() > 1)
+                    out += cell.row() == r ? "\\clvmgf" : "\\clvmrg";
+                if (borders)
+                    out += "\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10"
+                           "\\clbrdrb\\brdrs\\brdrw10\\clbrdrr\\brdrs\\brdrw10";
+                const QBrush bg = cell.format().background();
+                if (bg.style() != Qt::NoBrush)
+                    out += "\\clcbpat" + num(colour(bg.color()));
+                out += "\\cellx" + twips(right);
+                rowCells.append(cell);
+                c += qMax(1, cell.columnSpan());
+            }
+            out += '\n';
+            for (const QTextTableCell& cell : rowCells) {
+                if (cell.row() == r) {
+                    QByteArray content;
+                    frame(content, cell.begin(), cell.end(), true);
+                    content.chop(int(strlen("\\par\n")));
+                    out += content;
+                } else {
+                    out += "\\pard\\plain\\intbl ";
+                }
+                out += "\\cell\n";
+            }
+            out += "\\row\n";
+        }
+    }
+
+    const QTextDocument& m_doc;
+    QStringList m_fonts;
+    QList<QColor> m_colours;
+    QList<QTextList*> m_lists;
+};
+
+} // namespace
+
+QByteArray RtfWriter::write(const QTextDocument& doc) {
+    return Writer(doc).write();
+}
+
+} // namespace platform::richtext

@@ -1,0 +1,84 @@
+#include "richtext_golden.h"
+
+#include "platform/richtext/body_loader.h"
+#include "platform/richtext/native_format.h"
+#include "platform/richtext/rv_style.h"
+
+#include <gtest/gtest.h>
+
+#include <QTextBlock>
+#include <QTextDocument>
+
+using namespace platform::richtext;
+
+TEST(RichTextNativeFormat, GoldenDocumentReadsBackExactly) {
+    QTextDocument golden;
+    richtext_test::buildGolden(golden);
+    const QByteArray saved = NativeFormat::save(golden);
+    ASSERT_TRUE(saved.startsWith("TSMRBODY"));
+
+    QTextDocument loaded;
+    const LoadResult r = NativeFormat::load(saved, loaded);
+    ASSERT_TRUE(r.ok()) << r.message.toStdString();
+    EXPECT_EQ(r.kind, BodyKind::Native);
+    EXPECT_EQ(NativeFormat::save(loaded), saved);
+    EXPECT_EQ(richtext_test::describe(loaded), richtext_test::describe(golden));
+}
+
+TEST(RichTextNativeFormat, EmptyDocumentReadsBackExactly) {
+    QTextDocument empty;
+    const QByteArray saved = NativeFormat::save(empty);
+    QTextDocument loaded;
+    ASSERT_TRUE(NativeFormat::load(saved, loaded).ok());
+    EXPECT_EQ(NativeFormat::save(loaded), saved);
+    EXPECT_TRUE(loaded.isEmpty());
+}
+
+TEST(RichTextNativeFormat, StyleSheetTravelsWithTheBody) {
+    QTextDocument doc;
+    RVStyle sheet = RVStyle::designed();
+    QTextBlockFormat wide;
+    wide.setLineHeight(175, QTextBlockFormat::ProportionalHeight);
+    EXPECT_EQ(sheet.paraStyleFor(wide), 2);
+    RVStyle::attach(&doc, sheet);
+    QTextDocument loaded;
+    ASSERT_TRUE(NativeFormat::load(NativeFormat::save(doc), loaded).ok());
+    const RVStyle back = RVStyle::of(&loaded);
+    EXPECT_TRUE(back == sheet);
+    ASSERT_EQ(back.paraStyles().size(), 3);
+    EXPECT_FALSE(back.paraStyles()[2].standard);
+    EXPECT_EQ(back.textStyles()[1].name, QStringLiteral("Heading"));
+}
+
+// Every kind of damage to a body that carries our header is reported as
+// damage, never shown as text.
+TEST(RichTextNativeFormat, DamagedBodyIsReportedNotShown) {
+    QTextDocument golden;
+    richtext_test::buildGolden(golden);
+    const QByteArray saved = NativeFormat::save(golden);
+    QByteArray flipped = saved;
+    flipped[saved.size() / 2] = char(flipped[saved.size() / 2] ^ 0x5a);
+    QByteArray hugeClaim = saved;
+    hugeClaim[10] = char(0x7f);
+    const QList<QByteArray> damaged = {saved.left(saved.size() - 7),
+                                       saved.left(12),
+                                       flipped,
+                                       hugeClaim,
+                                       QByteArray("TSMRBODY"),
+                                       QByteArray("TSMRBODY\x00\x01garbage", 17)};
+    for (const QByteArray& data : damaged) {
+        QTextDocument doc;
+        const LoadResult r = BodyLoader::load(data, doc);
+        EXPECT_EQ(r.error, BodyError::Damaged);
+        EXPECT_FALSE(r.message.isEmpty());
+        EXPECT_TRUE(doc.isEmpty());
+    }
+}
+
+TEST(RichTextNativeFormat, NewerVersionIsReportedApart) {
+    QTextDocument doc;
+    QByteArray saved = NativeFormat::save(doc);
+    saved[9] = char(NativeFormat::kVersion + 1);
+    const LoadResult r = BodyLoader::load(saved, doc);
+    EXPECT_EQ(r.error, BodyError::NewerVersion);
+}
