@@ -145,15 +145,19 @@ void Query::load() {
         applySort();
 }
 
-void Query::open() {
-    if (isActive())
-        close();
+void Query::loadAtFirstRow() {
     load();
     m_state = State::Browse;
     m_current = m_rows.isEmpty() ? -1 : 0;
     m_bof = true;
     m_eof = m_rows.isEmpty();
     notifyReset();
+}
+
+void Query::open() {
+    if (isActive())
+        close();
+    loadAtFirstRow();
     scrolled();
 }
 
@@ -175,12 +179,7 @@ void Query::requery() {
         return;
     }
     const Bookmark mark = bookmark();
-    load();
-    m_state = State::Browse;
-    m_current = m_rows.isEmpty() ? -1 : 0;
-    m_bof = true;
-    m_eof = m_rows.isEmpty();
-    notifyReset();
+    loadAtFirstRow();
     if (!gotoBookmark(mark))
         scrolled();
 }

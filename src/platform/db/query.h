@@ -184,6 +184,7 @@ private:
     };
 
     void load();
+    void loadAtFirstRow();
     void scrolled();
     void notifyReset();
     void notifyRowChanged(int row);
