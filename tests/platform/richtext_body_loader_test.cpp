@@ -72,6 +72,11 @@ INSTANTIATE_TEST_SUITE_P(
                  QStringLiteral("È\u00d5\u00bcÇ\ntwo")},
         BodyCase{"rtfGbk", "{\\rtf1\\ansi\\ansicpg936 \\'c8\\'d5\\'bc\\'c7}", BodyKind::Rtf,
                  BodyError::None, 1, QStringLiteral("日记")},
+        BodyCase{"rtfDoubleByteFont",
+                 "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0\\froman\\fcharset0 Times;}"
+                 "{\\f1\\fnil\\fcharset134 SimSun;}}\\f0\\loch\\af0\\dbch\\af1 \\'d6\\'d0\\'ce\\'c4"
+                 "\\loch\\af0 \\'e9}",
+                 BodyKind::Rtf, BodyError::None, 1, QStringLiteral("中文é")},
         BodyCase{"brokenRtf", "{\\rtf1 {\\pict\\bin99999 x}}", BodyKind::Empty, BodyError::BadRtf,
                  1, QString()},
         BodyCase{"textWithBom", utf16le(QStringLiteral("第一行\r\n第二行\n' or '1'='1"), true),

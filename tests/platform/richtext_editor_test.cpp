@@ -146,8 +146,13 @@ TEST_F(RichTextEditor, PasteTakesRtfAndPictures) {
     auto* rtf = new QMimeData;
     rtf->setData(RichViewEdit::kRtfMime, "{\\rtf1 {\\b \\u31895?\\u20307?}}");
     QApplication::clipboard()->setMimeData(rtf);
+    editor.setPlainText(QStringLiteral("旧文字"));
+    editor.selectAll();
     editor.paste();
     EXPECT_EQ(editor.toPlainText(), QStringLiteral("粗体"));
+    editor.undo();
+    EXPECT_EQ(editor.toPlainText(), QStringLiteral("旧文字"));
+    editor.redo();
     EXPECT_EQ(editor.document()->begin().begin().fragment().charFormat().fontWeight(), QFont::Bold);
 
     auto* picture = new QMimeData;
@@ -165,4 +170,21 @@ TEST_F(RichTextEditor, LonePictureIsCopiedAsAnImage) {
     editor.copy();
     const QImage image = qvariant_cast<QImage>(QApplication::clipboard()->mimeData()->imageData());
     EXPECT_EQ(image.size(), QSize(40, 30));
+}
+
+TEST_F(RichTextEditor, RtfBodyShowsFormattedAndIsSavedNative) {
+    const LoadResult r =
+        editor.loadBody(richtext_test::fixture(QStringLiteral("wordpad_中文.rtf")));
+    EXPECT_EQ(r.kind, BodyKind::Rtf);
+    EXPECT_FALSE(editor.isModified());
+    EXPECT_EQ(editor.document()->begin().begin().fragment().charFormat().fontWeight(), QFont::Bold);
+    editor.moveCursor(QTextCursor::End);
+    typeText(&editor, QStringLiteral("新"));
+    ASSERT_TRUE(editor.isModified());
+    const QByteArray saved = editor.saveBody();
+    EXPECT_TRUE(saved.startsWith("TSMRBODY"));
+    RichViewEdit again;
+    EXPECT_EQ(again.loadBody(saved).kind, BodyKind::Native);
+    EXPECT_EQ(richtext_test::describe(*again.document()),
+              richtext_test::describe(*editor.document()));
 }

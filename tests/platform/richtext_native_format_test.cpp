@@ -82,3 +82,32 @@ TEST(RichTextNativeFormat, NewerVersionIsReportedApart) {
     const LoadResult r = BodyLoader::load(saved, doc);
     EXPECT_EQ(r.error, BodyError::NewerVersion);
 }
+
+// Damage inside the packed document (so the packing itself still checks out)
+// is caught by the reader: an error or a document, never a crash.
+TEST(RichTextNativeFormat, MutatedContentNeverCrashes) {
+    QTextDocument golden;
+    richtext_test::buildGolden(golden);
+    const QByteArray saved = NativeFormat::save(golden);
+    const QByteArray header = saved.left(10);
+    const QByteArray payload = qUncompress(saved.mid(10));
+    ASSERT_FALSE(payload.isEmpty());
+    quint32 seed = 7;
+    const auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 8;
+    };
+    int damaged = 0;
+    for (int round = 0; round < 300; ++round) {
+        QByteArray mutated = payload;
+        for (int k = 0; k < 1 + int(next() % 6); ++k)
+            mutated[int(next() % quint32(mutated.size()))] = char(next());
+        QTextDocument doc;
+        const LoadResult r = NativeFormat::load(header + qCompress(mutated), doc);
+        if (!r.ok()) {
+            EXPECT_EQ(r.error, BodyError::Damaged);
+            ++damaged;
+        }
+    }
+    EXPECT_GT(damaged, 0);
+}

@@ -1,5 +1,6 @@
 #include "richtext_golden.h"
 
+#include "platform/richtext/list_style.h"
 #include "platform/richtext/pictures.h"
 #include "platform/richtext/rtf_reader.h"
 
@@ -153,6 +154,42 @@ TEST(RichTextRtfReader, LibreOfficeUnicodeSkipsFallbackAndReadsJpeg) {
     EXPECT_EQ(pics[0].height(), 10);
 }
 
+// Written by LibreOffice 7.4 itself (soffice --convert-to rtf).
+TEST(RichTextRtfReader, LibreOfficeConvertedDocument) {
+    QTextDocument doc;
+    ASSERT_TRUE(loadFixture(QStringLiteral("libreoffice_转换.rtf"), doc).ok());
+    const QString text = doc.toPlainText();
+    EXPECT_TRUE(text.contains(QStringLiteral("岚舟随记 LibreOffice 文档"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QLatin1String("Normal")));
+    EXPECT_EQ(blockWith(doc, QStringLiteral("岚舟随记")).blockFormat().alignment() &
+                  Qt::AlignHorizontal_Mask,
+              Qt::AlignHCenter);
+    EXPECT_EQ(formatOf(doc, QStringLiteral("加粗")).fontWeight(), QFont::Bold);
+    EXPECT_TRUE(formatOf(doc, QStringLiteral("倾斜")).fontItalic());
+    EXPECT_TRUE(formatOf(doc, QStringLiteral("下划线")).fontUnderline());
+    EXPECT_EQ(formatOf(doc, QStringLiteral("红色")).foreground().color(), QColor(192, 0, 0));
+    EXPECT_EQ(formatOf(doc, QStringLiteral("2")).verticalAlignment(),
+              QTextCharFormat::AlignSubScript);
+    const QTextBlock one = blockWith(doc, QStringLiteral("项目一"));
+    ASSERT_NE(one.textList(), nullptr);
+    EXPECT_EQ(one.textList(), blockWith(doc, QStringLiteral("项目二")).textList());
+    EXPECT_FALSE(ListStyle::numbered(one.textList()->format().style()));
+    const QTextBlock numbered = blockWith(doc, QStringLiteral("编号一"));
+    ASSERT_NE(numbered.textList(), nullptr);
+    EXPECT_TRUE(ListStyle::numbered(numbered.textList()->format().style()));
+    QTextTable* table = firstTable(doc);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->rows(), 2);
+    EXPECT_EQ(table->columns(), 3);
+    EXPECT_EQ(table->cellAt(0, 0).columnSpan(), 2);
+    EXPECT_EQ(table->cellAt(0, 2).rowSpan(), 2);
+    EXPECT_EQ(table->cellAt(1, 1).firstCursorPosition().block().text(), QStringLiteral("乙"));
+    ASSERT_EQ(pictures(doc).size(), 1);
+    EXPECT_EQ(blockWith(doc, QStringLiteral("结束")).blockFormat().alignment() &
+                  Qt::AlignHorizontal_Mask,
+              Qt::AlignRight);
+}
+
 TEST(RichTextRtfReader, BinaryPictureData) {
     const QByteArray png = richtext_test::picturePng(6, 4);
     const QByteArray rtf = "{\\rtf1 a{\\pict\\pngblip\\picw6\\pich4\\bin" +
@@ -211,6 +248,20 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"tableChaos",
                     "{\\rtf1 \\cell\\row\\clvmrg\\cellx-5\\intbl a\\cell\\clmrg\\cellx1 b\\row "
                     "\\trowd\\clvmrg\\clmrg\\cellx0\\cellx0\\intbl c\\cell\\row}",
+                    BodyError::None},
+        HostileCase{"manyColumns",
+                    [] {
+                        QByteArray rows;
+                        for (int r = 0; r < 50; ++r) {
+                            rows += "\\trowd";
+                            for (int c = 1; c <= 200; ++c)
+                                rows += "\\cellx" + QByteArray::number(c * 7 + r);
+                            for (int c = 0; c < 300; ++c)
+                                rows += "\\intbl x\\cell";
+                            rows += "\\row ";
+                        }
+                        return "{\\rtf1 " + rows + "}";
+                    }(),
                     BodyError::None},
         HostileCase{"objectNeverRead",
                     "{\\rtf1 {\\object\\objemb{\\*\\objdata 0102}{\\result r}}ok}",

@@ -52,4 +52,4 @@ TEST_P(RichTextRtfFixtureRoundTrip, OurRtfOfAForeignFileReadsTheSame) {
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, RichTextRtfFixtureRoundTrip,
                          ::testing::Values("wordpad_中文.rtf", "word_表格.rtf",
-                                           "libreoffice_图片.rtf"));
+                                           "libreoffice_图片.rtf", "libreoffice_转换.rtf"));

@@ -109,7 +109,8 @@ QTextFormat FormatStream::read(QDataStream& in) {
             in.setStatus(QDataStream::ReadCorruptData);
         }
     }
-    return f;
+    // Object indices belong to the document that wrote them, never to ours.
+    return portable(f);
 }
 
 } // namespace platform::richtext

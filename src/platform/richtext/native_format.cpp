@@ -150,8 +150,12 @@ public:
         }
         quint32 lists = 0;
         m_in >> lists;
-        for (quint32 i = 0; i < lists && ok(); ++i)
-            m_listFormats.append(FormatStream::read(m_in).toListFormat());
+        for (quint32 i = 0; i < lists && ok(); ++i) {
+            const QTextFormat f = FormatStream::read(m_in);
+            if (!f.isListFormat())
+                return false;
+            m_listFormats.append(f.toListFormat());
+        }
         if (!ok())
             return false;
         RVStyle::attach(&m_doc, sheet);
@@ -198,16 +202,24 @@ private:
     }
 
     bool readBlock(QTextCursor& cursor, bool fresh, bool cellStart) {
-        const QTextBlockFormat bf = FormatStream::read(m_in).toBlockFormat();
-        const QTextCharFormat cf = FormatStream::read(m_in).toCharFormat();
+        const QTextFormat block = FormatStream::read(m_in);
+        const QTextFormat mark = FormatStream::read(m_in);
         qint32 list = -1;
         quint32 runs = 0;
         m_in >> list >> runs;
-        if (!ok() || list < -1 || list >= m_listFormats.size())
+        if (!ok() || !block.isBlockFormat() || !mark.isCharFormat() || list < -1 ||
+            list >= m_listFormats.size())
+            return false;
+        const QTextBlockFormat bf = block.toBlockFormat();
+        const QTextCharFormat cf = mark.toCharFormat();
+        // Only the mark a table leaves (a cell's start, the block after the
+        // table) carries an object; Qt keeps that one itself.
+        const bool tableMark = cf.objectType() == QTextFormat::TableCellObject;
+        if (cf.objectType() != QTextFormat::NoObject && !(tableMark && fresh))
             return false;
         if (fresh) {
             cursor.setBlockFormat(bf);
-            if (!cellStart)
+            if (!cellStart && !tableMark)
                 cursor.setBlockCharFormat(cf);
         } else {
             cursor.insertBlock(bf, cf);
@@ -221,14 +233,33 @@ private:
         for (quint32 i = 0; i < runs && ok(); ++i) {
             QString text;
             m_in >> text;
-            const QTextCharFormat format = FormatStream::read(m_in).toCharFormat();
-            cursor.insertText(text, format);
+            const QTextFormat format = FormatStream::read(m_in);
+            if (!plainRun(text, format))
+                return false;
+            cursor.insertText(text, format.toCharFormat());
         }
         return ok();
     }
 
+    // A run holds text or pictures, never the marks that shape the document.
+    static bool plainRun(const QString& text, const QTextFormat& format) {
+        if (!format.isCharFormat())
+            return false;
+        const int object = format.toCharFormat().objectType();
+        if (object != QTextFormat::NoObject && object != QTextFormat::ImageObject)
+            return false;
+        for (QChar c : text)
+            if (c == QChar::ParagraphSeparator || c == u'\n' || c.unicode() == 0xfdd0 ||
+                c.unicode() == 0xfdd1)
+                return false;
+        return true;
+    }
+
     bool readTable(QTextCursor& cursor, int depth) {
-        const QTextTableFormat format = FormatStream::read(m_in).toTableFormat();
+        const QTextFormat tableFormat = FormatStream::read(m_in);
+        if (!tableFormat.isTableFormat())
+            return false;
+        const QTextTableFormat format = tableFormat.toTableFormat();
         qint32 rows = 0, cols = 0;
         quint32 count = 0;
         m_in >> rows >> cols >> count;
@@ -243,7 +274,10 @@ private:
         for (quint32 i = 0; i < count && ok(); ++i) {
             Cell c;
             m_in >> c.row >> c.col >> c.rowSpan >> c.colSpan;
-            c.format = FormatStream::read(m_in).toTableCellFormat();
+            const QTextFormat cellFormat = FormatStream::read(m_in);
+            if (!cellFormat.isCharFormat())
+                return false;
+            c.format = cellFormat.toTableCellFormat();
             if (c.row < 0 || c.col < 0 || c.rowSpan < 1 || c.colSpan < 1 ||
                 c.row + c.rowSpan > rows || c.col + c.colSpan > cols)
                 return false;

@@ -12,7 +12,6 @@ namespace platform::richtext {
 
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
 constexpr int kDefaultCellTwips = 1440;
 
 class Builder {
@@ -73,6 +72,19 @@ private:
             rights.append(r);
         }
         std::sort(edges.begin(), edges.end());
+        if (edges.size() > kMaxTableColumns) {
+            // More distinct cell edges than a table can have: a broken or
+            // hostile file. Lay the cells out by their order in the row.
+            int widest = 1;
+            for (const auto& row : t.rows)
+                widest = qMax(widest, int(row.size()));
+            edges.clear();
+            for (int i = 1; i <= widest; ++i)
+                edges.append(i * kDefaultCellTwips);
+            for (auto& r : rights)
+                for (int i = 0; i < r.size(); ++i)
+                    r[i] = (i + 1) * kDefaultCellTwips;
+        }
         const int rows = int(t.rows.size());
         const int cols = int(edges.size());
         if (rows == 0 || cols == 0)

@@ -15,6 +15,11 @@ class QTextCursor;
 
 namespace platform::richtext {
 
+// RTF measures in twips; the editor in pixels at 96 dpi.
+constexpr int kTwipsPerPixel = 15;
+// Word's own limit of columns in a table.
+constexpr int kMaxTableColumns = 63;
+
 // What the RTF reader collects before it builds the document: paragraphs and
 // tables in order, so a table can be laid out once all its rows are known.
 struct RtfRun {

@@ -2,8 +2,8 @@
 
 #include "platform/richtext/code_page.h"
 #include "platform/richtext/list_style.h"
-#include "platform/richtext/pictures.h"
 #include "platform/richtext/rtf_content.h"
+#include "platform/richtext/rtf_parts.h"
 #include "platform/richtext/rv_style.h"
 
 #include <QHash>
@@ -15,11 +15,6 @@
 namespace platform::richtext {
 
 namespace {
-
-constexpr int kTwipsPerPixel = 15;
-// WordPad's paragraph numbering (\pn) has no list table; these keys stand in.
-constexpr int kPnBullet = -100;
-constexpr int kPnDecimal = -101;
 
 enum class Dest {
     Text,
@@ -48,59 +43,15 @@ struct State {
     bool inTable = false;
     int list = -1;
     QString href;
+    // After \dbch the associated properties (\ab, \ai) are the CJK text's.
+    bool doubleByte = false;
+    int doubleByteFont = -1;
 };
 
 struct Font {
     QString name;
     int codePage = 0;
 };
-
-struct ListLevel {
-    int nfc = 0;
-    int left = 0;  // twips
-    int first = 0; // twips, negative for a hanging marker
-};
-
-struct ListDefinition {
-    int id = 0;
-    QList<ListLevel> levels;
-};
-
-struct Picture {
-    QByteArray kind;
-    QByteArray data;
-    int nibble = -1;
-    int w = 0, h = 0, wGoal = 0, hGoal = 0, scaleX = 100, scaleY = 100;
-    bool tooLarge = false;
-};
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-QTextListFormat::Style styleForNfc(int nfc) {
-    switch (nfc) {
-    case 23:
-    case 255:
-        return QTextListFormat::ListDisc;
-    case 1:
-        return QTextListFormat::ListUpperRoman;
-    case 2:
-        return QTextListFormat::ListLowerRoman;
-    case 3:
-        return QTextListFormat::ListUpperAlpha;
-    case 4:
-        return QTextListFormat::ListLowerAlpha;
-    default:
-        return QTextListFormat::ListDecimal;
-    }
-}
 
 class Parser {
 public:
@@ -151,9 +102,6 @@ private:
     State& st() { return m_stack.last(); }
 
     void enter(Dest dest) {
-        flushText();
-        if (m_stack.isEmpty())
-            m_stack.append(State());
         st().dest = dest;
         st().owner = true;
     }
@@ -164,7 +112,10 @@ private:
             const int cp = m_fonts.value(m_fontNo).codePage;
             return cp ? cp : m_codePage;
         }
-        const int cp = m_fonts.value(s.font).codePage;
+        // Older Word names the CJK text's font only as \dbch\afN.
+        const int font =
+            s.doubleByte && m_fonts.value(s.doubleByteFont).codePage ? s.doubleByteFont : s.font;
+        const int cp = m_fonts.value(font).codePage;
         return cp ? cp : m_codePage;
     }
 
@@ -179,7 +130,7 @@ private:
         }
         switch (st().dest) {
         case Dest::Picture:
-            pictureNibble(c);
+            m_picture.hexDigit(c, RtfReader::kMaxPicture);
             break;
         case Dest::FontTable:
             if (c == ';') {
@@ -206,6 +157,8 @@ private:
         }
     }
 
+    // Bytes wait here until a control word or group changes what they mean,
+    // so a DBCS pair split over two \'hh is decoded whole.
     void flushText() {
         if (m_bytes.isEmpty())
             return;
@@ -252,7 +205,9 @@ private:
             return;
         switch (closed.dest) {
         case Dest::Picture:
-            endPicture(closed);
+            if (!m_stack.isEmpty() && st().dest == Dest::Text)
+                if (const auto run = m_picture.run(closed.ch))
+                    m_runs.append(*run);
             break;
         case Dest::FontTable:
             // Text that came before the font table takes its default font.
@@ -342,8 +297,8 @@ private:
             return;
         if (c == '\'') {
             const int size = int(m_data.size());
-            const int hi = m_pos < size ? hexValue(m_data[m_pos]) : -1;
-            const int lo = m_pos + 1 < size ? hexValue(m_data[m_pos + 1]) : -1;
+            const int hi = m_pos < size ? rtfHexValue(m_data[m_pos]) : -1;
+            const int lo = m_pos + 1 < size ? rtfHexValue(m_data[m_pos + 1]) : -1;
             if (hi < 0 || lo < 0)
                 return; // truncated: drop it
             m_pos += 2;
@@ -393,10 +348,7 @@ private:
             return false;
         }
         if (!m_stack.isEmpty() && st().dest == Dest::Picture) {
-            if (n > RtfReader::kMaxPicture)
-                m_picture.tooLarge = true;
-            else
-                m_picture.data.append(m_data.constData() + m_pos, n);
+            m_picture.binary(m_data.constData() + m_pos, n, RtfReader::kMaxPicture);
         }
         m_pos += int(n);
         return true;
@@ -426,7 +378,7 @@ private:
             enter(Dest::ListOverrideTable);
         else if (word == "pict") {
             enter(Dest::Picture);
-            m_picture = Picture();
+            m_picture = RtfPicture();
         } else if (word == "fldinst") {
             enter(Dest::FieldInstruction);
             m_instruction.clear();
@@ -454,7 +406,6 @@ private:
         switch (s.dest) {
         case Dest::FontTable:
             if (w == "f") {
-                flushText();
                 m_fontNo = p;
                 m_fontName.clear();
             } else if (w == "fcharset") {
@@ -470,22 +421,19 @@ private:
             }
             return;
         case Dest::ListTable:
-            listTableWord(w, p);
+            m_lists.listWord(w, p, int(m_stack.size()));
             return;
         case Dest::ListOverrideTable:
-            if (w == "listid")
-                m_overrideList = p;
-            else if (w == "ls")
-                m_overrides.insert(p, m_overrideList);
+            m_lists.overrideWord(w, p);
             return;
         case Dest::Picture:
-            pictureWord(w, p);
+            m_picture.word(w, p);
             return;
         case Dest::ParagraphNumbering:
             if (w == "pnlvlblt")
-                s.list = kPnBullet;
-            else if ((w == "pnlvlbody" || w == "pndec") && s.list != kPnBullet)
-                s.list = kPnDecimal;
+                s.list = RtfLists::kPnBullet;
+            else if ((w == "pnlvlbody" || w == "pndec") && s.list != RtfLists::kPnBullet)
+                s.list = RtfLists::kPnDecimal;
             return;
         case Dest::Skip:
         case Dest::UnicodeAlternative:
@@ -544,11 +492,9 @@ private:
         State& s = st();
         QTextCharFormat& f = s.ch;
         if (w == "plain") {
-            flushText();
             f = QTextCharFormat();
             applyFont(s, m_defaultFont);
         } else if (w == "f") {
-            flushText();
             applyFont(s, p);
         } else if (w == "fs") {
             if (p > 0)
@@ -563,6 +509,23 @@ private:
             f.setFontUnderline(false);
         } else if (w == "strike") {
             f.setFontStrikeOut(on);
+        } else if (w == "dbch" || w == "loch" || w == "hich" || w == "rtlch" || w == "ltrch") {
+            s.doubleByte = w == "dbch";
+        } else if (w == "af") {
+            if (s.doubleByte)
+                s.doubleByteFont = p;
+        } else if (w == "ab" || w == "ai") {
+            // LibreOffice marks bold and italic CJK text this way.
+            if (s.doubleByte && w == "ab")
+                f.setFontWeight(on ? QFont::Bold : QFont::Normal);
+            else if (s.doubleByte)
+                f.setFontItalic(on);
+        } else if (w == "up" || w == "dn") {
+            // A raised or lowered run, as LibreOffice writes super- and subscript.
+            const int shift = hasParam ? p : 6; // half-points, 6 when not given
+            f.setVerticalAlignment(shift == 0  ? QTextCharFormat::AlignNormal
+                                   : w == "up" ? QTextCharFormat::AlignSuperScript
+                                               : QTextCharFormat::AlignSubScript);
         } else if (w == "super") {
             f.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
         } else if (w == "sub") {
@@ -584,7 +547,6 @@ private:
         } else {
             return false;
         }
-        Q_UNUSED(hasParam);
         return true;
     }
 
@@ -647,7 +609,8 @@ private:
             m_cellDef = RtfCell();
         } else if (w == "cellx") {
             m_cellDef.right = p;
-            m_rowDefs.append(m_cellDef);
+            if (m_rowDefs.size() < kMaxTableColumns)
+                m_rowDefs.append(m_cellDef);
             m_cellDef = RtfCell();
         } else if (w == "clmgf")
             m_cellDef.hMergeFirst = true;
@@ -668,86 +631,6 @@ private:
         else
             return false;
         return true;
-    }
-
-    // Inside a {\listlevel ...} group, which ends when the stack drops below it.
-    bool inLevel() const { return m_levelDepth > 0 && m_stack.size() >= m_levelDepth; }
-
-    void listTableWord(const QByteArray& w, int p) {
-        if (w == "list") {
-            m_listDefs.append(ListDefinition());
-            m_levelDepth = 0;
-        } else if (w == "listlevel" && !m_listDefs.isEmpty()) {
-            m_listDefs.last().levels.append(ListLevel());
-            m_levelDepth = int(m_stack.size());
-        } else if (m_listDefs.isEmpty()) {
-            return;
-        } else if (w == "listid" && !inLevel()) {
-            m_listDefs.last().id = p;
-        } else if (inLevel() && !m_listDefs.last().levels.isEmpty()) {
-            ListLevel& level = m_listDefs.last().levels.last();
-            if (w == "levelnfc" || w == "levelnfcn")
-                level.nfc = p;
-            else if (w == "li")
-                level.left = p;
-            else if (w == "fi")
-                level.first = p;
-        }
-    }
-
-    // --- pictures ---
-
-    void pictureWord(const QByteArray& w, int p) {
-        if (w == "pngblip")
-            m_picture.kind = "png";
-        else if (w == "jpegblip")
-            m_picture.kind = "jpeg";
-        else if (w == "wmetafile" || w == "emfblip" || w == "dibitmap" || w == "wbitmap" ||
-                 w == "macpict" || w == "pmmetafile")
-            m_picture.kind = "other";
-        else if (w == "picw")
-            m_picture.w = p;
-        else if (w == "pich")
-            m_picture.h = p;
-        else if (w == "picwgoal")
-            m_picture.wGoal = p;
-        else if (w == "pichgoal")
-            m_picture.hGoal = p;
-        else if (w == "picscalex")
-            m_picture.scaleX = qBound(1, p, 1000);
-        else if (w == "picscaley")
-            m_picture.scaleY = qBound(1, p, 1000);
-    }
-
-    void pictureNibble(char c) {
-        const int v = hexValue(c);
-        if (v < 0 || m_picture.tooLarge)
-            return;
-        if (m_picture.nibble < 0) {
-            m_picture.nibble = v;
-            return;
-        }
-        if (m_picture.data.size() >= RtfReader::kMaxPicture) {
-            m_picture.tooLarge = true;
-            return;
-        }
-        m_picture.data.append(char(m_picture.nibble * 16 + v));
-        m_picture.nibble = -1;
-    }
-
-    void endPicture(const State& closed) {
-        if (m_stack.isEmpty() || st().dest != Dest::Text || m_picture.tooLarge ||
-            Pictures::kind(m_picture.data).isEmpty())
-            return;
-        const auto shown = [](int goal, int pixels, int scale) {
-            const int base = goal > 0 ? goal / kTwipsPerPixel : pixels;
-            return base * scale / 100;
-        };
-        const QSize size(shown(m_picture.wGoal, m_picture.w, m_picture.scaleX),
-                         shown(m_picture.hGoal, m_picture.h, m_picture.scaleY));
-        m_runs.append(
-            {{}, closed.ch, m_picture.data, size.isValid() && !size.isEmpty() ? size : QSize()});
-        m_picture = Picture();
     }
 
     // --- paragraphs and tables ---
@@ -786,6 +669,12 @@ private:
     }
 
     void endCell() {
+        if (m_row.size() >= kMaxTableColumns) {
+            // No table has more columns: the rest goes into the last cell.
+            m_row.last().paragraphs += m_cell.paragraphs;
+            m_cell = RtfCell();
+            return;
+        }
         const int i = int(m_row.size());
         RtfCell cell = i < m_rowDefs.size() ? m_rowDefs[i] : RtfCell();
         cell.paragraphs = m_cell.paragraphs;
@@ -827,7 +716,7 @@ private:
                         used.insert(p.list);
         used.remove(-1);
         for (int key : used)
-            m_out->lists.insert(key, listFormat(key));
+            m_out->lists.insert(key, m_lists.format(key));
         for (auto& item : m_out->items)
             if (auto* p = std::get_if<RtfParagraph>(&item))
                 placeListItem(*p);
@@ -855,23 +744,6 @@ private:
         p.block.setTextIndent(0);
     }
 
-    QTextListFormat listFormat(int key) const {
-        if (key == kPnBullet)
-            return ListStyle::make(QTextListFormat::ListDisc);
-        if (key == kPnDecimal)
-            return ListStyle::make(QTextListFormat::ListDecimal);
-        const int id = m_overrides.value(key, key);
-        for (const ListDefinition& def : m_listDefs) {
-            if (def.id != id || def.levels.isEmpty())
-                continue;
-            const ListLevel& l = def.levels.first();
-            const int left = l.left / kTwipsPerPixel;
-            return ListStyle::make(styleForNfc(l.nfc), left,
-                                   qMax(0, (l.left + l.first) / kTwipsPerPixel));
-        }
-        return ListStyle::make(QTextListFormat::ListDisc);
-    }
-
     const QByteArray& m_data;
     int m_pos = 0;
     RtfContent* m_out = nullptr;
@@ -889,11 +761,8 @@ private:
     QList<QColor> m_colours;
     int m_red = 0, m_green = 0, m_blue = 0;
     bool m_colourSet = false;
-    QList<ListDefinition> m_listDefs;
-    int m_levelDepth = 0;
-    QHash<int, int> m_overrides;
-    int m_overrideList = 0;
-    Picture m_picture;
+    RtfLists m_lists;
+    RtfPicture m_picture;
     QString m_instruction;
     QList<RtfCell> m_rowDefs;
     RtfCell m_cellDef;
@@ -932,9 +801,13 @@ LoadResult RtfReader::load(const QByteArray& data, QTextDocument& doc) {
 LoadResult RtfReader::insert(const QByteArray& data, QTextCursor& cursor) {
     RtfContent content;
     const LoadResult result = parse(data, content);
+    if (!result.ok())
+        return result;
+    cursor.beginEditBlock();
+    cursor.removeSelectedText();
     // Into an empty paragraph the first paragraph brings its own format.
-    if (result.ok())
-        content.build(cursor, !cursor.hasSelection() && cursor.block().text().isEmpty());
+    content.build(cursor, cursor.block().text().isEmpty());
+    cursor.endEditBlock();
     return result;
 }
 

@@ -3,6 +3,8 @@
 #include "platform/richtext/code_page.h"
 #include "platform/richtext/list_style.h"
 #include "platform/richtext/pictures.h"
+#include "platform/richtext/rtf_content.h"
+#include "platform/richtext/rv_style.h"
 
 #include <QImage>
 #include <QTextBlock>
@@ -15,7 +17,6 @@ namespace platform::richtext {
 
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
 constexpr int kDefaultTableWidth = 600; // pixels, when a table gives no widths
 
 QByteArray num(qint64 n) {
@@ -49,7 +50,8 @@ public:
     QByteArray write() {
         QByteArray body;
         frame(body, m_doc.rootFrame()->begin(), m_doc.rootFrame()->end(), false);
-        QByteArray out = "{\\rtf1\\ansi\\ansicpg936\\deff0\\deflang1033\\deflangfe2052\n";
+        QByteArray out = "{\\rtf1\\ansi\\ansicpg" + num(RVStyle::kCodePage) +
+                         "\\deff0\\deflang1033\\deflangfe2052\n";
         out += "{\\fonttbl";
         for (int i = 0; i < m_fonts.size(); ++i)
             out += fontEntry(i);
@@ -82,7 +84,7 @@ private:
     QByteArray fontEntry(int i) const {
         const QString& name = m_fonts[i];
         QByteArray entry = "{\\f" + num(i) + "\\fnil";
-        const QByteArray gbk = CodePage::encode(name, 936);
+        const QByteArray gbk = CodePage::encode(name, RVStyle::kCodePage);
         bool ascii = true;
         for (QChar c : name)
             ascii = ascii && c.unicode() < 0x80;
@@ -167,7 +169,8 @@ private:
                 out += char(u);
             } else if (u >= 0x80 && u != QChar::ObjectReplacementCharacter) {
                 // Readers without \u take the GBK bytes that follow.
-                QByteArray fallback = c.isSurrogate() ? QByteArray() : CodePage::encode(c, 936);
+                QByteArray fallback =
+                    c.isSurrogate() ? QByteArray() : CodePage::encode(c, RVStyle::kCodePage);
                 if (fallback.isEmpty())
                     fallback = "?";
                 const int n = int(fallback.size());
@@ -293,9 +296,13 @@ private:
             out += "\\tx" + twips(t.position);
         }
         out += ' ';
-        if (l)
-            out += "{\\listtext\\pard\\plain " + charProps(b.charFormat()) + text(l->itemText(b)) +
-                   "\\tab}";
+        if (l) {
+            // The marker as text, for readers that know no list table.
+            const QString marker =
+                ListStyle::numbered(l->format().style()) ? l->itemText(b) : QString(QChar(0x2022));
+            out +=
+                "{\\listtext\\pard\\plain " + charProps(b.charFormat()) + text(marker) + "\\tab}";
+        }
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QTextFragment frag = it.fragment();
             const QTextCharFormat cf = frag.charFormat();
@@ -306,7 +313,8 @@ private:
             }
             QByteArray run = '{' + charProps(cf) + text(frag.text()) + '}';
             if (cf.isAnchor() && !cf.anchorHref().isEmpty())
-                run = "{\\field{\\*\\fldinst{HYPERLINK \"" + text(cf.anchorHref()) +
+                run = "{\\field{\\*\\fldinst{HYPERLINK \"" +
+                      text(QString(cf.anchorHref()).replace('"', QLatin1String("%22"))) +
                       "\"}}{\\fldrslt" + run + "}}";
             out += run;
         }

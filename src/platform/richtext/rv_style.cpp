@@ -53,13 +53,6 @@ void RVStyle::attach(QTextDocument* doc, const RVStyle& sheet) {
     doc->setProperty(kSheetProperty, QVariant::fromValue(sheet));
 }
 
-int RVStyle::textStyleIndex(const QString& name) const {
-    for (int i = 0; i < m_text.size(); ++i)
-        if (m_text[i].name == name)
-            return i;
-    return -1;
-}
-
 int RVStyle::paraStyleFor(const QTextBlockFormat& format) {
     const QTextBlockFormat wanted = FormatStream::portable(format).toBlockFormat();
     for (int i = 0; i < m_para.size(); ++i)

@@ -36,7 +36,6 @@ public:
 
     const QList<TextStyle>& textStyles() const { return m_text; }
     const QList<ParaStyle>& paraStyles() const { return m_para; }
-    int textStyleIndex(const QString& name) const;
     // The index of a paragraph style equal to `format`, appending a
     // non-standard one when the sheet holds none.
     int paraStyleFor(const QTextBlockFormat& format);

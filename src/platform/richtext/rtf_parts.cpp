@@ -1,0 +1,136 @@
+#include "platform/richtext/rtf_parts.h"
+
+#include "platform/richtext/list_style.h"
+#include "platform/richtext/pictures.h"
+
+namespace platform::richtext {
+
+namespace {
+
+QTextListFormat::Style styleForNfc(int nfc) {
+    switch (nfc) {
+    case 23:
+    case 255:
+        return QTextListFormat::ListDisc;
+    case 1:
+        return QTextListFormat::ListUpperRoman;
+    case 2:
+        return QTextListFormat::ListLowerRoman;
+    case 3:
+        return QTextListFormat::ListUpperAlpha;
+    case 4:
+        return QTextListFormat::ListLowerAlpha;
+    default:
+        return QTextListFormat::ListDecimal;
+    }
+}
+
+} // namespace
+
+int rtfHexValue(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+void RtfLists::listWord(const QByteArray& w, int p, int depth) {
+    if (w == "list") {
+        m_definitions.append(Definition());
+        m_levelDepth = 0;
+    } else if (w == "listlevel" && !m_definitions.isEmpty()) {
+        m_definitions.last().levels.append(Level());
+        m_levelDepth = depth;
+    } else if (m_definitions.isEmpty()) {
+        return;
+    } else if (w == "listid" && !inLevel(depth)) {
+        m_definitions.last().id = p;
+    } else if (inLevel(depth) && !m_definitions.last().levels.isEmpty()) {
+        Level& level = m_definitions.last().levels.last();
+        if (w == "levelnfc" || w == "levelnfcn")
+            level.nfc = p;
+        else if (w == "li")
+            level.left = p;
+        else if (w == "fi")
+            level.first = p;
+    }
+}
+
+void RtfLists::overrideWord(const QByteArray& w, int p) {
+    if (w == "listid")
+        m_overrideList = p;
+    else if (w == "ls")
+        m_overrides.insert(p, m_overrideList);
+}
+
+QTextListFormat RtfLists::format(int key) const {
+    if (key == kPnBullet)
+        return ListStyle::make(QTextListFormat::ListDisc);
+    if (key == kPnDecimal)
+        return ListStyle::make(QTextListFormat::ListDecimal);
+    const int id = m_overrides.value(key, key);
+    for (const Definition& def : m_definitions) {
+        if (def.id != id || def.levels.isEmpty())
+            continue;
+        const Level& l = def.levels.first();
+        const int left = l.left / kTwipsPerPixel;
+        return ListStyle::make(styleForNfc(l.nfc), left,
+                               qMax(0, (l.left + l.first) / kTwipsPerPixel));
+    }
+    return ListStyle::make(QTextListFormat::ListDisc);
+}
+
+void RtfPicture::word(const QByteArray& w, int p) {
+    if (w == "picw")
+        m_w = p;
+    else if (w == "pich")
+        m_h = p;
+    else if (w == "picwgoal")
+        m_wGoal = p;
+    else if (w == "pichgoal")
+        m_hGoal = p;
+    else if (w == "picscalex")
+        m_scaleX = qBound(1, p, 1000);
+    else if (w == "picscaley")
+        m_scaleY = qBound(1, p, 1000);
+}
+
+void RtfPicture::hexDigit(char c, qsizetype limit) {
+    const int v = rtfHexValue(c);
+    if (v < 0 || m_tooLarge)
+        return;
+    if (m_nibble < 0) {
+        m_nibble = v;
+        return;
+    }
+    if (m_data.size() >= limit) {
+        m_tooLarge = true;
+        return;
+    }
+    m_data.append(char(m_nibble * 16 + v));
+    m_nibble = -1;
+}
+
+void RtfPicture::binary(const char* data, qint64 size, qsizetype limit) {
+    if (m_data.size() + size > limit)
+        m_tooLarge = true;
+    else
+        m_data.append(data, size);
+}
+
+std::optional<RtfRun> RtfPicture::run(const QTextCharFormat& format) const {
+    // The bytes tell the kind; a metafile or bitmap alternative has none we show.
+    if (m_tooLarge || Pictures::kind(m_data).isEmpty())
+        return std::nullopt;
+    const auto shown = [](int goal, int pixels, int scale) {
+        const int base = goal > 0 ? goal / kTwipsPerPixel : pixels;
+        return base * scale / 100;
+    };
+    const QSize size(shown(m_wGoal, m_w, m_scaleX), shown(m_hGoal, m_h, m_scaleY));
+    return RtfRun{{}, format, m_data, size.isValid() && !size.isEmpty() ? size : QSize()};
+}
+
+} // namespace platform::richtext

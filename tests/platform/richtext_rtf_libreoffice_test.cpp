@@ -1,0 +1,84 @@
+#include "richtext_golden.h"
+
+#include "platform/richtext/list_style.h"
+#include "platform/richtext/rtf_reader.h"
+#include "platform/richtext/rtf_writer.h"
+#include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextList>
+#include <QTextTable>
+#include <QUrl>
+
+using namespace platform::richtext;
+
+// What we write opens in LibreOffice: the golden document goes out as our
+// RTF, LibreOffice reads it and writes its own RTF, and that comes back with
+// the formats. Runs only where LibreOffice is installed.
+TEST(RichTextRtfInLibreOffice, OurRtfOpensFormatted) {
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (soffice.isEmpty())
+        GTEST_SKIP() << "LibreOffice is not installed";
+    TempFolder folder;
+    QDir(folder.path()).mkpath(QStringLiteral("in"));
+    QDir(folder.path()).mkpath(QStringLiteral("out"));
+    QTextDocument golden;
+    richtext_test::buildGolden(golden);
+    QFile ours(folder.file(QStringLiteral("in/金色文档.rtf")));
+    ASSERT_TRUE(ours.open(QIODevice::WriteOnly));
+    ours.write(RtfWriter::write(golden));
+    ours.close();
+
+    QProcess p;
+    p.start(soffice, {QStringLiteral("-env:UserInstallation=") +
+                          QUrl::fromLocalFile(folder.file(QStringLiteral("profile"))).toString(),
+                      QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+                      QStringLiteral("rtf:Rich Text Format"), QStringLiteral("--outdir"),
+                      folder.file(QStringLiteral("out")), ours.fileName()});
+    ASSERT_TRUE(p.waitForFinished(180000));
+    QFile theirs(folder.file(QStringLiteral("out/金色文档.rtf")));
+    ASSERT_TRUE(theirs.open(QIODevice::ReadOnly)) << p.readAllStandardError().toStdString();
+    const QByteArray rtf = theirs.readAll();
+    ASSERT_FALSE(rtf.contains("Tesmora")); // really LibreOffice's own writing
+
+    QTextDocument back;
+    ASSERT_TRUE(RtfReader::load(rtf, back).ok());
+    const QString text = back.toPlainText();
+    for (const char* part : {"岚舟随记 Golden 文档", "加粗", "Italic 倾斜", "红色 red",
+                             "第一项 first", "编号二", "合并 A1-B1", "C2-C3 合并", "结束 End."})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part << "\n" << text.toStdString();
+    bool bold = false, red = false, numbered = false, bullets = false, picture = false;
+    for (QTextBlock b = back.begin(); b.isValid(); b = b.next()) {
+        if (QTextList* l = b.textList())
+            (ListStyle::numbered(l->format().style()) ? numbered : bullets) = true;
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat f = it.fragment().charFormat();
+            bold |= it.fragment().text().contains(QStringLiteral("加粗")) &&
+                    f.fontWeight() == QFont::Bold;
+            red |= it.fragment().text().contains(QStringLiteral("红色")) &&
+                   f.foreground().color() == QColor(200, 0, 0);
+            picture |= f.isImageFormat();
+        }
+    }
+    EXPECT_TRUE(bold);
+    EXPECT_TRUE(red);
+    EXPECT_TRUE(bullets);
+    EXPECT_TRUE(numbered);
+    EXPECT_TRUE(picture);
+    QTextTable* table = nullptr;
+    for (QTextFrame* f : back.rootFrame()->childFrames())
+        table = table ? table : qobject_cast<QTextTable*>(f);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->rows(), 3);
+    EXPECT_EQ(table->columns(), 3);
+    EXPECT_EQ(table->cellAt(0, 0).columnSpan(), 2);
+    EXPECT_EQ(table->cellAt(1, 2).rowSpan(), 2);
+}
