@@ -4,8 +4,13 @@
 #include "core/application.h"
 #include "core/content_views.h"
 #include "core/error_report.h"
+#include "core/main_tray.h"
 #include "core/record_grid_layouts.h"
+#include "core/section_bar_events.h"
+#include "core/shell_commands.h"
 #include "core/tree_loading.h"
+#include "core/user_settings.h"
+#include "core/view_commands.h"
 #include "core/view_dispatch.h"
 #include "platform/widgets/dc_tree.h"
 
@@ -32,8 +37,14 @@ TFormMain::TFormMain(const TLoginState& state, QWidget* parent)
     CreateControls();
     m_treeLoading = std::make_unique<TreeLoading>(m_workspace, *TreeDiary);
     m_viewDispatch = std::make_unique<ViewDispatch>(*this);
+    m_viewCommands = std::make_unique<ViewCommands>(*this);
+    m_userSettings = std::make_unique<UserSettings>(*this);
+    m_sectionBarEvents = std::make_unique<SectionBarEvents>(*this);
+    m_tray = std::make_unique<MainTray>(*this);
+    m_shellCommands = std::make_unique<ShellCommands>(*this);
     m_contentViews = std::make_unique<ContentViews>(*this);
     BindTreeEvents();
+    connect(MenuFileExit, &QAction::triggered, this, [this] { MenuFileExitClick(); });
 }
 
 void TFormMain::BindTreeEvents() {
@@ -57,8 +68,8 @@ void TFormMain::BringToFront(QWidget* panel) {
 }
 
 QList<controls::DBGridTen*> TFormMain::recordGrids() const {
-    return {DBGridPlan,    DBGridWork,        DBGridMoney,  DBGridBank,   DBGridLibrary,
-            DBGridApplication, DBGridFriend,  DBGridFile,   DBGridSupport};
+    return {DBGridPlan,        DBGridWork,   DBGridMoney, DBGridBank,   DBGridLibrary,
+            DBGridApplication, DBGridFriend, DBGridFile,  DBGridSupport};
 }
 
 controls::DBGridTen* TFormMain::gridByName(const QString& name) const {
@@ -74,12 +85,22 @@ void TFormMain::showEvent(QShowEvent* event) {
         m_lifetime.FormShow();
 }
 
+void TFormMain::changeEvent(QEvent* event) {
+    TwkmNeoForm::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && isMinimized())
+        m_tray->ApplicationMinimize();
+}
+
 void TFormMain::closeEvent(QCloseEvent* event) {
     if (!m_lifetime.FormCloseQuery() || !m_lifetime.FormClose()) {
         event->ignore();
         return;
     }
     event->accept();
+}
+
+void TFormMain::MenuFileExitClick() {
+    close();
 }
 
 } // namespace core

@@ -11,6 +11,7 @@ class QLabel;
 class QMenu;
 class QSplitter;
 class QStackedWidget;
+class QSystemTrayIcon;
 class QToolButton;
 
 namespace platform::widgets {
@@ -35,7 +36,12 @@ class TQelTabSection;
 namespace core {
 
 class ContentViews;
+class MainTray;
+class SectionBarEvents;
+class ShellCommands;
 class TreeLoading;
+class UserSettings;
+class ViewCommands;
 class ViewDispatch;
 
 // The main window: it owns the workspace and the controls; what they do
@@ -50,6 +56,11 @@ public:
     MainFormLifetime& lifetime() { return m_lifetime; }
     TreeLoading& treeLoading() { return *m_treeLoading; }
     ViewDispatch& viewDispatch() { return *m_viewDispatch; }
+    ViewCommands& viewCommands() { return *m_viewCommands; }
+    UserSettings& userSettings() { return *m_userSettings; }
+    SectionBarEvents& sectionBarEvents() { return *m_sectionBarEvents; }
+    MainTray& tray() { return *m_tray; }
+    ShellCommands& shellCommands() { return *m_shellCommands; }
     ContentViews& contentViews() { return *m_contentViews; }
 
     // Shows `panel` above its siblings: the current page of its stack.
@@ -58,7 +69,49 @@ public:
     // The menu bar shows the main menu of the frameless window.
     controls::TMenuBar* MainMenuBar;
     QMenu* MainMenu;
+    QMenu* MenuFile;
+    QAction* MenuFileBatchOutputCorvel;
+    QAction* MenuFileBatchInputCorvel;
+    QAction* MenuFileBatchInputDiary;
+    QAction* MenuFileBatchOutputDiary;
+    QAction* MenuFileBatchInputArticle;
+    QAction* MenuFileBatchOutputArticle;
+    QAction* MenuFileBatchInputDiaryNote;
+    QAction* MenuFilePrint;
+    QAction* MenuFileExit;
+    QMenu* MenuView;
+    QAction* MenuViewToolsBar;
+    QAction* MenuViewFormatBar;
+    QAction* MenuViewStatusBar;
+    QAction* MenuViewNavigator;
+    QAction* MenuViewCorvel;
+    QAction* MenuViewDiary;
+    QAction* MenuViewArticle;
+    QMenu* MenuTools;
+    QAction* MenuToolsSearch;
+    QAction* MenuToolsChangePassword;
+    QAction* MenuToolsDesktop;
+    QMenu* MenuSetting;
+    QAction* MenuToolsStatusBarFontColor;
+    QAction* MenuToolsStatusBarColor;
+    QAction* MenuToolsPanelEditColor;
+    QAction* MenuToolsTitleFontColor;
+    QAction* MenuToolsMinLock;
     QAction* MenuToolsQuitWarning;
+    QAction* MenuToolsToolsBarBottom;
+    QAction* MenuToolsAutoExpand;
+    QAction* MenuToolsSoundEnable;
+    QMenu* MenuHelp;
+    QAction* MenuHelpContent;
+    QAction* MenuHelpEmailto;
+    QAction* MenuHelpHomePage;
+    QAction* MenuHelpAbout;
+
+    QSystemTrayIcon* TrayIcon;
+    QMenu* PopupMenuTray;
+    QAction* PopupMenuTrayShowWindow;
+    QAction* PopupMenuTrayHideWindow;
+    QAction* PopupMenuTrayExit;
 
     QWidget* PanelToolsBar;
     controls::TKvxDynaButon* BtnAddNode;
@@ -129,12 +182,17 @@ public:
     // once that node is removed.
     platform::widgets::NodeRef FCurrentNode;
 
+    void MenuFileExitClick();
+
 protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void CreateControls();
+    void CreateMainMenu();
+    void CreateTrayIcon();
     void CreateToolsBar(QWidget* parent);
     void CreateNavigator(QWidget* parent);
     void CreateWorkArea(QWidget* parent);
@@ -148,6 +206,11 @@ private:
     MainFormLifetime m_lifetime;
     std::unique_ptr<TreeLoading> m_treeLoading;
     std::unique_ptr<ViewDispatch> m_viewDispatch;
+    std::unique_ptr<ViewCommands> m_viewCommands;
+    std::unique_ptr<UserSettings> m_userSettings;
+    std::unique_ptr<SectionBarEvents> m_sectionBarEvents;
+    std::unique_ptr<MainTray> m_tray;
+    std::unique_ptr<ShellCommands> m_shellCommands;
     std::unique_ptr<ContentViews> m_contentViews;
 };
 

@@ -14,11 +14,9 @@
 #include "platform/richtext/rv_ruler.h"
 #include "platform/widgets/dc_tree.h"
 
-#include <QAction>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMenu>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -65,11 +63,8 @@ void TFormMain::CreateControls() {
 
     MainMenuBar = new controls::TMenuBar(PanelBkGnd);
     MainMenuBar->setObjectName(QStringLiteral("MainMenuBar"));
-    MainMenu = new QMenu(this);
-    MainMenuBar->SetMenu(MainMenu);
-    MenuToolsQuitWarning = new QAction(QStringLiteral("退出时提示"), this);
-    MenuToolsQuitWarning->setCheckable(true);
-    MenuToolsQuitWarning->setChecked(true);
+    CreateMainMenu();
+    CreateTrayIcon();
     layout->addWidget(MainMenuBar);
 
     CreateToolsBar(PanelBkGnd);

@@ -104,6 +104,9 @@ FormatBar::FormatBar(TFormMain& form, RichEditActions& actions, std::function<vo
 void FormatBar::CreateButtons() {
     QWidget* bar = m_form.PanelFormatBar;
     auto* rows = new QVBoxLayout(bar);
+    // A narrow work area clips the bar rather than squeezing the navigator.
+    rows->setSizeConstraint(QLayout::SetNoConstraint);
+    bar->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     rows->setContentsMargins(4, 3, 4, 3);
     rows->setSpacing(2);
     auto* first = new QHBoxLayout;

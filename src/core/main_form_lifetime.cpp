@@ -1,13 +1,14 @@
 #include "core/main_form_lifetime.h"
 
-#include "core/error_report.h"
 #include "controls/cn_calendar.h"
 #include "controls/combo_calendar.h"
 #include "controls/db_grid_ten.h"
 #include "controls/qel_tab_bar.h"
 #include "core/content_views.h"
+#include "core/error_report.h"
 #include "core/form_main.h"
 #include "core/tree_loading.h"
+#include "core/user_settings.h"
 #include "platform/locale.h"
 #include "platform/ui/dialogs.h"
 
@@ -51,8 +52,13 @@ void MainFormLifetime::Open(const QString& dataFilePath) {
 }
 
 void MainFormLifetime::FormShow() {
-    for (controls::DBGridTen* grid : m_form.recordGrids())
-        grid->LoadColumnWidths();
+    if (!m_shown) {
+        m_shown = true;
+        for (controls::DBGridTen* grid : m_form.recordGrids())
+            grid->LoadColumnWidths();
+        m_form.userSettings().Read();
+    }
+    m_form.userSettings().ReadMinLock();
 }
 
 bool MainFormLifetime::FormCloseQuery() {
@@ -62,12 +68,12 @@ bool MainFormLifetime::FormCloseQuery() {
 }
 
 bool MainFormLifetime::FormClose() {
-    const bool written = reportErrors(&m_form, [this] { WriteUserSettings(); });
+    reportErrors(&m_form, [this] { WriteUserSettings(); });
     ignoringFailure([this] { SaveGridWidths(); });
     // Unsaved text is never dropped silently: the window stays open.
     const bool textSaved = SavePendingRichText();
     ignoringFailure([this] { ReleaseClipboardLists(); });
-    return written && textSaved;
+    return textSaved;
 }
 
 void MainFormLifetime::ShowTodayOnCalendar() {
@@ -91,6 +97,7 @@ void MainFormLifetime::ActivateCorvelSection() {
 }
 
 void MainFormLifetime::WriteUserSettings() {
+    m_form.userSettings().Write();
 }
 
 void MainFormLifetime::SaveGridWidths() {

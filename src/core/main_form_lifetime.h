@@ -16,13 +16,20 @@ public:
 
     // Connects to the data file and fills the window; throws on any failure.
     void Open(const QString& dataFilePath);
-    // Runs at every show, also at a restore from the tray.
+    // Runs at every show, also at a restore from the tray; what a restore
+    // must not undo (settings changed since, a pending cut) runs only at the
+    // first show.
     void FormShow();
     // False when the user answers No to the quit question.
     bool FormCloseQuery();
-    // The close steps; false when the settings or the pending rich text
-    // could not be written, which has been reported and keeps the window open.
+    // The close steps. Settings that cannot be written are reported and the
+    // close goes on, so a broken settings file never keeps the program open;
+    // a body that cannot be saved is reported and false keeps the window
+    // open, so no text is lost.
     bool FormClose();
+    // Saves the editor's pending body; also run before the section changes.
+    // False when the save failed, which has been reported.
+    bool SavePendingRichText();
 
 private:
     Workspace& workspace();
@@ -33,10 +40,10 @@ private:
     void ActivateCorvelSection();
     void WriteUserSettings();
     void SaveGridWidths();
-    bool SavePendingRichText();
     void ReleaseClipboardLists();
 
     TFormMain& m_form;
+    bool m_shown = false;
 };
 
 } // namespace core

@@ -471,18 +471,28 @@ TEST_F(ContentViewsTest, FailingSaveKeepsTheSelectionAndTheWindowOpenWithAMessag
     EXPECT_TRUE(editor().toPlainText().contains("未保存的文字"));
     EXPECT_EQ(messages().size(), 1);
 
+    form().TabBar->SetActiveSection(form().TabBarCorvel);
+    EXPECT_EQ(form().TabBar->ActiveSection(), form().TabBarDiary);
+    EXPECT_EQ(messages().size(), 2);
+
     dialogs.answer(true);
     form().close();
     EXPECT_TRUE(form().isVisible());
-    EXPECT_EQ(messages().size(), 2);
+    EXPECT_EQ(messages().size(), 3);
     EXPECT_TRUE(editor().isModified());
 }
 
-TEST_F(ContentViewsTest, NothingIsSavedInTheInformationManagementSection) {
+TEST_F(ContentViewsTest, LeavingTheSectionSavesAndNothingIsSavedInInformationManagement) {
     addDays({{kDay1, nativeBody("第一天")}});
     ASSERT_TRUE(select(dayNode(kDay1)));
     typeText(&editor(), QStringLiteral("改动"));
     form().TabBar->SetActiveSection(form().TabBarCorvel);
+    EXPECT_EQ(form().TabBar->ActiveSection(), form().TabBarCorvel);
+    QTextDocument stored;
+    ASSERT_TRUE(NativeFormat::load(storedDay(kDay1), stored).ok());
+    EXPECT_EQ(stored.toPlainText(), "改动第一天");
+
+    editor().setModified(true);
     const qlonglong before = totalChanges();
     EXPECT_TRUE(views().SaveContent());
     EXPECT_EQ(totalChanges(), before);

@@ -244,6 +244,34 @@ TEST(DCTreeTest, ExpandingLoadsTheNextLevelOnDemand) {
     EXPECT_EQ(deepest->level(), 3);
 }
 
+TEST(DCTreeTest, AutoExpandOpensEachNodeAsItIsSelected) {
+    Fixture f;
+    f.tree.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.tree));
+    QStringList expanded;
+    QObject::connect(&f.tree, &DCTree::nodeExpanded,
+                     [&](TreeNode* node) { expanded << node->text(); });
+
+    f.tree.setSelectedNode(f.project);
+    EXPECT_FALSE(f.project->isExpanded()) << "off unless asked for";
+
+    f.tree.setAutoExpand(true);
+    f.tree.setSelectedNode(f.diary);
+    EXPECT_TRUE(f.diary->isExpanded());
+    f.click(f.project);
+    EXPECT_TRUE(f.project->isExpanded());
+    QTest::keyClick(&f.tree, Qt::Key_Down);
+    EXPECT_EQ(f.tree.selectedNode(), f.planA);
+    EXPECT_TRUE(f.planA->isExpanded());
+    EXPECT_EQ(expanded, (QStringList{"日记", "项目", "计划甲"}));
+
+    // A refused selection opens nothing.
+    f.veto(f.article);
+    f.tree.setSelectedNode(f.article);
+    EXPECT_EQ(f.tree.selectedNode(), f.planA);
+    EXPECT_EQ(expanded.size(), 3);
+}
+
 TEST(DCTreeTest, MakeVisibleExpandsTheAncestors) {
     Fixture f;
     f.show();

@@ -171,3 +171,20 @@ TEST_F(RichTextEditor, LonePictureIsCopiedAsAnImage) {
     const QImage image = qvariant_cast<QImage>(QApplication::clipboard()->mimeData()->imageData());
     EXPECT_EQ(image.size(), QSize(40, 30));
 }
+
+TEST_F(RichTextEditor, RtfBodyShowsFormattedAndIsSavedNative) {
+    const LoadResult r =
+        editor.loadBody(richtext_test::fixture(QStringLiteral("wordpad_中文.rtf")));
+    EXPECT_EQ(r.kind, BodyKind::Rtf);
+    EXPECT_FALSE(editor.isModified());
+    EXPECT_EQ(editor.document()->begin().begin().fragment().charFormat().fontWeight(), QFont::Bold);
+    editor.moveCursor(QTextCursor::End);
+    typeText(&editor, QStringLiteral("新"));
+    ASSERT_TRUE(editor.isModified());
+    const QByteArray saved = editor.saveBody();
+    EXPECT_TRUE(saved.startsWith("TSMRBODY"));
+    RichViewEdit again;
+    EXPECT_EQ(again.loadBody(saved).kind, BodyKind::Native);
+    EXPECT_EQ(richtext_test::describe(*again.document()),
+              richtext_test::describe(*editor.document()));
+}

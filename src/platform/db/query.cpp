@@ -111,9 +111,6 @@ void Query::load() {
                 break;
             }
     m_columns = columns;
-    m_index.clear();
-    for (int i = int(m_columns.size()) - 1; i >= 0; --i)
-        m_index.insert(m_columns[i].name.toLower(), i);
 
     m_baseTable.clear();
     m_baseKey.clear();
@@ -145,15 +142,19 @@ void Query::load() {
         applySort();
 }
 
-void Query::open() {
-    if (isActive())
-        close();
+void Query::loadAtFirstRow() {
     load();
     m_state = State::Browse;
     m_current = m_rows.isEmpty() ? -1 : 0;
     m_bof = true;
     m_eof = m_rows.isEmpty();
     notifyReset();
+}
+
+void Query::open() {
+    if (isActive())
+        close();
+    loadAtFirstRow();
     scrolled();
 }
 
@@ -175,12 +176,7 @@ void Query::requery() {
         return;
     }
     const Bookmark mark = bookmark();
-    load();
-    m_state = State::Browse;
-    m_current = m_rows.isEmpty() ? -1 : 0;
-    m_bof = true;
-    m_eof = m_rows.isEmpty();
-    notifyReset();
+    loadAtFirstRow();
     if (!gotoBookmark(mark))
         scrolled();
 }
@@ -241,7 +237,13 @@ void Query::prior() {
     moveTo(m_current - 1);
 }
 
-int Query::fieldIndex(const QString& name) const { return m_index.value(name.toLower(), -1); }
+int Query::fieldIndex(const QString& name) const {
+    // A few dozen columns at most: a scan beats lower-casing the name for a hash.
+    for (int i = 0; i < m_columns.size(); ++i)
+        if (m_columns[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
 
 Field Query::field(const QString& name) {
     const int column = fieldIndex(name);

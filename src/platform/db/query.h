@@ -184,6 +184,7 @@ private:
     };
 
     void load();
+    void loadAtFirstRow();
     void scrolled();
     void notifyReset();
     void notifyRowChanged(int row);
@@ -201,7 +202,6 @@ private:
     QVector<Column> m_columns;
     QVector<Row> m_rows;
     QVector<Row> m_statementOrder;
-    QHash<QString, int> m_index;
     qint64 m_nextSerial = 0;
     int m_current = -1;
     bool m_eof = true;

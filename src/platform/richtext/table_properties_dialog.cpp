@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
+#include <QFont>
 #include <QFormLayout>
 #include <QPushButton>
 #include <QSpinBox>
@@ -27,6 +28,7 @@ const Qt::Alignment kAlignments[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignR
 TablePropertiesDialog::TablePropertiesDialog(const QTextTableFormat& format, QWidget* parent)
     : QDialog(parent), m_format(format) {
     setWindowTitle(QStringLiteral("表格属性"));
+    setFont(QFont(QStringLiteral("微软雅黑"))); // the editing dialogs' font
     auto* form = new QFormLayout(this);
     m_border = pixels(format.border(), this);
     m_padding = pixels(format.cellPadding(), this);

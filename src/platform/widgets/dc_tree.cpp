@@ -57,7 +57,7 @@ bool DCTree::setSelectedNode(TreeNode* node) {
     if (node && !allowChange(node))
         return false;
     setCurrentQuietly(node);
-    emit nodeChanged(node);
+    selected(node);
     return true;
 }
 
@@ -157,7 +157,7 @@ void DCTree::currentChanged(const QModelIndex& current, const QModelIndex& previ
         setCurrentQuietly(nodeFromIndex(previous));
         return;
     }
-    emit nodeChanged(node);
+    selected(node);
 }
 
 void DCTree::mousePressEvent(QMouseEvent* event) {
@@ -247,7 +247,13 @@ TreeNode* DCTree::neighbourOf(TreeNode* node) const {
 void DCTree::reselect(TreeNode* replacement) {
     setCurrentQuietly(replacement);
     if (replacement)
-        emit nodeChanged(replacement);
+        selected(replacement);
+}
+
+void DCTree::selected(TreeNode* node) {
+    if (m_autoExpand && node)
+        node->setExpanded(true);
+    emit nodeChanged(node);
 }
 
 } // namespace platform::widgets

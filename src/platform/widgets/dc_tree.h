@@ -54,6 +54,9 @@ public:
     void removeAll();
 
     void expandNode(TreeNode* node, bool withDescendants = false);
+    // When on, a node expands as it becomes the selected one.
+    void setAutoExpand(bool on) { m_autoExpand = on; }
+    bool autoExpand() const { return m_autoExpand; }
     // Expands the node's ancestors and scrolls it into view.
     void makeVisible(TreeNode* node);
     // Opens the in-place editor unless the node is read-only.
@@ -93,11 +96,14 @@ private:
     TreeNode* neighbourOf(TreeNode* node) const;
     // After removing what held the selection, select the replacement and tell.
     void reselect(TreeNode* replacement);
+    // Tells that node is now the selected one.
+    void selected(TreeNode* node);
 
     SharedImageList m_images;
     int m_updateDepth = 0;
     bool m_quiet = false;
     bool m_vetoed = false;
+    bool m_autoExpand = false;
 };
 
 } // namespace platform::widgets

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+
+namespace platform {
+
+// The desktop shell: opening files and addresses with the user's programs,
+// the desktop and temporary folders, and desktop launchers.
+class Shell {
+public:
+    // Hands a file or address to the program the desktop chooses for it;
+    // false when the desktop could not start one.
+    static bool open(const QUrl& url);
+    static bool openFile(const QString& path);
+
+    static QString desktopFolder();
+    static QString temporaryFolder();
+
+    // Writes a freedesktop launcher "<name>.desktop" into the desktop folder
+    // that starts `program` in `workingFolder`, replacing one of that name.
+    // Gives back the error text, empty on success.
+    static QString createDesktopLauncher(const QString& name, const QString& program,
+                                         const QString& workingFolder);
+
+    // Tests see what would be opened instead of starting programs, and keep
+    // launchers in a folder of their own; empty values restore the desktop's.
+    using Opener = std::function<bool(const QUrl&)>;
+    static void setOpener(Opener opener);
+    static void setDesktopFolder(const QString& path);
+};
+
+} // namespace platform

@@ -1,0 +1,147 @@
+#include "controls/menu_bar.h"
+#include "platform/shell.h"
+#include "platform/widgets/dc_tree.h"
+#include "support/main_window_fixture.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class MainMenuTest : public MainWindowFixture {
+protected:
+    void SetUp() override {
+        MainWindowFixture::SetUp();
+        platform::Shell::setOpener([this](const QUrl& url) {
+            opened << url;
+            return true;
+        });
+    }
+    void TearDown() override {
+        platform::Shell::setOpener(nullptr);
+        MainWindowFixture::TearDown();
+    }
+
+    // The items of a menu, "-" for a separator; a check mark as "[x]" or "[ ]",
+    // a disabled item in parentheses.
+    static QStringList items(QMenu* menu) {
+        QStringList out;
+        for (QAction* action : menu->actions()) {
+            if (action->isSeparator()) {
+                out << QStringLiteral("-");
+                continue;
+            }
+            QString text = action->text();
+            if (action->isCheckable())
+                text =
+                    (action->isChecked() ? QStringLiteral("[x] ") : QStringLiteral("[ ] ")) + text;
+            if (!action->isEnabled())
+                text = QLatin1Char('(') + text + QLatin1Char(')');
+            out << text;
+        }
+        return out;
+    }
+
+    QList<QUrl> opened;
+};
+
+TEST_F(MainMenuTest, TheMenuBarShowsTheFiveMenusInOrder) {
+    QStringList captions;
+    for (QAction* item : form().MainMenuBar->actions())
+        captions << item->text();
+    EXPECT_EQ(captions, (QStringList{"文件 &File", "视图 &View", "工具 &Tools", "个性设置 &Setting",
+                                     "帮助 &Help"}));
+    EXPECT_TRUE(form().MainMenuBar->isVisible());
+}
+
+struct MenuCase {
+    const char* name;
+    QStringList items;
+};
+
+class MainMenuItems : public MainMenuTest, public ::testing::WithParamInterface<MenuCase> {};
+
+TEST_P(MainMenuItems, HoldTheirItemsAsDesigned) {
+    auto* menu = form().MainMenu->findChild<QMenu*>(QString::fromLatin1(GetParam().name));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(items(menu), GetParam().items);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Menus, MainMenuItems,
+    ::testing::Values(
+        MenuCase{"MenuFile",
+                 {"(导出表格中的数据到Excel文件...)", "(导入Excel文件数据到信息管理...)", "-",
+                  "(导入电子日记...)", "(导出电子日记...)", "(导入文档资料...)",
+                  "(导出文档资料...)", "(导入日记备注...)", "-", "(打印输出...)", "-",
+                  "关闭岚舟随记"}},
+        MenuCase{"MenuView",
+                 {"[x] 常用工具面板", "[x] 格式工具面板", "[x] 状态信息面板", "[x] 功能导航面板",
+                  "-", "[x] 信息管理", "[ ] 电子日记", "[ ] 文档资料"}},
+        MenuCase{"MenuTools",
+                 {"(从当前节点开始查找...)", "-", "(修改登录密码...)", "-", "桌面快捷方式"}},
+        MenuCase{"MenuSetting",
+                 {"状态条字体颜色...", "状态条背景颜色...", "编辑面板背景颜色...",
+                  "窗口标题字体颜色...", "-", "[ ] 最小化锁定", "[x] 退出时提示",
+                  "[ ] 工具条在底部", "[x] 目录自动展开", "[x] 开启按钮音效"}},
+        MenuCase{"MenuHelp",
+                 {"帮助目录及许可协议", "-", "给作者发送电子邮件", "访问作者的技术主页", "-",
+                  "(关于岚舟随记...)"}}),
+    [](const ::testing::TestParamInfo<MenuCase>& info) { return std::string(info.param.name); });
+
+TEST_F(MainMenuTest, TheSectionItemsAreOneRadioGroup) {
+    QActionGroup* group = form().MenuViewCorvel->actionGroup();
+    ASSERT_NE(group, nullptr);
+    EXPECT_TRUE(group->isExclusive());
+    EXPECT_EQ(group->actions(), (QList<QAction*>{form().MenuViewCorvel, form().MenuViewDiary,
+                                                 form().MenuViewArticle}));
+}
+
+TEST_F(MainMenuTest, FileExitClosesTheWindowAfterTheQuestion) {
+    dialogs.answer(false);
+    form().MenuFileExit->trigger();
+    EXPECT_TRUE(form().isVisible());
+    dialogs.answer(true);
+    form().MenuFileExit->trigger();
+    EXPECT_FALSE(form().isVisible());
+    ASSERT_EQ(dialogs.asked.size(), 2);
+    EXPECT_EQ(dialogs.asked[1].text, QStringLiteral("是否要退出岚舟随记？"));
+}
+
+TEST_F(MainMenuTest, F1OpensTheHelpFileOfTheProgramFolder) {
+    form().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form()));
+    form().TreeCorvel->setFocus();
+    QTest::keyClick(form().TreeCorvel, Qt::Key_F1);
+    ASSERT_EQ(dialogs.asked.size(), 1) << "no help file yet";
+    EXPECT_EQ(dialogs.asked[0].kind, QStringLiteral("message"));
+    const QString help = QDir(file.folder()).filePath(QStringLiteral("tesmora.chm"));
+    EXPECT_EQ(dialogs.asked[0].text, QStringLiteral("找不到帮助文件“%1”。").arg(help));
+    EXPECT_TRUE(opened.isEmpty());
+
+    QFile chm(help);
+    ASSERT_TRUE(chm.open(QIODevice::WriteOnly));
+    chm.close();
+    QTest::keyClick(form().TreeCorvel, Qt::Key_F1);
+    EXPECT_EQ(dialogs.asked.size(), 1);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0], QUrl::fromLocalFile(help));
+}
+
+TEST_F(MainMenuTest, MailAndHomePageGoToTheDesktop) {
+    form().MenuHelpEmailto->trigger();
+    form().MenuHelpHomePage->trigger();
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_EQ(opened[0].scheme(), QStringLiteral("mailto"));
+    EXPECT_FALSE(opened[0].path().isEmpty());
+    EXPECT_EQ(opened[1].scheme(), QStringLiteral("https"));
+    EXPECT_TRUE(dialogs.asked.isEmpty());
+}
+
+} // namespace

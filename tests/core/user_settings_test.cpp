@@ -1,0 +1,254 @@
+#include "core/user_settings.h"
+
+#include "controls/kvx_dyna_buton.h"
+#include "controls/menu_bar.h"
+#include "controls/qel_tab_bar.h"
+#include "controls/qel_tab_section.h"
+#include "core/database_settings.h"
+#include "platform/app_paths.h"
+#include "platform/ini_file.h"
+#include "platform/registry.h"
+#include "platform/widgets/dc_tree.h"
+#include "support/main_window_fixture.h"
+#include "support/sample_data.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+using platform::IniFile;
+
+namespace {
+
+const QStringList kKeys = {"ToolsBarVisible",   "FormatBarVisible",   "StatusBarVisible",
+                           "NavigatorVisible",  "TreeViewAutoExpand", "QuitWarning",
+                           "ToolsBarPos",       "ButtonSound",        "NavigatorWidth",
+                           "TitleFontColor",    "StatusBarFontColor", "StatusBarFillColor",
+                           "PanelEditFillColor"};
+const QStringList kDefaults = {"1", "1",   "1",     "1",     "1", "1",       "0",
+                               "1", "173", "65280", "65280", "0", "12311257"};
+
+class UserSettingsTest : public MainWindowFixture {
+protected:
+    QString iniPath() const { return platform::AppPaths::settingsFile(); }
+
+    QStringList values(const QString& section) const {
+        const IniFile ini(iniPath());
+        QStringList out;
+        for (const QString& key : ini.keys(section))
+            out << ini.readString(section, key);
+        return out;
+    }
+
+    // Lays the window out, as the event loop would before any user acts.
+    void settle() { QTest::qWait(1); }
+
+    // Closes the window (saying yes when asked) and logs `user` in again.
+    void restart(const QString& user) {
+        if (form().MenuToolsQuitWarning->isChecked())
+            dialogs.answer(true);
+        ASSERT_TRUE(form().close());
+        mainForm.reset();
+        ASSERT_TRUE(openMainWindow(user, core::initialAccountPassword()));
+        settle();
+    }
+
+    int toolsBarIndex() { return form().PanelBkGnd->layout()->indexOf(form().PanelToolsBar); }
+    int statusBarIndex() { return form().PanelBkGnd->layout()->indexOf(form().PanelStatusBar); }
+
+    bool allSoundsOn(bool on) {
+        const auto buttons = form().findChildren<controls::TKvxDynaButon*>();
+        return !buttons.isEmpty() && std::all_of(buttons.begin(), buttons.end(),
+                                                 [on](auto* b) { return b->SoundEnable() == on; });
+    }
+};
+
+TEST_F(UserSettingsTest, AFirstLoginShowsTheDefaultsAndWritesThemAtClose) {
+    settle();
+    core::TFormMain& f = form();
+    EXPECT_TRUE(f.PanelToolsBar->isVisible());
+    EXPECT_TRUE(f.PanelFormatBar->isVisibleTo(f.PanelDocument));
+    EXPECT_TRUE(f.PanelStatusBar->isVisible());
+    EXPECT_TRUE(f.TabBar->isVisible());
+    EXPECT_EQ(f.TabBar->width(), 173);
+    EXPECT_EQ(f.StatusBar->palette().color(QPalette::Window), QColor(Qt::black));
+    EXPECT_EQ(f.StatusBar->palette().color(QPalette::WindowText), QColor(0, 255, 0));
+    EXPECT_EQ(f.PanelEdit->palette().color(QPalette::Window), QColor(217, 218, 187));
+    EXPECT_TRUE(f.LabelCaption->styleSheet().contains(QStringLiteral("#00ff00")));
+    EXPECT_TRUE(f.MenuToolsQuitWarning->isChecked());
+    EXPECT_TRUE(allSoundsOn(true));
+    EXPECT_EQ(toolsBarIndex(), 1) << "under the menu bar";
+    EXPECT_FALSE(f.MenuToolsMinLock->isChecked());
+    for (auto* tree : {f.TreeCorvel, f.TreeDiary, f.TreeArticle})
+        EXPECT_TRUE(tree->autoExpand());
+    for (controls::TQelTabSection* tab : f.TabBar->sections())
+        EXPECT_EQ(tab->TabColor(), f.PanelMain->palette().color(QPalette::Window));
+
+    dialogs.answer(false);
+    EXPECT_FALSE(form().close());
+    EXPECT_FALSE(IniFile(iniPath()).sectionExists(QStringLiteral("User:tesmora")))
+        << "written at close only";
+    dialogs.answer(true);
+    ASSERT_TRUE(form().close());
+    const IniFile ini(iniPath());
+    EXPECT_EQ(ini.keys(QStringLiteral("User:tesmora")), kKeys);
+    EXPECT_EQ(values(QStringLiteral("User:tesmora")), kDefaults);
+    EXPECT_FALSE(ini.sectionExists(QStringLiteral("tesmora")));
+}
+
+TEST_F(UserSettingsTest, ChangedSettingsSurviveARestart) {
+    settle();
+    core::TFormMain& f = form();
+    f.MenuViewToolsBar->trigger();
+    f.MenuViewFormatBar->trigger();
+    f.MenuViewStatusBar->trigger();
+    f.MenuToolsAutoExpand->trigger();
+    f.MenuToolsToolsBarBottom->trigger();
+    f.MenuToolsSoundEnable->trigger();
+    f.MenuToolsQuitWarning->trigger();
+    dialogs.answer(QColor(10, 20, 30))
+        .answer(QColor(200, 100, 50))
+        .answer(QColor(1, 2, 3))
+        .answer(QColor(255, 0, 128));
+    f.MenuToolsTitleFontColor->trigger();
+    f.MenuToolsStatusBarFontColor->trigger();
+    f.MenuToolsStatusBarColor->trigger();
+    f.MenuToolsPanelEditColor->trigger();
+    f.viewCommands().SetNavigatorWidth(231);
+    settle();
+    ASSERT_EQ(f.TabBar->width(), 231);
+
+    restart(QStringLiteral("tesmora"));
+    EXPECT_EQ(dialogs.asked.size(), 4) << "the four colours; no quit question once it is off";
+    core::TFormMain& g = form();
+    EXPECT_FALSE(g.MenuViewToolsBar->isChecked());
+    EXPECT_FALSE(g.PanelToolsBar->isVisibleTo(&g));
+    EXPECT_TRUE(g.PanelFormatBar->isHidden());
+    EXPECT_FALSE(g.PanelStatusBar->isVisibleTo(&g));
+    EXPECT_TRUE(g.TabBar->isVisible());
+    EXPECT_EQ(g.TabBar->width(), 231);
+    EXPECT_FALSE(g.TreeDiary->autoExpand());
+    EXPECT_TRUE(g.MenuToolsToolsBarBottom->isChecked());
+    EXPECT_EQ(toolsBarIndex(), statusBarIndex() - 1) << "just above the status line";
+    EXPECT_TRUE(allSoundsOn(false));
+    EXPECT_FALSE(g.MenuToolsQuitWarning->isChecked());
+    EXPECT_TRUE(g.LabelCaption->styleSheet().contains(QColor(10, 20, 30).name()));
+    EXPECT_EQ(g.StatusBar->palette().color(QPalette::WindowText), QColor(200, 100, 50));
+    EXPECT_EQ(g.StatusBar->palette().color(QPalette::Window), QColor(1, 2, 3));
+    EXPECT_EQ(g.PanelEdit->palette().color(QPalette::Window), QColor(255, 0, 128));
+    // Colours are kept as blue × 65536 + green × 256 + red.
+    EXPECT_EQ(IniFile(iniPath()).readInteger(QStringLiteral("User:tesmora"),
+                                             QStringLiteral("TitleFontColor")),
+              30 * 65536 + 20 * 256 + 10);
+}
+
+TEST_F(UserSettingsTest, ASecondUserKeepsSettingsOfItsOwn) {
+    fillSampleData(workspace().ADOConnection);
+    form().MenuToolsQuitWarning->trigger();
+    form().MenuViewStatusBar->trigger();
+    form().viewCommands().SetNavigatorWidth(250);
+
+    const QString other = QStringLiteral("O'Neil 赵");
+    restart(other);
+    EXPECT_TRUE(dialogs.asked.isEmpty());
+    EXPECT_TRUE(form().MenuToolsQuitWarning->isChecked());
+    EXPECT_TRUE(form().PanelStatusBar->isVisible());
+    EXPECT_EQ(form().TabBar->width(), 173);
+
+    restart(QStringLiteral("tesmora"));
+    ASSERT_EQ(dialogs.asked.size(), 1) << "the other user is still asked";
+    EXPECT_EQ(dialogs.asked[0].text, QStringLiteral("是否要退出岚舟随记？"));
+    EXPECT_FALSE(form().MenuToolsQuitWarning->isChecked());
+    EXPECT_FALSE(form().PanelStatusBar->isVisibleTo(&form()));
+    EXPECT_EQ(form().TabBar->width(), 250);
+
+    EXPECT_EQ(values(QStringLiteral("User:") + other), kDefaults);
+}
+
+TEST_F(UserSettingsTest, SettingsOfAnOlderVersionUnderTheBareNameAreRead) {
+    restart(QStringLiteral("tesmora"));
+    dialogs.asked.clear();
+    form().MenuToolsQuitWarning->setChecked(false);
+    ASSERT_TRUE(form().close());
+    mainForm.reset();
+    {
+        IniFile ini(iniPath());
+        ini.eraseSection(QStringLiteral("User:tesmora"));
+        ini.writeString(QStringLiteral("tesmora"), QStringLiteral("NavigatorWidth"),
+                        QStringLiteral("205"));
+        ini.writeString(QStringLiteral("tesmora"), QStringLiteral("StatusBarVisible"),
+                        QStringLiteral("0"));
+    }
+    ASSERT_TRUE(openMainWindow(QStringLiteral("tesmora"), core::initialAccountPassword()));
+    settle();
+    EXPECT_EQ(form().TabBar->width(), 205);
+    EXPECT_FALSE(form().PanelStatusBar->isVisibleTo(&form()));
+    EXPECT_TRUE(form().MenuToolsQuitWarning->isChecked()) << "a missing key reads as its default";
+
+    dialogs.answer(true);
+    ASSERT_TRUE(form().close());
+    const IniFile ini(iniPath());
+    EXPECT_EQ(ini.readInteger(QStringLiteral("User:tesmora"), QStringLiteral("NavigatorWidth")),
+              205);
+    EXPECT_EQ(ini.keys(QStringLiteral("tesmora")).size(), 2) << "the old section is left alone";
+}
+
+TEST_F(UserSettingsTest, AUserNamedLikeTheDataFileListLeavesTheListAlone) {
+    workspace().ADOCommand.execute(QStringLiteral(
+        "insert into my_friend (id,name,pswd,class) values ('{列表}','TesmoraFile','581427','F')"));
+    {
+        IniFile ini(iniPath());
+        ini.writeString(QStringLiteral("TesmoraFile"), file.path(), QStringLiteral("0"));
+    }
+    restart(QStringLiteral("TesmoraFile"));
+    EXPECT_TRUE(form().MenuToolsQuitWarning->isChecked());
+    dialogs.answer(true);
+    ASSERT_TRUE(form().close());
+    const IniFile ini(iniPath());
+    EXPECT_EQ(ini.keys(QStringLiteral("TesmoraFile")), QStringList{file.path()});
+    EXPECT_EQ(values(QStringLiteral("User:TesmoraFile")), kDefaults);
+}
+
+TEST_F(UserSettingsTest, ASettingsFileThatCannotBeWrittenIsReportedAndTheWindowCloses) {
+    // A folder where the settings file should be.
+    ASSERT_TRUE(QDir().mkpath(iniPath()));
+    dialogs.answer(true);
+    EXPECT_TRUE(form().close());
+    EXPECT_FALSE(form().isVisible());
+    ASSERT_EQ(dialogs.asked.size(), 2);
+    EXPECT_EQ(dialogs.asked[1].kind, QStringLiteral("message"));
+    EXPECT_TRUE(dialogs.asked[1].text.contains(iniPath()));
+}
+
+TEST_F(UserSettingsTest, MinimiseLockIsWrittenAtOnceAndReadAtEveryShow) {
+    const QString key = QStringLiteral("software\\Tesmora");
+    form().MenuToolsMinLock->trigger();
+    EXPECT_EQ(platform::Registry::read(key, QStringLiteral("MinLock")).toString(),
+              QStringLiteral("yes"));
+    form().MenuToolsMinLock->trigger();
+    EXPECT_EQ(platform::Registry::read(key, QStringLiteral("MinLock")).toString(),
+              QStringLiteral("no"));
+
+    platform::Registry::write(key, QStringLiteral("MinLock"), QStringLiteral("yes"));
+    form().hide();
+    form().show();
+    EXPECT_TRUE(form().MenuToolsMinLock->isChecked());
+    platform::Registry::write(key, QStringLiteral("MinLock"), QStringLiteral("YES"));
+    form().hide();
+    form().show();
+    EXPECT_FALSE(form().MenuToolsMinLock->isChecked()) << "exactly \"yes\"";
+}
+
+TEST_F(UserSettingsTest, ColourNumbersAreBlueGreenRed) {
+    EXPECT_EQ(core::UserSettings::numberColour(12311257), QColor(217, 218, 187));
+    EXPECT_EQ(core::UserSettings::colourNumber(QColor(217, 218, 187)), 12311257);
+    EXPECT_EQ(core::UserSettings::numberColour(65280), QColor(0, 255, 0));
+    EXPECT_EQ(core::UserSettings::colourNumber(QColor(255, 255, 255)), 16777215);
+}
+
+} // namespace

@@ -1,0 +1,113 @@
+#include "platform/shell.h"
+
+#include "support/temp_folder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+
+#include <gtest/gtest.h>
+
+using platform::Shell;
+
+namespace {
+
+class ShellTest : public ::testing::Test {
+protected:
+    ShellTest() {
+        Shell::setOpener([this](const QUrl& url) {
+            opened << url;
+            return true;
+        });
+        Shell::setDesktopFolder(folder.file(QStringLiteral("桌面")));
+    }
+    ~ShellTest() override {
+        Shell::setOpener(nullptr);
+        Shell::setDesktopFolder(QString());
+    }
+
+    QString launcher() const { return folder.file(QStringLiteral("桌面/岚舟随记.desktop")); }
+
+    QString readLauncher() const {
+        QFile file(launcher());
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return QString::fromUtf8(file.readAll());
+    }
+
+    TempFolder folder;
+    QList<QUrl> opened;
+};
+
+TEST_F(ShellTest, FilesAndAddressesGoToTheOpener) {
+    EXPECT_TRUE(Shell::openFile(folder.file(QStringLiteral("帮助 文件.chm"))));
+    EXPECT_TRUE(Shell::open(QUrl(QStringLiteral("mailto:someone@tesmora.example"))));
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_TRUE(opened[0].isLocalFile());
+    EXPECT_EQ(opened[0].toLocalFile(), folder.file(QStringLiteral("帮助 文件.chm")));
+    EXPECT_EQ(opened[1].toString(), QStringLiteral("mailto:someone@tesmora.example"));
+}
+
+TEST_F(ShellTest, FoldersOfTheDesktop) {
+    EXPECT_EQ(Shell::desktopFolder(), folder.file(QStringLiteral("桌面")));
+    Shell::setDesktopFolder(QString());
+    EXPECT_FALSE(Shell::desktopFolder().isEmpty());
+    EXPECT_TRUE(QFileInfo(Shell::temporaryFolder()).isDir());
+}
+
+TEST_F(ShellTest, LauncherStartsTheProgramInItsFolder) {
+    const QString program = folder.file(QStringLiteral("程序 目录/tesmora"));
+    const QString working = folder.file(QStringLiteral("程序 目录"));
+    EXPECT_EQ(Shell::createDesktopLauncher(QStringLiteral("岚舟随记"), program, working),
+              QString());
+
+    // Read back as a desktop would: the Exec line holds the quoted path.
+    QSettings entry(launcher(), QSettings::IniFormat);
+    entry.beginGroup(QStringLiteral("Desktop Entry"));
+    EXPECT_EQ(entry.value(QStringLiteral("Type")).toString(), QStringLiteral("Application"));
+    EXPECT_EQ(entry.value(QStringLiteral("Name")).toString(), QStringLiteral("岚舟随记"));
+    EXPECT_TRUE(
+        readLauncher().contains(QStringLiteral("Exec=\"") + program + QStringLiteral("\"\n")));
+    EXPECT_TRUE(readLauncher().contains(QStringLiteral("Path=") + working + QStringLiteral("\n")));
+    EXPECT_TRUE(QFileInfo(launcher()).permissions() & QFileDevice::ExeOwner);
+}
+
+TEST_F(ShellTest, LauncherQuotesWhatAShellWouldRead) {
+    const QString program = folder.file(QStringLiteral("a\"b$c`d\\e 100%/tesmora"));
+    EXPECT_EQ(Shell::createDesktopLauncher(QStringLiteral("岚舟随记"), program, folder.path()),
+              QString());
+    // Inside the quotes '"', '$', '`' and '\' are escaped, then every '\' is
+    // doubled once more as the file's own escape; '%' is doubled.
+    const QString expected = QStringLiteral("Exec=\"") + folder.path() +
+                             QStringLiteral("/a\\\\\"b\\\\$c\\\\`d\\\\\\\\e 100%%/tesmora\"\n");
+    EXPECT_TRUE(readLauncher().contains(expected)) << readLauncher().toStdString();
+}
+
+TEST_F(ShellTest, ALauncherOfTheSameNameIsReplaced) {
+    ASSERT_TRUE(QDir().mkpath(folder.file(QStringLiteral("桌面"))));
+    {
+        QFile old(launcher());
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("[Desktop Entry]\nName=旧的\nExec=/bin/false\n");
+    }
+    EXPECT_EQ(Shell::createDesktopLauncher(QStringLiteral("岚舟随记"),
+                                           QStringLiteral("/opt/t/tesmora"),
+                                           QStringLiteral("/opt/t")),
+              QString());
+    EXPECT_FALSE(readLauncher().contains(QStringLiteral("旧的")));
+    EXPECT_TRUE(readLauncher().contains(QStringLiteral("Exec=\"/opt/t/tesmora\"")));
+    EXPECT_EQ(QDir(folder.file(QStringLiteral("桌面"))).entryList(QDir::Files).size(), 1);
+}
+
+TEST_F(ShellTest, ALauncherThatCannotBeWrittenSaysWhy) {
+    // A file where the desktop folder should be.
+    QFile blocker(folder.file(QStringLiteral("桌面")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString error = Shell::createDesktopLauncher(
+        QStringLiteral("岚舟随记"), QStringLiteral("/opt/t/tesmora"), QStringLiteral("/opt/t"));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(error.contains(folder.file(QStringLiteral("桌面"))));
+}
+
+} // namespace
