@@ -8,6 +8,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/widgets/dc_tree.h"
 
+#include <QAction>
 #include <QLineEdit>
 
 namespace core {
@@ -16,6 +17,9 @@ ContentSearch::ContentSearch(TFormMain& form, platform::richtext::RichEditAction
     : m_form(form), m_fd(*actions.findBar()) {
     QObject::connect(actions.action(platform::richtext::RichEditActions::FindReplace),
                      &QAction::triggered, &form, [this] { m_walking = false; });
+    form.MenuToolsSearch->setEnabled(true);
+    QObject::connect(form.MenuToolsSearch, &QAction::triggered, &form,
+                     [this] { MenuToolsSearchClick(); });
     QObject::connect(&m_fd, &platform::richtext::FindReplaceBar::notFound, &form, [this] {
         if (m_walking)
             searchFollowingNodes();

@@ -365,7 +365,7 @@ TEST_F(ContentViewsTest, SearchGoesFromNodeToNodeAndEndsWithAMessage) {
 
     ContentSearch& search = views().search();
     editor().selectAll();
-    search.MenuToolsSearchClick();
+    form().MenuToolsSearch->trigger();
     auto* bar = views().actions().findBar();
     EXPECT_TRUE(bar->isVisible());
     EXPECT_EQ(bar->findEdit()->text(), "甲日") << "the selection up to its first line break";
