@@ -9,6 +9,8 @@
 #include "platform/widgets/dc_tree.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 
 namespace core {
@@ -48,14 +50,20 @@ platform::widgets::DCTree* ContentSearch::activeTree() const {
 void ContentSearch::searchFollowingNodes() {
     platform::widgets::DCTree* tree = activeTree();
     const QString text = m_fd.findEdit()->text();
+    // Typing in the find bar goes on there: a second Enter must search
+    // again, not replace the found text in the editor.
+    const bool typedInBar = m_fd.isAncestorOf(QApplication::focusWidget());
     while (tree && tree->selectedNode()) {
         platform::widgets::TreeNode* next = tree->selectedNode()->nextInTree();
         // A refused move (the pending body could not be stored) ends the walk.
         if (!next || !tree->setSelectedNode(next))
             break;
-        m_form.RichViewEdit->setFocus();
-        if (m_form.RichViewEdit->find(text, m_fd.flags()))
+        if (!typedInBar)
+            m_form.RichViewEdit->setFocus();
+        if (m_form.RichViewEdit->find(text, m_fd.flags())) {
+            m_fd.status()->clear();
             return;
+        }
     }
     finish();
 }

@@ -24,6 +24,7 @@
 #include <QFontComboBox>
 #include <QFontInfo>
 #include <QInputMethodEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QRegularExpression>
@@ -380,6 +381,24 @@ TEST_F(ContentViewsTest, SearchGoesFromNodeToNodeAndEndsWithAMessage) {
     EXPECT_FALSE(bar->isVisible());
     ASSERT_EQ(messages(), QStringList({"搜索结束！"}));
     EXPECT_EQ(dialogs.asked.last().caption, "系统提示");
+}
+
+TEST_F(ContentViewsTest, EnterInTheFindBarSearchesOnAndNeverTypesIntoTheBody) {
+    addDays({{kDay1, nativeBody("甲日")}, {kDay2, nativeBody("乙日，目标")}});
+    ASSERT_TRUE(select(dayNode(kDay1)));
+    QApplication::setActiveWindow(&form());
+    form().MenuToolsSearch->trigger();
+    QLineEdit* findEdit = views().actions().findBar()->findEdit();
+    findEdit->setText(QStringLiteral("目标"));
+    findEdit->setFocus();
+    QTest::keyClick(findEdit, Qt::Key_Return);
+    EXPECT_EQ(form().TreeDiary->selectedNode(), dayNode(kDay2));
+    EXPECT_EQ(editor().textCursor().selectedText(), "目标");
+    EXPECT_TRUE(views().actions().findBar()->status()->text().isEmpty());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(editor().toPlainText(), "乙日，目标");
+    EXPECT_FALSE(editor().isModified());
+    EXPECT_EQ(messages(), QStringList({"搜索结束！"}));
 }
 
 TEST_F(ContentViewsTest, SearchThatFindsNothingWalksEveryLaterNode) {
