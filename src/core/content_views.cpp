@@ -75,6 +75,18 @@ ContentViews::ContentViews(TFormMain& form) : m_form(form) {
         QObject::connect(
             tree, &platform::widgets::DCTree::nodeChanging, &form,
             [this, tree](TreeNode* node, bool* allow) { TreeChanging(tree, node, *allow); });
+
+    // The grid printer of the information-management section is not there
+    // yet: printing is offered in the diary and document sections only.
+    QObject::connect(form.MenuFilePrint, &QAction::triggered, &form, [this] { MenuFilePrintClick(); });
+    QObject::connect(form.TabBar, &controls::TQelTabBar::OnChange, &form, [&form] {
+        form.MenuFilePrint->setEnabled(form.TabBar->ActiveSection() != form.TabBarCorvel);
+    });
+}
+
+void ContentViews::MenuFilePrintClick() {
+    if (m_form.TabBar->ActiveSection() != m_form.TabBarCorvel)
+        PrintContent();
 }
 
 ContentViews::~ContentViews() = default;

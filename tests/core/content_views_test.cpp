@@ -645,3 +645,11 @@ TEST_F(FormatBarTest, LooksRight) {
 }
 
 } // namespace
+
+TEST_F(ContentViewsTest, PrintIsOfferedOutsideTheInformationManagementSection) {
+    EXPECT_FALSE(form().MenuFilePrint->isEnabled());
+    addDays({{QDate(2024, 3, 1), {}}});
+    EXPECT_TRUE(form().MenuFilePrint->isEnabled());
+    form().TabBar->SetActiveSection(form().TabBarCorvel);
+    EXPECT_FALSE(form().MenuFilePrint->isEnabled());
+}
