@@ -38,7 +38,7 @@ void Connection::open() {
 
     sqlite3* db = nullptr;
     const QByteArray utf8Path = QFileInfo(path).absoluteFilePath().toUtf8();
-    if (sqlite3_open_v2(utf8Path.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX,
+    if (sqlite3_open_v2(utf8Path.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
                         nullptr) != SQLITE_OK) {
         const QString message = engineMessage(db);
         sqlite3_close(db);
