@@ -60,10 +60,6 @@ enum TNodeKind : int {
     nkFinishedOverlay = 55,
 };
 
-inline constexpr int kNodeKindCount = 56;
-
-inline bool isDiaryDay(int kind) { return kind >= nkDiarySunny && kind <= nkDiarySnowy; }
-
 // A stored weather code (6 晴 .. 9 雪) to its day kind; anything else, which
 // would name no diary day, counts as 晴.
 inline int diaryDayKind(int weather) {

@@ -154,8 +154,6 @@ public:
     void applyUpdates();
     void cancelUpdates();
 
-    QString baseTable() const { return m_baseTable; }
-
 signals:
     void afterScroll();
     // The rows were replaced or reordered (open, close, requery, sort, insert, delete).
@@ -194,7 +192,6 @@ private:
     void requireRow() const;
     void write(const Pending& change);
     void applySort();
-    int keyColumn() const { return m_keyColumn; }
 
     Connection& m_connection;
     QString m_sql;
