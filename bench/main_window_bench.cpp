@@ -7,6 +7,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/connection_string.h"
 #include "platform/locale.h"
+#include "records/record_behaviours.h"
 
 #include <QApplication>
 #include <QFile>
@@ -38,23 +39,25 @@ struct LargeFile {
             QString parent = "01";
             for (int depth = 0; depth < 100; ++depth) {
                 const QString id = core::newRecordId();
-                c.execute("insert into my_plan (id,parentid,project,datebegin,dateend,status) values "
-                          "(?,?,?,?,?,?)",
-                          {id, parent, QStringLiteral("计划%1-%2").arg(top).arg(depth), "2024-01-01",
-                           "2024-12-31", depth % 3 ? "F" : "T"});
+                c.execute(
+                    "insert into my_plan (id,parentid,project,datebegin,dateend,status) values "
+                    "(?,?,?,?,?,?)",
+                    {id, parent, QStringLiteral("计划%1-%2").arg(top).arg(depth), "2024-01-01",
+                     "2024-12-31", depth % 3 ? "F" : "T"});
                 parent = id;
             }
         }
         for (int i = 0; i < 100000; ++i)
-            c.execute("insert into my_money (id,projectid,atdate,amount,categoryout,categoryin) values "
-                      "(?,?,?,?,?,?)",
-                      {core::newRecordId(), QStringLiteral("科目%1").arg(i % 50),
-                       platform::shortDate(QDate(2020, 1, 1).addDays(i % 1500)), i * 0.5,
-                       QStringLiteral("日常"), QString()});
+            c.execute(
+                "insert into my_money (id,projectid,atdate,amount,categoryout,categoryin) values "
+                "(?,?,?,?,?,?)",
+                {core::newRecordId(), QStringLiteral("科目%1").arg(i % 50),
+                 platform::shortDate(QDate(2020, 1, 1).addDays(i % 1500)), i * 0.5,
+                 QStringLiteral("日常"), QString()});
         for (int d = 0; d < 3650; ++d)
             c.execute("insert into my_diary_tesmora (inputdate,weather,username) values (?,?,?)",
-                      {platform::shortDate(QDate(2015, 1, 1).addDays(d)), QString::number(6 + d % 4),
-                       "tesmora"});
+                      {platform::shortDate(QDate(2015, 1, 1).addDays(d)),
+                       QString::number(6 + d % 4), "tesmora"});
         for (int root = 0; root < 500; ++root) {
             const QString rootId = QStringLiteral("tesmora-root-%1").arg(root);
             c.execute("insert into my_article (id,parentid,title,username) values (?,?,?,?)",
@@ -76,7 +79,8 @@ LargeFile& largeFile() {
 void BM_OpenMainWindow(benchmark::State& state) {
     LargeFile& f = largeFile();
     for (auto _ : state) {
-        auto form = core::OpenMainForm(f.connStr, "A", f.path, "tesmora", "581427");
+        auto form = core::OpenMainForm(f.connStr, "A", f.path, "tesmora", "581427",
+                                       &records::CreateRecordHooks);
         benchmark::DoNotOptimize(form.get());
     }
 }
@@ -110,7 +114,8 @@ void BM_SameStatementsPlain(benchmark::State& state) {
                                "UserName = 'tesmora' Order By Title",
                                -1, &stmt, nullptr);
             while (sqlite3_step(stmt) == SQLITE_ROW)
-                roots << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+                roots << QString::fromUtf8(
+                    reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
             sqlite3_finalize(stmt);
         }
         for (const QString& root : roots) {

@@ -1,17 +1,17 @@
 #include "core/application.h"
 
 #include "core/form_login.h"
-#include "core/form_main.h"
+#include "core/product_texts.h"
 
 #include <QApplication>
 
 namespace core {
 
-int RunApplication(QApplication& app) {
+int RunApplication(QApplication& app, RecordHooksFactory records) {
     QApplication::setApplicationName(kApplicationTitle);
-    std::unique_ptr<TFormMain> mainForm;
+    std::unique_ptr<QWidget> mainForm;
     {
-        TFormLogin login(QApplication::arguments());
+        TFormLogin login(QApplication::arguments(), records);
         login.ShowModal();
         mainForm = login.TakeMainForm();
     }

@@ -1,19 +1,13 @@
 #pragma once
 
-#include <QString>
+#include "core/main_window_parts.h"
 
 class QApplication;
 
 namespace core {
 
-// The application's title, also the product name.
-inline const QString kApplicationTitle = QStringLiteral("岚舟随记");
-// The maker's addresses, for the Help menu's mail and home-page commands.
-inline const QString kMakerEmail = QStringLiteral("tesmora@tesmora.example");
-inline const QString kMakerHomePage = QStringLiteral("https://tesmora.example/");
-
 // The program's run: the login window first, then, when a login opened the
 // main window, the message loop until it closes. Returns the exit code.
-int RunApplication(QApplication& app);
+int RunApplication(QApplication& app, RecordHooksFactory records);
 
 } // namespace core

@@ -1,7 +1,7 @@
 #include "core/content_search.h"
 
 #include "controls/qel_tab_bar.h"
-#include "core/form_main.h"
+#include "core/main_controls.h"
 #include "platform/richtext/find_replace_bar.h"
 #include "platform/richtext/rich_edit_actions.h"
 #include "platform/richtext/rich_view_edit.h"
@@ -15,23 +15,26 @@
 
 namespace core {
 
-ContentSearch::ContentSearch(TFormMain& form, platform::richtext::RichEditActions& actions)
-    : m_form(form), m_fd(*actions.findBar()) {
+ContentSearch::ContentSearch(QWidget& window, const MainMenuControls& menu,
+                             const NavigatorControls& navigator, const DocumentControls& document,
+                             platform::richtext::RichEditActions& actions)
+    : m_window(window), m_navigator(navigator), m_editor(*document.RichViewEdit),
+      m_fd(*actions.findBar()) {
     QObject::connect(actions.action(platform::richtext::RichEditActions::FindReplace),
-                     &QAction::triggered, &form, [this] { m_walking = false; });
-    form.MenuToolsSearch->setEnabled(true);
-    QObject::connect(form.MenuToolsSearch, &QAction::triggered, &form,
+                     &QAction::triggered, &window, [this] { m_walking = false; });
+    menu.MenuToolsSearch->setEnabled(true);
+    QObject::connect(menu.MenuToolsSearch, &QAction::triggered, &window,
                      [this] { MenuToolsSearchClick(); });
-    QObject::connect(&m_fd, &platform::richtext::FindReplaceBar::notFound, &form, [this] {
+    QObject::connect(&m_fd, &platform::richtext::FindReplaceBar::notFound, &window, [this] {
         if (m_walking)
             searchFollowingNodes();
     });
 }
 
 void ContentSearch::MenuToolsSearchClick() {
-    m_form.RichViewEdit->setFocus();
+    m_editor.setFocus();
     m_walking = true;
-    m_fd.start(m_form.RichViewEdit->textCursor().selectedText());
+    m_fd.start(m_editor.textCursor().selectedText());
 }
 
 void ContentSearch::fdFind() {
@@ -39,11 +42,11 @@ void ContentSearch::fdFind() {
 }
 
 platform::widgets::DCTree* ContentSearch::activeTree() const {
-    const controls::TQelTabSection* section = m_form.TabBar->ActiveSection();
-    if (section == m_form.TabBarDiary)
-        return m_form.TreeDiary;
-    if (section == m_form.TabBarArticle)
-        return m_form.TreeArticle;
+    const controls::TQelTabSection* section = m_navigator.TabBar->ActiveSection();
+    if (section == m_navigator.TabBarDiary)
+        return m_navigator.TreeDiary;
+    if (section == m_navigator.TabBarArticle)
+        return m_navigator.TreeArticle;
     return nullptr;
 }
 
@@ -59,8 +62,8 @@ void ContentSearch::searchFollowingNodes() {
         if (!next || !tree->setSelectedNode(next))
             break;
         if (!typedInBar)
-            m_form.RichViewEdit->setFocus();
-        if (m_form.RichViewEdit->find(text, m_fd.flags())) {
+            m_editor.setFocus();
+        if (m_editor.find(text, m_fd.flags())) {
             m_fd.status()->clear();
             return;
         }
@@ -71,7 +74,7 @@ void ContentSearch::searchFollowingNodes() {
 void ContentSearch::finish() {
     m_walking = false;
     m_fd.hide();
-    platform::ui::Dialogs::message(&m_form, QStringLiteral("搜索结束！"));
+    platform::ui::Dialogs::message(&m_window, QStringLiteral("搜索结束！"));
 }
 
 } // namespace core

@@ -2,9 +2,12 @@
 
 #include <QString>
 
+class QWidget;
+
 namespace platform::richtext {
 class FindReplaceBar;
 class RichEditActions;
+class RichViewEdit;
 } // namespace platform::richtext
 namespace platform::widgets {
 class DCTree;
@@ -12,14 +15,17 @@ class DCTree;
 
 namespace core {
 
-class TFormMain;
+struct DocumentControls;
+struct MainMenuControls;
+struct NavigatorControls;
 
 // Tools, "从当前节点开始查找...": a search through the editor that goes on
 // in the next nodes of the active section's tree, in tree order, until the
 // text is found or the tree ends.
 class ContentSearch {
 public:
-    ContentSearch(TFormMain& form, platform::richtext::RichEditActions& actions);
+    ContentSearch(QWidget& window, const MainMenuControls& menu, const NavigatorControls& navigator,
+                  const DocumentControls& document, platform::richtext::RichEditActions& actions);
 
     // Opens the find bar with the editor's selected text, up to its first
     // line break.
@@ -34,7 +40,9 @@ private:
     platform::widgets::DCTree* activeTree() const;
     void finish();
 
-    TFormMain& m_form;
+    QWidget& m_window;
+    const NavigatorControls& m_navigator;
+    platform::richtext::RichViewEdit& m_editor;
     platform::richtext::FindReplaceBar& m_fd;
     // The bar walks nodes only when this command opened it, not when the
     // find-and-replace button did.

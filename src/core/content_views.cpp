@@ -4,10 +4,10 @@
 #include "controls/qel_tab_bar.h"
 #include "core/content_search.h"
 #include "core/error_report.h"
-#include "core/form_main.h"
 #include "core/format_bar.h"
+#include "core/main_controls.h"
 #include "core/node_kind.h"
-#include "core/view_dispatch.h"
+#include "core/workspace.h"
 #include "platform/app_paths.h"
 #include "platform/db/sql_text.h"
 #include "platform/locale.h"
@@ -61,69 +61,71 @@ QDate dateOf(const QString& key) {
 
 } // namespace
 
-ContentViews::ContentViews(TFormMain& form) : m_form(form) {
-    platform::richtext::RichViewEdit* editor = form.RichViewEdit;
+ContentViews::ContentViews(Workspace& workspace, QWidget& window, const MainMenuControls& menu,
+                           const NavigatorControls& navigator, const DocumentControls& document,
+                           const CalendarControls& calendar)
+    : m_workspace(workspace), m_window(window), m_navigator(navigator), m_document(document),
+      m_calendar(calendar) {
+    platform::richtext::RichViewEdit* editor = document.RichViewEdit;
     m_actions = new platform::richtext::RichEditActions(editor, editor);
-    m_formatBar = std::make_unique<FormatBar>(form, *m_actions, [this] { BtnSaveClick(); });
-    m_search = std::make_unique<ContentSearch>(form, *m_actions);
-    form.PanelDocument->layout()->addWidget(m_actions->findBar());
+    m_formatBar = std::make_unique<FormatBar>(document, *m_actions, [this] { BtnSaveClick(); });
+    m_search = std::make_unique<ContentSearch>(window, menu, navigator, document, *m_actions);
+    document.PanelDocument->layout()->addWidget(m_actions->findBar());
 
-    form.viewDispatch().followers.ShowContentView = [this](QObject* sender, TreeNode* node) {
-        ShowContentView(sender, node);
-    };
-    for (platform::widgets::DCTree* tree : {form.TreeDiary, form.TreeArticle})
+    for (platform::widgets::DCTree* tree : {navigator.TreeDiary, navigator.TreeArticle})
         QObject::connect(
-            tree, &platform::widgets::DCTree::nodeChanging, &form,
+            tree, &platform::widgets::DCTree::nodeChanging, &window,
             [this, tree](TreeNode* node, bool* allow) { TreeChanging(tree, node, *allow); });
 
     // The grid printer of the information-management section is not there
     // yet: printing is offered in the diary and document sections only.
-    QObject::connect(form.MenuFilePrint, &QAction::triggered, &form, [this] { MenuFilePrintClick(); });
-    QObject::connect(form.TabBar, &controls::TQelTabBar::OnChange, &form, [&form] {
-        form.MenuFilePrint->setEnabled(form.TabBar->ActiveSection() != form.TabBarCorvel);
+    QAction* print = menu.MenuFilePrint;
+    QObject::connect(print, &QAction::triggered, &window, [this] { MenuFilePrintClick(); });
+    QObject::connect(navigator.TabBar, &controls::TQelTabBar::OnChange, &window, [this, print] {
+        print->setEnabled(m_navigator.TabBar->ActiveSection() != m_navigator.TabBarCorvel);
     });
 }
 
 void ContentViews::MenuFilePrintClick() {
-    if (m_form.TabBar->ActiveSection() != m_form.TabBarCorvel)
+    if (m_navigator.TabBar->ActiveSection() != m_navigator.TabBarCorvel)
         PrintContent();
 }
 
 ContentViews::~ContentViews() = default;
 
 bool ContentViews::HasPendingSaveTarget() const {
-    const controls::TQelTabSection* section = m_form.TabBar->ActiveSection();
-    if (section == m_form.TabBarCorvel)
+    const controls::TQelTabSection* section = m_navigator.TabBar->ActiveSection();
+    if (section == m_navigator.TabBarCorvel)
         return false;
-    if (section == m_form.TabBarDiary && !m_form.TreeDiary->selectedNode())
+    if (section == m_navigator.TabBarDiary && !m_navigator.TreeDiary->selectedNode())
         return false;
-    if (section == m_form.TabBarArticle && !m_form.TreeArticle->selectedNode())
+    if (section == m_navigator.TabBarArticle && !m_navigator.TreeArticle->selectedNode())
         return false;
-    if (!m_form.RichViewEdit->isModified() || m_unreadable)
+    if (!m_document.RichViewEdit->isModified() || m_unreadable)
         return false;
     // A month view holds dates, not a body.
-    const platform::db::Query& content = m_form.workspace().rsContent;
+    const platform::db::Query& content = m_workspace.rsContent;
     return content.isActive() && !content.isEmpty() && content.hasField(kContentField);
 }
 
 bool ContentViews::SaveContent() {
     if (!HasPendingSaveTarget())
         return true;
-    return reportErrors(&m_form, [this] { StoreBody(); });
+    return reportErrors(&m_window, [this] { StoreBody(); });
 }
 
 void ContentViews::StoreBody() {
-    platform::db::Query& content = m_form.workspace().rsContent;
+    platform::db::Query& content = m_workspace.rsContent;
     if (content.state() == platform::db::Query::State::Browse)
         content.edit();
-    content.field(kContentField).setBytes(m_form.RichViewEdit->saveBody());
+    content.field(kContentField).setBytes(m_document.RichViewEdit->saveBody());
     content.post();
-    m_form.RichViewEdit->setModified(false);
+    m_document.RichViewEdit->setModified(false);
 }
 
 void ContentViews::LoadContent() {
-    platform::db::Query& content = m_form.workspace().rsContent;
-    platform::richtext::RichViewEdit* editor = m_form.RichViewEdit;
+    platform::db::Query& content = m_workspace.rsContent;
+    platform::richtext::RichViewEdit* editor = m_document.RichViewEdit;
     if (content.isEmpty()) {
         SetUnreadable(false);
         editor->clearBody();
@@ -133,12 +135,12 @@ void ContentViews::LoadContent() {
         editor->loadBody(content.field(kContentField).asBytes());
     SetUnreadable(!result.ok());
     if (!result.ok())
-        platform::ui::Dialogs::message(&m_form, result.message, platform::ui::Icon::Warning);
+        platform::ui::Dialogs::message(&m_window, result.message, platform::ui::Icon::Warning);
 }
 
 void ContentViews::SetUnreadable(bool unreadable) {
     m_unreadable = unreadable;
-    m_form.RichViewEdit->setReadOnly(unreadable);
+    m_document.RichViewEdit->setReadOnly(unreadable);
 }
 
 void ContentViews::TreeChanging(QObject*, TreeNode*, bool& allowChange) {
@@ -150,9 +152,9 @@ void ContentViews::BtnSaveClick() {
 }
 
 void ContentViews::ShowContentView(QObject* sender, TreeNode* node) {
-    Workspace& ws = m_form.workspace();
+    Workspace& ws = m_workspace;
     const TLoginState& state = ws.LoginState;
-    controls::TCnCalendar* calendar = m_form.CnCalendar;
+    controls::TCnCalendar* calendar = m_calendar.CnCalendar;
     platform::db::Query& content = ws.rsContent;
     const auto open = [&content](const QString& sql) {
         content.close();
@@ -170,8 +172,8 @@ void ContentViews::ShowContentView(QObject* sender, TreeNode* node) {
              QStringLiteral(" And Month(InputDate)=") + sqlNumber(qlonglong(calendar->Month())) +
              QStringLiteral(" Order By InputDate"));
         node->setReadOnly(true);
-        m_form.TreeDiary->setMultiSelect(false);
-        TFormMain::BringToFront(m_form.PanelCnCalendar);
+        m_navigator.TreeDiary->setMultiSelect(false);
+        BringToFront(m_calendar.PanelCnCalendar);
         return;
     }
 
@@ -199,8 +201,8 @@ void ContentViews::ShowContentView(QObject* sender, TreeNode* node) {
     // selected at once.
     node->setReadOnly(kind != nkDiaryNote && kind != nkArticle);
     if (kind != nkArticle)
-        m_form.TreeDiary->setMultiSelect(kind == nkDiaryNote);
-    TFormMain::BringToFront(m_form.PanelDocument);
+        m_navigator.TreeDiary->setMultiSelect(kind == nkDiaryNote);
+    BringToFront(m_document.PanelDocument);
     if (kind == nkDiaryYear)
         ShowYearSummary(sender);
     else
@@ -208,7 +210,7 @@ void ContentViews::ShowContentView(QObject* sender, TreeNode* node) {
 }
 
 void ContentViews::ShowYearSummary(QObject* sender) {
-    platform::db::Query& content = m_form.workspace().rsContent;
+    platform::db::Query& content = m_workspace.rsContent;
     if (!content.isEmpty()) {
         LoadContent();
         return;
@@ -216,14 +218,14 @@ void ContentViews::ShowYearSummary(QObject* sender) {
     // The summary row exists from the first visit on; its text reaches the
     // table with the next save.
     content.append();
-    content.field(QStringLiteral("ID")).setString(QString::number(m_form.CnCalendar->Year()));
-    content.field(QStringLiteral("UserName")).setString(m_form.workspace().LoginState.CurrentUser);
+    content.field(QStringLiteral("ID")).setString(QString::number(m_calendar.CnCalendar->Year()));
+    content.field(QStringLiteral("UserName")).setString(m_workspace.LoginState.CurrentUser);
     content.post();
     SeedTemplate(kYearSummaryTitle, sender);
 }
 
 void ContentViews::SeedTemplate(const QString& firstLine, QObject* sender) {
-    platform::richtext::RichViewEdit* editor = m_form.RichViewEdit;
+    platform::richtext::RichViewEdit* editor = m_document.RichViewEdit;
     SetUnreadable(false);
     editor->clearBody();
     // A missing template adds nothing; the first line is still written.
@@ -235,7 +237,7 @@ void ContentViews::SeedTemplate(const QString& firstLine, QObject* sender) {
 }
 
 int ContentViews::PrintContent(QPrinter& printer) {
-    return platform::richtext::RichPrint::print(*m_form.RichViewEdit->document(), printer);
+    return platform::richtext::RichPrint::print(*m_document.RichViewEdit->document(), printer);
 }
 
 void ContentViews::PrintContent() {

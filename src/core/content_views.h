@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QWidget;
+
 #include <memory>
 
 class QObject;
@@ -18,7 +20,11 @@ namespace core {
 
 class ContentSearch;
 class FormatBar;
-class TFormMain;
+class Workspace;
+struct CalendarControls;
+struct DocumentControls;
+struct MainMenuControls;
+struct NavigatorControls;
 
 // The rich-text views of the diary and document trees: a node's body is
 // loaded into the editor when it is selected and stored back before the
@@ -30,7 +36,9 @@ public:
     static inline const QString kTemplateFile = QStringLiteral("stencil.kvx");
     static inline const QString kContentField = QStringLiteral("Content");
 
-    explicit ContentViews(TFormMain& form);
+    ContentViews(Workspace& workspace, QWidget& window, const MainMenuControls& menu,
+                 const NavigatorControls& navigator, const DocumentControls& document,
+                 const CalendarControls& calendar);
     ~ContentViews();
 
     FormatBar& formatBar() { return *m_formatBar; }
@@ -72,7 +80,11 @@ private:
     void ShowYearSummary(QObject* sender);
     void SetUnreadable(bool unreadable);
 
-    TFormMain& m_form;
+    Workspace& m_workspace;
+    QWidget& m_window;
+    const NavigatorControls& m_navigator;
+    const DocumentControls& m_document;
+    const CalendarControls& m_calendar;
     platform::richtext::RichEditActions* m_actions;
     std::unique_ptr<FormatBar> m_formatBar;
     std::unique_ptr<ContentSearch> m_search;

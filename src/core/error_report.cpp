@@ -1,6 +1,6 @@
 #include "core/error_report.h"
 
-#include "core/application.h"
+#include "core/product_texts.h"
 #include "platform/ui/dialogs.h"
 
 namespace core {

@@ -1,11 +1,10 @@
 #include "core/form_login.h"
 
-#include "core/application.h"
 #include "core/bootstrap.h"
 #include "core/database_settings.h"
 #include "core/error_report.h"
-#include "core/form_main.h"
 #include "core/open_main_form.h"
+#include "core/product_texts.h"
 #include "platform/app_paths.h"
 #include "platform/db/connection_string.h"
 #include "platform/ui/dialogs.h"
@@ -67,8 +66,9 @@ QWidget* banner(QWidget* parent, QLabel* build) {
 
 } // namespace
 
-TFormLogin::TFormLogin(const QStringList& arguments, QWidget* parent)
-    : TwkmNeoForm(loginDesign(), parent), m_settings(platform::AppPaths::settingsFile()) {
+TFormLogin::TFormLogin(const QStringList& arguments, RecordHooksFactory records, QWidget* parent)
+    : TwkmNeoForm(loginDesign(), parent), m_settings(platform::AppPaths::settingsFile()),
+      m_records(records) {
     buildControls();
     FormCreate(arguments);
 }
@@ -162,7 +162,7 @@ void TFormLogin::FormCreate(const QStringList& arguments) {
     CmbBoxFileName->setCurrentIndex(0);
 }
 
-std::unique_ptr<TFormMain> TFormLogin::TakeMainForm() {
+std::unique_ptr<QWidget> TFormLogin::TakeMainForm() {
     return std::move(m_mainForm);
 }
 
@@ -259,7 +259,7 @@ void TFormLogin::BtnOkClick() {
         return;
     }
     if (matched) {
-        m_mainForm = OpenMainForm(connStr, role, m_path, m_user, m_password);
+        m_mainForm = OpenMainWindow(connStr, role, m_path, m_user, m_password, m_records);
         close();
     } else {
         platform::ui::Dialogs::message(this, QStringLiteral("用户名和密码不匹配，请重新输入！"));

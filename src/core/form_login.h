@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/main_window_parts.h"
 #include "platform/ini_file.h"
 #include "platform/neo_form.h"
 
@@ -15,15 +16,14 @@ class QToolButton;
 
 namespace core {
 
-class TFormMain;
-
 // The first window: pick a data file from the remembered list or browse for
 // one, type a user name and password, and open the main window.
 class TFormLogin : public platform::TwkmNeoForm {
     Q_OBJECT
 public:
-    // `arguments` is the command line; its first argument is a data file to preselect.
-    explicit TFormLogin(const QStringList& arguments, QWidget* parent = nullptr);
+    // `arguments` is the command line; its first argument is a data file to
+    // preselect. The main window it opens gets the record subsystem `records` builds.
+    TFormLogin(const QStringList& arguments, RecordHooksFactory records, QWidget* parent = nullptr);
     ~TFormLogin() override;
 
     QComboBox* CmbBoxFileName;
@@ -36,7 +36,7 @@ public:
     QLabel* LblBuild;
 
     // The main window a successful login opened, handed to the caller.
-    std::unique_ptr<TFormMain> TakeMainForm();
+    std::unique_ptr<QWidget> TakeMainForm();
 
     void BtnOkClick();
     void BtnCancelClick();
@@ -57,7 +57,8 @@ private:
     void dropSelected();
 
     platform::IniFile m_settings;
-    std::unique_ptr<TFormMain> m_mainForm;
+    RecordHooksFactory m_records;
+    std::unique_ptr<QWidget> m_mainForm;
     QString m_path;
     QString m_user;
     QString m_password;

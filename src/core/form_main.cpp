@@ -1,11 +1,11 @@
 #include "core/form_main.h"
 
-#include "controls/db_grid_ten.h"
-#include "core/application.h"
 #include "core/content_views.h"
+#include "core/diary_article_commands.h"
 #include "core/error_report.h"
+#include "core/main_form_lifetime.h"
 #include "core/main_tray.h"
-#include "core/record_grid_layouts.h"
+#include "core/product_texts.h"
 #include "core/section_bar_events.h"
 #include "core/shell_commands.h"
 #include "core/tree_loading.h"
@@ -16,7 +16,6 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QStackedWidget>
 
 namespace core {
 
@@ -31,24 +30,37 @@ platform::NeoFormDesign mainDesign() {
 
 } // namespace
 
-TFormMain::TFormMain(const TLoginState& state, QWidget* parent)
-    : TwkmNeoForm(mainDesign(), parent), m_workspace(state), m_lifetime(*this) {
+TFormMain::TFormMain(const TLoginState& state, RecordHooksFactory records, QWidget* parent)
+    : TwkmNeoForm(mainDesign(), parent), m_workspace(state) {
     setMinimisesApplication(true);
     CreateControls();
-    m_treeLoading = std::make_unique<TreeLoading>(m_workspace, *TreeDiary);
-    m_viewDispatch = std::make_unique<ViewDispatch>(*this);
-    m_viewCommands = std::make_unique<ViewCommands>(*this);
-    m_userSettings = std::make_unique<UserSettings>(*this);
-    m_sectionBarEvents = std::make_unique<SectionBarEvents>(*this);
-    m_tray = std::make_unique<MainTray>(*this);
-    m_shellCommands = std::make_unique<ShellCommands>(*this);
-    m_contentViews = std::make_unique<ContentViews>(*this);
+    MainControls& c = m_controls;
+    m_treeLoading = std::make_unique<TreeLoading>(m_workspace, *c.TreeDiary);
+    m_contentViews = std::make_unique<ContentViews>(m_workspace, *this, c, c, c, c);
+    m_viewDispatch =
+        std::make_unique<ViewDispatch>(m_workspace, c, c, c, c, c, *m_contentViews, m_recordHooks);
+    m_viewCommands = std::make_unique<ViewCommands>(*this, c, c, c, c, c, c, c);
+    m_userSettings = std::make_unique<UserSettings>(m_workspace, c, c, *m_viewCommands);
+    m_diaryArticleCommands =
+        std::make_unique<DiaryArticleCommands>(m_workspace, c, c, *m_treeLoading, *m_contentViews);
+    m_sectionBarEvents = std::make_unique<SectionBarEvents>(
+        m_workspace, *this, c, c, c, *m_contentViews, *m_viewDispatch, *m_diaryArticleCommands);
+    m_tray = std::make_unique<MainTray>(m_workspace, *this, c, c);
+    m_shellCommands = std::make_unique<ShellCommands>(*this, c);
+    m_lifetime =
+        std::make_unique<MainFormLifetime>(m_workspace, *this, c, *m_treeLoading, *m_contentViews,
+                                           *m_userSettings, *m_sectionBarEvents, m_recordHooks);
+    m_records = records({*this, m_workspace, c, *m_treeLoading, *m_viewDispatch});
+    m_recordHooks.bind(*m_records);
     BindTreeEvents();
-    connect(MenuFileExit, &QAction::triggered, this, [this] { MenuFileExitClick(); });
+    connect(c.MenuFileExit, &QAction::triggered, this, [this] { MenuFileExitClick(); });
 }
 
+TFormMain::~TFormMain() = default;
+
 void TFormMain::BindTreeEvents() {
-    for (platform::widgets::DCTree* tree : {TreeCorvel, TreeDiary, TreeArticle}) {
+    for (platform::widgets::DCTree* tree :
+         {m_controls.TreeCorvel, m_controls.TreeDiary, m_controls.TreeArticle}) {
         connect(tree, &platform::widgets::DCTree::nodeChanged, this,
                 [this, tree](platform::widgets::TreeNode* node) {
                     reportErrors(this, [&] { m_viewDispatch->TreeChange(tree, node); });
@@ -60,29 +72,10 @@ void TFormMain::BindTreeEvents() {
     }
 }
 
-TFormMain::~TFormMain() = default;
-
-void TFormMain::BringToFront(QWidget* panel) {
-    if (auto* stack = qobject_cast<QStackedWidget*>(panel->parentWidget()))
-        stack->setCurrentWidget(panel);
-}
-
-QList<controls::DBGridTen*> TFormMain::recordGrids() const {
-    return {DBGridPlan,        DBGridWork,   DBGridMoney, DBGridBank,   DBGridLibrary,
-            DBGridApplication, DBGridFriend, DBGridFile,  DBGridSupport};
-}
-
-controls::DBGridTen* TFormMain::gridByName(const QString& name) const {
-    for (controls::DBGridTen* grid : recordGrids())
-        if (grid->objectName() == name)
-            return grid;
-    return nullptr;
-}
-
 void TFormMain::showEvent(QShowEvent* event) {
     TwkmNeoForm::showEvent(event);
     if (!event->spontaneous())
-        m_lifetime.FormShow();
+        m_lifetime->FormShow();
 }
 
 void TFormMain::changeEvent(QEvent* event) {
@@ -92,7 +85,7 @@ void TFormMain::changeEvent(QEvent* event) {
 }
 
 void TFormMain::closeEvent(QCloseEvent* event) {
-    if (!m_lifetime.FormCloseQuery() || !m_lifetime.FormClose()) {
+    if (!m_lifetime->FormCloseQuery() || !m_lifetime->FormClose()) {
         event->ignore();
         return;
     }

@@ -9,6 +9,7 @@
 #include "controls/node_images.h"
 #include "controls/qel_tab_bar.h"
 #include "controls/qel_tab_section.h"
+#include "core/record_grid.h"
 #include "core/record_grid_layouts.h"
 #include "platform/richtext/rich_view_edit.h"
 #include "platform/richtext/rv_ruler.h"
@@ -57,81 +58,86 @@ controls::TKvxDynaButon* toolButton(const QString& name, const QString& glyph, c
 } // namespace
 
 void TFormMain::CreateControls() {
+    MainControls& c = m_controls;
+    c.LabelCaption = LabelCaption;
+    c.PanelBkGnd = PanelBkGnd;
     auto* layout = new QVBoxLayout(PanelBkGnd);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    MainMenuBar = new controls::TMenuBar(PanelBkGnd);
-    MainMenuBar->setObjectName(QStringLiteral("MainMenuBar"));
+    c.MainMenuBar = new controls::TMenuBar(PanelBkGnd);
+    c.MainMenuBar->setObjectName(QStringLiteral("MainMenuBar"));
     CreateMainMenu();
     CreateTrayIcon();
-    layout->addWidget(MainMenuBar);
+    layout->addWidget(c.MainMenuBar);
 
     CreateToolsBar(PanelBkGnd);
-    layout->addWidget(PanelToolsBar);
+    layout->addWidget(c.PanelToolsBar);
 
-    PanelMain = panel(QStringLiteral("PanelMain"), PanelBkGnd);
-    auto* mainLayout = new QHBoxLayout(PanelMain);
+    c.PanelMain = panel(QStringLiteral("PanelMain"), PanelBkGnd);
+    auto* mainLayout = new QHBoxLayout(c.PanelMain);
     mainLayout->setContentsMargins(0, 0, 0, 0);
-    SplitterV = new QSplitter(Qt::Horizontal, PanelMain);
-    SplitterV->setObjectName(QStringLiteral("SplitterV"));
-    SplitterV->setHandleWidth(4);
-    SplitterV->setChildrenCollapsible(false);
-    mainLayout->addWidget(SplitterV);
-    CreateNavigator(SplitterV);
-    CreateWorkArea(SplitterV);
-    SplitterV->setStretchFactor(1, 1);
-    SplitterV->setSizes({173, 831});
-    layout->addWidget(PanelMain, 1);
+    c.SplitterV = new QSplitter(Qt::Horizontal, c.PanelMain);
+    c.SplitterV->setObjectName(QStringLiteral("SplitterV"));
+    c.SplitterV->setHandleWidth(4);
+    c.SplitterV->setChildrenCollapsible(false);
+    mainLayout->addWidget(c.SplitterV);
+    CreateNavigator(c.SplitterV);
+    CreateWorkArea(c.SplitterV);
+    c.SplitterV->setStretchFactor(1, 1);
+    c.SplitterV->setSizes({173, 831});
+    layout->addWidget(c.PanelMain, 1);
 
     CreateStatusBar(PanelBkGnd);
-    layout->addWidget(PanelStatusBar);
+    layout->addWidget(c.PanelStatusBar);
 }
 
 void TFormMain::CreateToolsBar(QWidget* parent) {
-    PanelToolsBar = panel(QStringLiteral("PanelToolsBar"), parent);
-    PanelToolsBar->setFixedHeight(36);
-    fill(PanelToolsBar, QColor(212, 212, 212));
-    auto* bar = new QHBoxLayout(PanelToolsBar);
+    MainControls& c = m_controls;
+    c.PanelToolsBar = panel(QStringLiteral("PanelToolsBar"), parent);
+    c.PanelToolsBar->setFixedHeight(36);
+    fill(c.PanelToolsBar, QColor(212, 212, 212));
+    auto* bar = new QHBoxLayout(c.PanelToolsBar);
     bar->setContentsMargins(6, 5, 6, 5);
     bar->setSpacing(4);
-    BtnAddNode = toolButton(QStringLiteral("BtnAddNode"), QStringLiteral("＋"),
-                            QStringLiteral("添加"), PanelToolsBar);
-    BtnViewTree = toolButton(QStringLiteral("BtnViewTree"), QStringLiteral("☰"),
-                             QStringLiteral("隐藏/显示导航栏"), PanelToolsBar);
-    LabelCalendar = new QLabel(PanelToolsBar);
-    LabelCalendar->setObjectName(QStringLiteral("LabelCalendar"));
-    BtnPreYear = toolButton(QStringLiteral("BtnPreYear"), QStringLiteral("«"),
-                            QStringLiteral("上一年"), PanelToolsBar);
-    BtnPreMonth = toolButton(QStringLiteral("BtnPreMonth"), QStringLiteral("‹"),
-                             QStringLiteral("上一月"), PanelToolsBar);
-    BtnToday = new QToolButton(PanelToolsBar);
-    BtnToday->setObjectName(QStringLiteral("BtnToday"));
-    BtnToday->setAutoRaise(true);
-    BtnToday->setFont(controls::cjkFont(QStringLiteral("微软雅黑"), 10));
-    BtnNextMonth = toolButton(QStringLiteral("BtnNextMonth"), QStringLiteral("›"),
-                              QStringLiteral("下一月"), PanelToolsBar);
-    BtnNextYear = toolButton(QStringLiteral("BtnNextYear"), QStringLiteral("»"),
-                             QStringLiteral("下一年"), PanelToolsBar);
-    bar->addWidget(BtnAddNode);
-    bar->addWidget(BtnViewTree);
+    c.BtnAddNode = toolButton(QStringLiteral("BtnAddNode"), QStringLiteral("＋"),
+                              QStringLiteral("添加"), c.PanelToolsBar);
+    c.BtnViewTree = toolButton(QStringLiteral("BtnViewTree"), QStringLiteral("☰"),
+                               QStringLiteral("隐藏/显示导航栏"), c.PanelToolsBar);
+    c.LabelCalendar = new QLabel(c.PanelToolsBar);
+    c.LabelCalendar->setObjectName(QStringLiteral("LabelCalendar"));
+    c.BtnPreYear = toolButton(QStringLiteral("BtnPreYear"), QStringLiteral("«"),
+                              QStringLiteral("上一年"), c.PanelToolsBar);
+    c.BtnPreMonth = toolButton(QStringLiteral("BtnPreMonth"), QStringLiteral("‹"),
+                               QStringLiteral("上一月"), c.PanelToolsBar);
+    c.BtnToday = new QToolButton(c.PanelToolsBar);
+    c.BtnToday->setObjectName(QStringLiteral("BtnToday"));
+    c.BtnToday->setAutoRaise(true);
+    c.BtnToday->setFont(controls::cjkFont(QStringLiteral("微软雅黑"), 10));
+    c.BtnNextMonth = toolButton(QStringLiteral("BtnNextMonth"), QStringLiteral("›"),
+                                QStringLiteral("下一月"), c.PanelToolsBar);
+    c.BtnNextYear = toolButton(QStringLiteral("BtnNextYear"), QStringLiteral("»"),
+                               QStringLiteral("下一年"), c.PanelToolsBar);
+    bar->addWidget(c.BtnAddNode);
+    bar->addWidget(c.BtnViewTree);
     bar->addStretch(1);
-    bar->addWidget(LabelCalendar);
-    for (QWidget* w : {static_cast<QWidget*>(BtnPreYear), static_cast<QWidget*>(BtnPreMonth),
-                       static_cast<QWidget*>(BtnToday), static_cast<QWidget*>(BtnNextMonth),
-                       static_cast<QWidget*>(BtnNextYear)})
+    bar->addWidget(c.LabelCalendar);
+    for (QWidget* w : {static_cast<QWidget*>(c.BtnPreYear), static_cast<QWidget*>(c.BtnPreMonth),
+                       static_cast<QWidget*>(c.BtnToday), static_cast<QWidget*>(c.BtnNextMonth),
+                       static_cast<QWidget*>(c.BtnNextYear)})
         bar->addWidget(w);
 }
 
 void TFormMain::CreateNavigator(QWidget* parent) {
-    TabBar = new controls::TQelTabBar(parent);
-    TabBar->setObjectName(QStringLiteral("TabBar"));
-    TabBar->SetTabHeight(28);
-    TabBar->setMinimumWidth(60);
+    MainControls& c = m_controls;
+    c.TabBar = new controls::TQelTabBar(parent);
+    c.TabBar->setObjectName(QStringLiteral("TabBar"));
+    c.TabBar->SetTabHeight(28);
+    c.TabBar->setMinimumWidth(60);
     const platform::widgets::SharedImageList images = controls::nodeImages();
     auto section = [&](const QString& name, const QString& caption, const QString& treeName,
                        platform::widgets::DCTree*& tree) {
-        auto* s = new controls::TQelTabSection(TabBar, caption);
+        auto* s = new controls::TQelTabSection(c.TabBar, caption);
         s->setObjectName(name);
         tree = new platform::widgets::DCTree;
         tree->setObjectName(treeName);
@@ -140,79 +146,84 @@ void TFormMain::CreateNavigator(QWidget* parent) {
         s->setWidgetResizable(true);
         return s;
     };
-    TabBarDiary = section(QStringLiteral("TabBarDiary"), QStringLiteral("电子日记"),
-                          QStringLiteral("TreeDiary"), TreeDiary);
-    TabBarArticle = section(QStringLiteral("TabBarArticle"), QStringLiteral("文档资料"),
-                            QStringLiteral("TreeArticle"), TreeArticle);
-    TabBarCorvel = section(QStringLiteral("TabBarCorvel"), QStringLiteral("信息管理"),
-                           QStringLiteral("TreeCorvel"), TreeCorvel);
+    c.TabBarDiary = section(QStringLiteral("TabBarDiary"), QStringLiteral("电子日记"),
+                            QStringLiteral("TreeDiary"), c.TreeDiary);
+    c.TabBarArticle = section(QStringLiteral("TabBarArticle"), QStringLiteral("文档资料"),
+                              QStringLiteral("TreeArticle"), c.TreeArticle);
+    c.TabBarCorvel = section(QStringLiteral("TabBarCorvel"), QStringLiteral("信息管理"),
+                             QStringLiteral("TreeCorvel"), c.TreeCorvel);
 }
 
 void TFormMain::CreateWorkArea(QWidget* parent) {
-    PanelWork = stack(QStringLiteral("PanelWork"), parent);
+    MainControls& c = m_controls;
+    c.PanelWork = stack(QStringLiteral("PanelWork"), parent);
 
-    PanelDocument = panel(QStringLiteral("PanelDocument"), PanelWork);
-    auto* documentLayout = new QVBoxLayout(PanelDocument);
+    c.PanelDocument = panel(QStringLiteral("PanelDocument"), c.PanelWork);
+    auto* documentLayout = new QVBoxLayout(c.PanelDocument);
     documentLayout->setContentsMargins(0, 0, 0, 0);
     documentLayout->setSpacing(0);
-    PanelFormatBar = panel(QStringLiteral("PanelFormatBar"), PanelDocument);
-    documentLayout->addWidget(PanelFormatBar);
-    RichViewEdit = new platform::richtext::RichViewEdit(PanelDocument);
-    RichViewEdit->setObjectName(QStringLiteral("RichViewEdit"));
-    RVRuler = new platform::richtext::RVRuler(RichViewEdit, PanelDocument);
-    RVRuler->setObjectName(QStringLiteral("RVRuler"));
-    documentLayout->addWidget(RVRuler);
-    documentLayout->addWidget(RichViewEdit, 1);
-    PanelWork->addWidget(PanelDocument);
+    c.PanelFormatBar = panel(QStringLiteral("PanelFormatBar"), c.PanelDocument);
+    documentLayout->addWidget(c.PanelFormatBar);
+    c.RichViewEdit = new platform::richtext::RichViewEdit(c.PanelDocument);
+    c.RichViewEdit->setObjectName(QStringLiteral("RichViewEdit"));
+    c.RVRuler = new platform::richtext::RVRuler(c.RichViewEdit, c.PanelDocument);
+    c.RVRuler->setObjectName(QStringLiteral("RVRuler"));
+    documentLayout->addWidget(c.RVRuler);
+    documentLayout->addWidget(c.RichViewEdit, 1);
+    c.PanelWork->addWidget(c.PanelDocument);
 
-    PanelCnCalendar = panel(QStringLiteral("PanelCnCalendar"), PanelWork);
-    auto* calendarLayout = new QVBoxLayout(PanelCnCalendar);
+    c.PanelCnCalendar = panel(QStringLiteral("PanelCnCalendar"), c.PanelWork);
+    auto* calendarLayout = new QVBoxLayout(c.PanelCnCalendar);
     calendarLayout->setContentsMargins(0, 0, 0, 0);
-    CnCalendar = new controls::TCnCalendar(PanelCnCalendar);
-    CnCalendar->setObjectName(QStringLiteral("CnCalendar"));
-    calendarLayout->addWidget(CnCalendar);
-    PanelWork->addWidget(PanelCnCalendar);
+    c.CnCalendar = new controls::TCnCalendar(c.PanelCnCalendar);
+    c.CnCalendar->setObjectName(QStringLiteral("CnCalendar"));
+    calendarLayout->addWidget(c.CnCalendar);
+    c.PanelWork->addWidget(c.PanelCnCalendar);
 
-    PanelCorvel = panel(QStringLiteral("PanelCorvel"), PanelWork);
-    auto* corvelLayout = new QVBoxLayout(PanelCorvel);
+    c.PanelCorvel = panel(QStringLiteral("PanelCorvel"), c.PanelWork);
+    auto* corvelLayout = new QVBoxLayout(c.PanelCorvel);
     corvelLayout->setContentsMargins(0, 0, 0, 0);
     corvelLayout->setSpacing(0);
-    PanelCharts = stack(QStringLiteral("PanelCharts"), PanelCorvel);
-    PanelGantt = panel(QStringLiteral("PanelGantt"), PanelCharts);
-    PanelPieChart = panel(QStringLiteral("PanelPieChart"), PanelCharts);
-    PanelGrid = panel(QStringLiteral("PanelGrid"), PanelCharts);
-    PanelCharts->addWidget(PanelGantt);
-    PanelCharts->addWidget(PanelPieChart);
-    PanelCharts->addWidget(PanelGrid);
-    corvelLayout->addWidget(PanelCharts, 1);
-    PanelEdit = panel(QStringLiteral("PanelEdit"), PanelCorvel);
-    fill(PanelEdit, QColor(217, 218, 187));
-    CreateEditPanels(PanelEdit);
-    corvelLayout->addWidget(PanelEdit);
+    c.PanelCharts = stack(QStringLiteral("PanelCharts"), c.PanelCorvel);
+    c.PanelGantt = panel(QStringLiteral("PanelGantt"), c.PanelCharts);
+    c.PanelPieChart = panel(QStringLiteral("PanelPieChart"), c.PanelCharts);
+    c.PanelGrid = panel(QStringLiteral("PanelGrid"), c.PanelCharts);
+    c.PanelCharts->addWidget(c.PanelGantt);
+    c.PanelCharts->addWidget(c.PanelPieChart);
+    c.PanelCharts->addWidget(c.PanelGrid);
+    corvelLayout->addWidget(c.PanelCharts, 1);
+    c.PanelEdit = panel(QStringLiteral("PanelEdit"), c.PanelCorvel);
+    fill(c.PanelEdit, QColor(217, 218, 187));
+    CreateEditPanels(c.PanelEdit);
+    corvelLayout->addWidget(c.PanelEdit);
 
-    auto* gridLayout = new QVBoxLayout(PanelGrid);
+    auto* gridLayout = new QVBoxLayout(c.PanelGrid);
     gridLayout->setContentsMargins(0, 0, 0, 0);
     gridLayout->setSpacing(0);
-    CreateFilterBar(PanelGrid);
-    gridLayout->addWidget(PanelFilterBar);
-    PanelGrids = stack(QStringLiteral("PanelGrids"), PanelGrid);
-    PanelImage = new QLabel(PanelGrids);
-    PanelImage->setObjectName(QStringLiteral("PanelImage"));
-    PanelImage->setAlignment(Qt::AlignCenter);
-    PanelGrids->addWidget(PanelImage);
-    CreateRecordGrids(PanelGrids);
-    gridLayout->addWidget(PanelGrids, 1);
-    PanelWork->addWidget(PanelCorvel);
+    CreateFilterBar(c.PanelGrid);
+    gridLayout->addWidget(c.PanelFilterBar);
+    c.PanelGrids = stack(QStringLiteral("PanelGrids"), c.PanelGrid);
+    c.PanelImage = new QLabel(c.PanelGrids);
+    c.PanelImage->setObjectName(QStringLiteral("PanelImage"));
+    c.PanelImage->setAlignment(Qt::AlignCenter);
+    c.PanelGrids->addWidget(c.PanelImage);
+    CreateRecordGrids(c.PanelGrids);
+    gridLayout->addWidget(c.PanelGrids, 1);
+    c.PanelWork->addWidget(c.PanelCorvel);
 }
 
-void TFormMain::CreateRecordGrids(QWidget* parent) {
-    auto* grids = static_cast<QStackedWidget*>(parent);
-    auto make = [&](const QString& name) {
+void TFormMain::CreateRecordGrids(QStackedWidget* grids) {
+    MainControls& c = m_controls;
+    // Stacked in the order the grids were laid out on the form.
+    for (RecordGrid which : {RecordGrid::Plan, RecordGrid::Work, RecordGrid::Friend,
+                             RecordGrid::Money, RecordGrid::Bank, RecordGrid::Library,
+                             RecordGrid::Application, RecordGrid::File, RecordGrid::Support}) {
+        const QString name = recordGridName(which);
         auto* grid = new controls::DBGridTen(grids);
         grid->setObjectName(name);
         grid->setRegistryKeyName(name);
         grid->setQuery(&m_workspace.rsCorvel);
-        grid->setColumns(recordGridColumns(name));
+        grid->setColumns(recordGridColumns(which));
         grid->setTitleHeight(28);
         grid->setFixedColor(Qt::gray);
         grid->setTitleFontColor(Qt::white);
@@ -220,73 +231,58 @@ void TFormMain::CreateRecordGrids(QWidget* parent) {
         grid->setFont(controls::cjkFont(QStringLiteral("宋体"), 9));
         grid->setDefaultRowHeight(21);
         grid->setScrollBarShow(controls::ShowScrollBar::sbVert);
-        grid->setMultiSelect(name != QLatin1String("DBGridBank") &&
-                             name != QLatin1String("DBGridApplication"));
+        grid->setMultiSelect(which != RecordGrid::Bank && which != RecordGrid::Application);
         grids->addWidget(grid);
-        return grid;
-    };
-    DBGridPlan = make(QStringLiteral("DBGridPlan"));
-    DBGridWork = make(QStringLiteral("DBGridWork"));
-    DBGridFriend = make(QStringLiteral("DBGridFriend"));
-    DBGridMoney = make(QStringLiteral("DBGridMoney"));
-    DBGridBank = make(QStringLiteral("DBGridBank"));
-    DBGridLibrary = make(QStringLiteral("DBGridLibrary"));
-    DBGridApplication = make(QStringLiteral("DBGridApplication"));
-    DBGridFile = make(QStringLiteral("DBGridFile"));
-    DBGridSupport = make(QStringLiteral("DBGridSupport"));
-    DBGridFriend->setDrawGraphic(controls::GedmGraphic::gedgStretch);
+        c.DBGrids[size_t(which)] = grid;
+    }
+    c.grid(RecordGrid::Friend)->setDrawGraphic(controls::GedmGraphic::gedgStretch);
 }
 
 void TFormMain::CreateFilterBar(QWidget* parent) {
-    PanelFilterBar = panel(QStringLiteral("PanelFilterBar"), parent);
-    auto* bar = new QHBoxLayout(PanelFilterBar);
+    MainControls& c = m_controls;
+    c.PanelFilterBar = panel(QStringLiteral("PanelFilterBar"), parent);
+    auto* bar = new QHBoxLayout(c.PanelFilterBar);
     bar->setContentsMargins(4, 3, 4, 3);
-    ComboBoxFieldName = new QComboBox(PanelFilterBar);
-    ComboBoxFieldName->setObjectName(QStringLiteral("ComboBoxFieldName"));
-    ComboBoxOperator = new QComboBox(PanelFilterBar);
-    ComboBoxOperator->setObjectName(QStringLiteral("ComboBoxOperator"));
-    ComboCalendarFieldValue = new controls::TFlatComboCalendar(PanelFilterBar);
-    ComboCalendarFieldValue->setObjectName(QStringLiteral("ComboCalendarFieldValue"));
-    bar->addWidget(ComboBoxFieldName);
-    bar->addWidget(ComboBoxOperator);
-    bar->addWidget(ComboCalendarFieldValue);
+    c.ComboBoxFieldName = new QComboBox(c.PanelFilterBar);
+    c.ComboBoxFieldName->setObjectName(QStringLiteral("ComboBoxFieldName"));
+    c.ComboBoxOperator = new QComboBox(c.PanelFilterBar);
+    c.ComboBoxOperator->setObjectName(QStringLiteral("ComboBoxOperator"));
+    c.ComboCalendarFieldValue = new controls::TFlatComboCalendar(c.PanelFilterBar);
+    c.ComboCalendarFieldValue->setObjectName(QStringLiteral("ComboCalendarFieldValue"));
+    bar->addWidget(c.ComboBoxFieldName);
+    bar->addWidget(c.ComboBoxOperator);
+    bar->addWidget(c.ComboCalendarFieldValue);
     bar->addStretch(1);
 }
 
 void TFormMain::CreateEditPanels(QWidget* parent) {
+    MainControls& c = m_controls;
     auto* row = new QHBoxLayout(parent);
     row->setContentsMargins(0, 0, 0, 0);
-    auto make = [&](const QString& name) {
-        QWidget* w = panel(name, parent);
+    for (int i = 0; i < kEditPanelCount; ++i) {
+        QWidget* w = panel(editPanelName(EditPanel(i)), parent);
         w->setVisible(false);
         row->addWidget(w);
-        return w;
-    };
-    PanelEditPlan = make(QStringLiteral("PanelEditPlan"));
-    PanelEditWork = make(QStringLiteral("PanelEditWork"));
-    PanelEditMoney = make(QStringLiteral("PanelEditMoney"));
-    PanelEditBank = make(QStringLiteral("PanelEditBank"));
-    PanelEditFriend = make(QStringLiteral("PanelEditFriend"));
-    PanelEditBook = make(QStringLiteral("PanelEditBook"));
-    PanelEditFile = make(QStringLiteral("PanelEditFile"));
-    PanelEditSupport = make(QStringLiteral("PanelEditSupport"));
+        c.PanelEdits[size_t(i)] = w;
+    }
 }
 
 void TFormMain::CreateStatusBar(QWidget* parent) {
-    PanelStatusBar = panel(QStringLiteral("PanelStatusBar"), parent);
-    PanelStatusBar->setFixedHeight(28);
-    auto* statusLayout = new QHBoxLayout(PanelStatusBar);
+    MainControls& c = m_controls;
+    c.PanelStatusBar = panel(QStringLiteral("PanelStatusBar"), parent);
+    c.PanelStatusBar->setFixedHeight(28);
+    auto* statusLayout = new QHBoxLayout(c.PanelStatusBar);
     statusLayout->setContentsMargins(2, 2, 2, 2);
-    StatusBar = new QLabel(PanelStatusBar);
-    StatusBar->setObjectName(QStringLiteral("StatusBar"));
-    StatusBar->setFixedHeight(24);
-    StatusBar->setFont(controls::cjkFont(QStringLiteral("微软雅黑"), 9));
-    StatusBar->setAutoFillBackground(true);
-    QPalette p = StatusBar->palette();
+    c.StatusBar = new QLabel(c.PanelStatusBar);
+    c.StatusBar->setObjectName(QStringLiteral("StatusBar"));
+    c.StatusBar->setFixedHeight(24);
+    c.StatusBar->setFont(controls::cjkFont(QStringLiteral("微软雅黑"), 9));
+    c.StatusBar->setAutoFillBackground(true);
+    QPalette p = c.StatusBar->palette();
     p.setColor(QPalette::Window, Qt::black);
     p.setColor(QPalette::WindowText, QColor(0, 255, 0));
-    StatusBar->setPalette(p);
-    statusLayout->addWidget(StatusBar);
+    c.StatusBar->setPalette(p);
+    statusLayout->addWidget(c.StatusBar);
 }
 
 } // namespace core

@@ -2,7 +2,7 @@
 
 #include "controls/cjk_font.h"
 #include "controls/kvx_dyna_buton.h"
-#include "core/form_main.h"
+#include "core/main_controls.h"
 #include "platform/richtext/rich_edit_actions.h"
 #include "platform/richtext/rich_view_edit.h"
 
@@ -78,9 +78,11 @@ QPixmap alignmentPicture(Qt::Alignment alignment) {
 
 } // namespace
 
-FormatBar::FormatBar(TFormMain& form, RichEditActions& actions, std::function<void()> save)
-    : m_form(form), m_actions(actions), m_editor(*form.RichViewEdit), m_save(std::move(save)) {
-    QWidget* bar = form.PanelFormatBar;
+FormatBar::FormatBar(const DocumentControls& document, RichEditActions& actions,
+                     std::function<void()> save)
+    : m_bar(document.PanelFormatBar), m_actions(actions), m_editor(*document.RichViewEdit),
+      m_save(std::move(save)) {
+    QWidget* bar = m_bar;
     bar->setAutoFillBackground(true);
     QPalette p = bar->palette();
     p.setColor(QPalette::Window, kBarColour);
@@ -102,7 +104,7 @@ FormatBar::FormatBar(TFormMain& form, RichEditActions& actions, std::function<vo
 }
 
 void FormatBar::CreateButtons() {
-    QWidget* bar = m_form.PanelFormatBar;
+    QWidget* bar = m_bar;
     auto* rows = new QVBoxLayout(bar);
     // A narrow work area clips the bar rather than squeezing the navigator.
     rows->setSizeConstraint(QLayout::SetNoConstraint);
@@ -229,7 +231,7 @@ void FormatBar::CreateButtons() {
 // A button for action `action` (or none when negative). A checkable action
 // makes the button a toggle of a group of its own, down while checked.
 FormatBar::Button* FormatBar::button(const QString& name, int action, const QString& glyph) {
-    auto* b = new Button(m_form.PanelFormatBar);
+    auto* b = new Button(m_bar);
     b->setObjectName(name);
     b->SetBitmap(textPicture(glyph));
     if (action < 0)

@@ -7,6 +7,7 @@
 class QComboBox;
 class QFontComboBox;
 class QObject;
+class QWidget;
 
 namespace controls {
 class TKvxDynaButon;
@@ -18,7 +19,7 @@ class RichViewEdit;
 
 namespace core {
 
-class TFormMain;
+struct DocumentControls;
 
 // The grey bar over the editor: sound buttons bound to the editing actions,
 // the font name and size boxes, and the state that follows the caret.
@@ -27,7 +28,7 @@ public:
     using Button = controls::TKvxDynaButon;
 
     // `save` runs for the save button.
-    FormatBar(TFormMain& form, platform::richtext::RichEditActions& actions,
+    FormatBar(const DocumentControls& document, platform::richtext::RichEditActions& actions,
               std::function<void()> save);
 
     Button* BtnSave;
@@ -93,7 +94,7 @@ private:
     Button* button(const QString& name, int action, const QString& glyph);
     void FillFontSizes(const QString& family);
 
-    TFormMain& m_form;
+    QWidget* m_bar;
     platform::richtext::RichEditActions& m_actions;
     platform::richtext::RichViewEdit& m_editor;
     std::function<void()> m_save;

@@ -3,12 +3,14 @@
 #include "controls/cn_calendar.h"
 #include "controls/combo_calendar.h"
 #include "controls/db_grid_ten.h"
-#include "controls/qel_tab_bar.h"
 #include "core/content_views.h"
 #include "core/error_report.h"
-#include "core/form_main.h"
+#include "core/main_controls.h"
+#include "core/record_hooks.h"
+#include "core/section_bar_events.h"
 #include "core/tree_loading.h"
 #include "core/user_settings.h"
+#include "core/workspace.h"
 #include "platform/locale.h"
 #include "platform/ui/dialogs.h"
 
@@ -32,84 +34,79 @@ template <class Step> void ignoringFailure(Step&& step) {
 
 } // namespace
 
-MainFormLifetime::MainFormLifetime(TFormMain& form) : m_form(form) {
-}
-
-Workspace& MainFormLifetime::workspace() {
-    return m_form.workspace();
+MainFormLifetime::MainFormLifetime(Workspace& workspace, QWidget& window,
+                                   const MainControls& controls, TreeLoading& treeLoading,
+                                   ContentViews& contentViews, UserSettings& userSettings,
+                                   SectionBarEvents& sectionBarEvents, RecordHooks& records)
+    : m_workspace(workspace), m_window(window), m_controls(controls), m_treeLoading(treeLoading),
+      m_contentViews(contentViews), m_userSettings(userSettings),
+      m_sectionBarEvents(sectionBarEvents), m_records(records) {
 }
 
 void MainFormLifetime::Open(const QString& dataFilePath) {
-    Workspace& ws = workspace();
-    ws.ADOConnection.setConnectionString(ws.LoginState.ConnStr);
-    ws.ADOConnection.open();
-    m_form.LabelCaption->setText(QStringLiteral("岚舟随记 数据库:") + dataFilePath +
-                                 QStringLiteral(" 用户名:") + ws.LoginState.CurrentUser);
+    m_workspace.ADOConnection.setConnectionString(m_workspace.LoginState.ConnStr);
+    m_workspace.ADOConnection.open();
+    m_controls.LabelCaption->setText(QStringLiteral("岚舟随记 数据库:") + dataFilePath +
+                                     QStringLiteral(" 用户名:") +
+                                     m_workspace.LoginState.CurrentUser);
     ShowTodayOnCalendar();
-    SetFilterDateToday();
+    m_controls.ComboCalendarFieldValue->setCalendarDate(QDate::currentDate());
     LoadTrees();
-    ActivateCorvelSection();
+    m_sectionBarEvents.ActivateCorvelSection();
 }
 
 void MainFormLifetime::FormShow() {
     if (!m_shown) {
         m_shown = true;
-        for (controls::DBGridTen* grid : m_form.recordGrids())
-            grid->LoadColumnWidths();
-        m_form.userSettings().Read();
+        QObject::connect(
+            &m_workspace.rsCorvel, &platform::db::Query::afterScroll, &m_window,
+            [this] { reportErrors(&m_window, [this] { m_records.rsCorvelAfterScroll(); }); });
+        for (RecordGrid grid : kRecordGrids)
+            m_controls.grid(grid)->LoadColumnWidths();
+        CreateClipboardLists();
+        m_userSettings.Read();
+        reportErrors(&m_window, [this] { m_records.FillPieCategories(); });
     }
-    m_form.userSettings().ReadMinLock();
+    m_userSettings.ReadMinLock();
 }
 
 bool MainFormLifetime::FormCloseQuery() {
-    if (!m_form.MenuToolsQuitWarning->isChecked())
+    if (!m_controls.MenuToolsQuitWarning->isChecked())
         return true;
-    return platform::ui::Dialogs::askYesNo(&m_form, QStringLiteral("是否要退出岚舟随记？"));
+    return platform::ui::Dialogs::askYesNo(&m_window, QStringLiteral("是否要退出岚舟随记？"));
 }
 
 bool MainFormLifetime::FormClose() {
-    reportErrors(&m_form, [this] { WriteUserSettings(); });
-    ignoringFailure([this] { SaveGridWidths(); });
+    reportErrors(&m_window, [this] { m_userSettings.Write(); });
+    ignoringFailure([this] {
+        for (RecordGrid grid : kRecordGrids)
+            m_controls.grid(grid)->SaveColumnWidths();
+    });
     // Unsaved text is never dropped silently: the window stays open.
-    const bool textSaved = SavePendingRichText();
+    const bool textSaved = m_contentViews.SaveContent();
     ignoringFailure([this] { ReleaseClipboardLists(); });
     return textSaved;
 }
 
 void MainFormLifetime::ShowTodayOnCalendar() {
-    m_form.CnCalendar->SetCalendarDate(QDate::currentDate());
-    m_form.BtnToday->setText(platform::shortDate(m_form.CnCalendar->CalendarDate()));
-}
-
-void MainFormLifetime::SetFilterDateToday() {
-    m_form.ComboCalendarFieldValue->setCalendarDate(QDate::currentDate());
+    m_controls.CnCalendar->SetCalendarDate(QDate::currentDate());
+    m_controls.BtnToday->setText(platform::shortDate(m_controls.CnCalendar->CalendarDate()));
 }
 
 void MainFormLifetime::LoadTrees() {
-    TreeLoading& loading = m_form.treeLoading();
-    loading.LoadCorvelTree(*m_form.TreeCorvel);
-    loading.LoadDiaryTree(*m_form.TreeDiary);
-    loading.LoadArticleTree(*m_form.TreeArticle);
+    m_treeLoading.LoadCorvelTree(*m_controls.TreeCorvel);
+    m_treeLoading.LoadDiaryTree(*m_controls.TreeDiary);
+    m_treeLoading.LoadArticleTree(*m_controls.TreeArticle);
 }
 
-void MainFormLifetime::ActivateCorvelSection() {
-    m_form.TabBar->SetActiveSection(m_form.TabBarCorvel);
-}
-
-void MainFormLifetime::WriteUserSettings() {
-    m_form.userSettings().Write();
-}
-
-void MainFormLifetime::SaveGridWidths() {
-    for (controls::DBGridTen* grid : m_form.recordGrids())
-        grid->SaveColumnWidths();
-}
-
-bool MainFormLifetime::SavePendingRichText() {
-    return m_form.contentViews().SaveContent();
+void MainFormLifetime::CreateClipboardLists() {
+    m_workspace.FCutNodes = std::make_unique<QList<platform::widgets::NodeRef>>();
+    m_workspace.FRowIds = std::make_unique<QStringList>();
 }
 
 void MainFormLifetime::ReleaseClipboardLists() {
+    m_workspace.FCutNodes.reset();
+    m_workspace.FRowIds.reset();
 }
 
 } // namespace core

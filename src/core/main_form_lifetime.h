@@ -2,19 +2,28 @@
 
 #include <QString>
 
+class QWidget;
+
 namespace core {
 
-class TFormMain;
+class ContentViews;
+class RecordHooks;
+class SectionBarEvents;
+class TreeLoading;
+class UserSettings;
 class Workspace;
+struct MainControls;
 
-// How the main window opens, shows and closes, step by step. The steps that
-// belong to the calendar, trees, section bar, settings, grids and rich text
-// are the hooks below, in their place in the order.
+// How the main window opens, shows and closes, step by step.
 class MainFormLifetime {
 public:
-    explicit MainFormLifetime(TFormMain& form);
+    MainFormLifetime(Workspace& workspace, QWidget& window, const MainControls& controls,
+                     TreeLoading& treeLoading, ContentViews& contentViews,
+                     UserSettings& userSettings, SectionBarEvents& sectionBarEvents,
+                     RecordHooks& records);
 
-    // Connects to the data file and fills the window; throws on any failure.
+    // Connects to the data file and fills the window; throws on any failure,
+    // a failing first view included.
     void Open(const QString& dataFilePath);
     // Runs at every show, also at a restore from the tray; what a restore
     // must not undo (settings changed since, a pending cut) runs only at the
@@ -27,22 +36,21 @@ public:
     // a body that cannot be saved is reported and false keeps the window
     // open, so no text is lost.
     bool FormClose();
-    // Saves the editor's pending body; also run before the section changes.
-    // False when the save failed, which has been reported.
-    bool SavePendingRichText();
 
 private:
-    Workspace& workspace();
-
     void ShowTodayOnCalendar();
-    void SetFilterDateToday();
     void LoadTrees();
-    void ActivateCorvelSection();
-    void WriteUserSettings();
-    void SaveGridWidths();
+    void CreateClipboardLists();
     void ReleaseClipboardLists();
 
-    TFormMain& m_form;
+    Workspace& m_workspace;
+    QWidget& m_window;
+    const MainControls& m_controls;
+    TreeLoading& m_treeLoading;
+    ContentViews& m_contentViews;
+    UserSettings& m_userSettings;
+    SectionBarEvents& m_sectionBarEvents;
+    RecordHooks& m_records;
     bool m_shown = false;
 };
 

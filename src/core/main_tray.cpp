@@ -1,6 +1,8 @@
 #include "core/main_tray.h"
 
-#include "core/form_main.h"
+#include "core/action_binding.h"
+#include "core/main_controls.h"
+#include "core/workspace.h"
 #include "platform/ui/dialogs.h"
 
 #include <QAction>
@@ -13,21 +15,23 @@ namespace core {
 
 using platform::ui::Dialogs;
 
-MainTray::MainTray(TFormMain& form) : m_form(form) {
-    QObject::connect(form.PopupMenuTrayShowWindow, &QAction::triggered, &m_form,
-                     [this] { PopupMenuTrayShowWindowClick(); });
-    QObject::connect(form.PopupMenuTrayHideWindow, &QAction::triggered, &m_form,
-                     [this] { PopupMenuTrayHideWindowClick(); });
-    QObject::connect(form.PopupMenuTrayExit, &QAction::triggered, &m_form,
-                     [this] { PopupMenuTrayExitClick(); });
+MainTray::MainTray(Workspace& workspace, QWidget& window, const MainMenuControls& menu,
+                   const TrayControls& tray)
+    : m_workspace(workspace), m_window(window), m_menu(menu) {
+    bindAction(tray.PopupMenuTrayShowWindow, &window, this,
+               &MainTray::PopupMenuTrayShowWindowClick);
+    bindAction(tray.PopupMenuTrayHideWindow, &window, this,
+               &MainTray::PopupMenuTrayHideWindowClick);
+    bindAction(tray.PopupMenuTrayExit, &window, this, &MainTray::PopupMenuTrayExitClick);
     // The menu comes on a left click as well as on a right click.
-    QObject::connect(form.TrayIcon, &QSystemTrayIcon::activated, &m_form,
-                     [this](QSystemTrayIcon::ActivationReason reason) {
+    QMenu* popup = tray.PopupMenuTray;
+    QObject::connect(tray.TrayIcon, &QSystemTrayIcon::activated, &window,
+                     [popup](QSystemTrayIcon::ActivationReason reason) {
                          if (reason == QSystemTrayIcon::Trigger)
-                             m_form.PopupMenuTray->popup(QCursor::pos());
+                             popup->popup(QCursor::pos());
                      });
     if (available())
-        form.TrayIcon->show();
+        tray.TrayIcon->show();
 }
 
 bool MainTray::available() {
@@ -40,40 +44,40 @@ void MainTray::PopupMenuTrayShowWindowClick() {
 }
 
 bool MainTray::unlocked() {
-    if (!m_form.MenuToolsMinLock->isChecked())
+    if (!m_menu.MenuToolsMinLock->isChecked())
         return true;
     const std::optional<QString> password =
-        Dialogs::input(&m_form, QStringLiteral("请输入密码:"), QString(), QString(), true);
+        Dialogs::input(&m_window, QStringLiteral("请输入密码:"), QString(), QString(), true);
     // A cancel keeps the window locked without a word.
     if (!password)
         return false;
-    if (*password == m_form.workspace().LoginState.CurrentPassword)
+    if (*password == m_workspace.LoginState.CurrentPassword)
         return true;
-    Dialogs::message(&m_form, QStringLiteral("密码不正确！"));
+    Dialogs::message(&m_window, QStringLiteral("密码不正确！"));
     return false;
 }
 
 void MainTray::RestoreWindow() {
-    m_form.setWindowState(m_form.windowState() & ~Qt::WindowMinimized);
-    m_form.show();
-    m_form.raise();
-    m_form.activateWindow();
+    m_window.setWindowState(m_window.windowState() & ~Qt::WindowMinimized);
+    m_window.show();
+    m_window.raise();
+    m_window.activateWindow();
 }
 
 void MainTray::PopupMenuTrayHideWindowClick() {
     if (!trayMissing())
-        m_form.hide();
+        m_window.hide();
 }
 
 void MainTray::PopupMenuTrayExitClick() {
-    m_form.close();
+    m_window.close();
 }
 
 void MainTray::ApplicationMinimize() {
     // Once the window system has finished minimising.
-    QTimer::singleShot(0, &m_form, [this] {
-        if (m_form.isMinimized() && !trayMissing())
-            m_form.hide();
+    QTimer::singleShot(0, &m_window, [this] {
+        if (m_window.isMinimized() && !trayMissing())
+            m_window.hide();
     });
 }
 
@@ -82,7 +86,7 @@ bool MainTray::trayMissing() {
         return false;
     if (!m_toldMissing) {
         m_toldMissing = true;
-        Dialogs::message(&m_form, QStringLiteral("桌面没有系统托盘，岚舟随记不能隐藏到托盘。"),
+        Dialogs::message(&m_window, QStringLiteral("桌面没有系统托盘，岚舟随记不能隐藏到托盘。"),
                          platform::ui::Icon::Information);
     }
     return true;

@@ -1,8 +1,12 @@
 #pragma once
 
+class QWidget;
+
 namespace core {
 
-class TFormMain;
+class Workspace;
+struct MainMenuControls;
+struct TrayControls;
 
 // The notification-area icon of the main window and its menu: minimising
 // hides the window there, and the minimise lock asks for the password
@@ -10,7 +14,8 @@ class TFormMain;
 // it is, and the user is told so once.
 class MainTray {
 public:
-    explicit MainTray(TFormMain& form);
+    MainTray(Workspace& workspace, QWidget& window, const MainMenuControls& menu,
+             const TrayControls& tray);
 
     void PopupMenuTrayShowWindowClick();
     void PopupMenuTrayHideWindowClick();
@@ -26,7 +31,9 @@ private:
     bool unlocked();
     void RestoreWindow();
 
-    TFormMain& m_form;
+    Workspace& m_workspace;
+    QWidget& m_window;
+    const MainMenuControls& m_menu;
     bool m_toldMissing = false;
 };
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <algorithm>
+#include <initializer_list>
+
 namespace core {
 
 // The kind of a tree node, which is also its image index. 15, 35 and 36
@@ -59,6 +62,21 @@ enum TNodeKind : int {
     nkSupportItem = 54,
     nkFinishedOverlay = 55,
 };
+
+// Whether `kind` is one of `kinds`.
+inline bool isKindOf(int kind, std::initializer_list<TNodeKind> kinds) {
+    return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
+}
+
+// The four weathers a diary day carries.
+inline bool isDiaryDay(int kind) {
+    return isKindOf(kind, {nkDiarySunny, nkDiaryCloudy, nkDiaryRainy, nkDiarySnowy});
+}
+
+// The kinds whose view is a rich-text body (or, for a month, its days).
+inline bool isContentKind(int kind) {
+    return isDiaryDay(kind) || isKindOf(kind, {nkDiaryYear, nkDiaryMonth, nkDiaryNote, nkArticle});
+}
 
 // A stored weather code (6 晴 .. 9 雪) to its day kind; anything else, which
 // would name no diary day, counts as 晴.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/record_grid.h"
+
 #include <QColor>
 #include <QDate>
 #include <QString>
@@ -46,7 +48,7 @@ struct RecordView {
     bool readOnly = true;
     bool multiSelect = false;
     Surface surface = Surface::None;
-    QString grid;
+    RecordGrid grid = RecordGrid::Plan;
     QColor calendarColour;
 };
 
@@ -55,7 +57,7 @@ QDate weekFirst(const QDate& d);
 QDate weekLast(const QDate& d);
 
 // The statement and settings of a kind of the information-management tree;
-// nullopt-like empty surface and sql for kinds without a record view.
+// an empty statement and no surface for kinds without a record view.
 RecordView recordView(const ViewContext& context);
 
 } // namespace core

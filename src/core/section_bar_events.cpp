@@ -2,64 +2,95 @@
 
 #include "controls/cn_calendar.h"
 #include "controls/qel_tab_bar.h"
+#include "core/action_binding.h"
+#include "core/content_views.h"
+#include "core/diary_article_commands.h"
 #include "core/error_report.h"
-#include "core/form_main.h"
+#include "core/main_controls.h"
 #include "core/view_dispatch.h"
+#include "core/workspace.h"
 #include "platform/widgets/dc_tree.h"
 
 #include <QAction>
 
+#include <utility>
+
 namespace core {
 
-SectionBarEvents::SectionBarEvents(TFormMain& form) : m_form(form) {
-    QObject::connect(
-        form.TabBar, &controls::TQelTabBar::OnChanging, &m_form,
-        [this](bool& allowChange) { reportErrors(&m_form, [&] { TabBarChanging(allowChange); }); });
-    QObject::connect(form.TabBar, &controls::TQelTabBar::OnChange, &m_form,
-                     [this] { reportErrors(&m_form, [this] { TabBarChange(); }); });
-    QObject::connect(form.MenuViewCorvel, &QAction::triggered, &m_form,
-                     [this] { MenuViewCorvelClick(); });
-    QObject::connect(form.MenuViewDiary, &QAction::triggered, &m_form,
-                     [this] { MenuViewDiaryClick(); });
-    QObject::connect(form.MenuViewArticle, &QAction::triggered, &m_form,
-                     [this] { MenuViewArticleClick(); });
+SectionBarEvents::SectionBarEvents(Workspace& workspace, QWidget& window,
+                                   const MainMenuControls& menu, const NavigatorControls& navigator,
+                                   const CalendarControls& calendar, ContentViews& contentViews,
+                                   ViewDispatch& viewDispatch,
+                                   DiaryArticleCommands& diaryArticleCommands)
+    : m_workspace(workspace), m_window(window), m_menu(menu), m_navigator(navigator),
+      m_calendar(calendar), m_contentViews(contentViews), m_viewDispatch(viewDispatch),
+      m_diaryArticleCommands(diaryArticleCommands) {
+    QObject::connect(navigator.TabBar, &controls::TQelTabBar::OnChanging, &window,
+                     [this](bool& allowChange) { run([&] { TabBarChanging(allowChange); }); });
+    QObject::connect(navigator.TabBar, &controls::TQelTabBar::OnChange, &window,
+                     [this] { run([this] { TabBarChange(); }); });
+    bindAction(menu.MenuViewCorvel, &window, this, &SectionBarEvents::MenuViewCorvelClick);
+    bindAction(menu.MenuViewDiary, &window, this, &SectionBarEvents::MenuViewDiaryClick);
+    bindAction(menu.MenuViewArticle, &window, this, &SectionBarEvents::MenuViewArticleClick);
+}
+
+template <class Event> void SectionBarEvents::run(Event&& event) {
+    if (!m_opening) {
+        reportErrors(&m_window, event);
+        return;
+    }
+    try {
+        event();
+    } catch (...) {
+        m_openingFailure = std::current_exception();
+    }
+}
+
+void SectionBarEvents::ActivateCorvelSection() {
+    m_opening = true;
+    m_openingFailure = nullptr;
+    m_navigator.TabBar->SetActiveSection(m_navigator.TabBarCorvel);
+    m_opening = false;
+    if (m_openingFailure)
+        std::rethrow_exception(std::exchange(m_openingFailure, nullptr));
 }
 
 void SectionBarEvents::TabBarChanging(bool& allowChange) {
     // A body that could not be stored keeps its section, so it is not lost.
-    allowChange = m_form.lifetime().SavePendingRichText();
+    allowChange = m_contentViews.SaveContent();
 }
 
 void SectionBarEvents::TabBarChange() {
-    if (followers.ForgetCutNode)
-        followers.ForgetCutNode();
-    controls::TQelTabSection* section = m_form.TabBar->ActiveSection();
-    if (section == m_form.TabBarCorvel) {
-        m_form.CnCalendar->SetCalendarDate(QDate::currentDate());
-        m_form.viewDispatch().TreeChange(m_form.TabBar, m_form.TreeCorvel->selectedNode());
-        m_form.MenuViewCorvel->setChecked(true);
+    // A pending cut does not reach into another section.
+    m_workspace.FCutNode = nullptr;
+    controls::TQelTabSection* section = m_navigator.TabBar->ActiveSection();
+    if (section == m_navigator.TabBarCorvel) {
+        m_calendar.CnCalendar->SetCalendarDate(QDate::currentDate());
+        m_viewDispatch.TreeChange(m_navigator.TabBar, m_navigator.TreeCorvel->selectedNode());
+        m_menu.MenuViewCorvel->setChecked(true);
         return;
     }
-    const bool diary = section == m_form.TabBarDiary;
-    platform::widgets::DCTree* tree = diary ? m_form.TreeDiary : m_form.TreeArticle;
+    const bool diary = section == m_navigator.TabBarDiary;
+    platform::widgets::DCTree* tree = diary ? m_navigator.TreeDiary : m_navigator.TreeArticle;
     if (platform::widgets::TreeNode* node = tree->selectedNode())
-        m_form.viewDispatch().TreeChange(m_form.TabBar, node);
-    else if (const auto& add =
-                 diary ? followers.PopupMenuAddDiaryClick : followers.PopupMenuAddArticleClick)
-        add(m_form.TabBar);
-    (diary ? m_form.MenuViewDiary : m_form.MenuViewArticle)->setChecked(true);
+        m_viewDispatch.TreeChange(m_navigator.TabBar, node);
+    else if (diary)
+        m_diaryArticleCommands.PopupMenuAddDiaryClick(m_navigator.TabBar);
+    else
+        m_diaryArticleCommands.PopupMenuAddArticleClick(m_navigator.TabBar);
+    (diary ? m_menu.MenuViewDiary : m_menu.MenuViewArticle)->setChecked(true);
 }
 
 void SectionBarEvents::MenuViewCorvelClick() {
-    m_form.TabBar->SetActiveSection(m_form.TabBarCorvel);
+    m_navigator.TabBar->SetActiveSection(m_navigator.TabBarCorvel);
 }
 
 void SectionBarEvents::MenuViewDiaryClick() {
-    m_form.TabBar->SetActiveSection(m_form.TabBarDiary);
+    m_navigator.TabBar->SetActiveSection(m_navigator.TabBarDiary);
 }
 
 void SectionBarEvents::MenuViewArticleClick() {
-    m_form.TabBar->SetActiveSection(m_form.TabBarArticle);
+    m_navigator.TabBar->SetActiveSection(m_navigator.TabBarArticle);
 }
 
 } // namespace core

@@ -1,19 +1,28 @@
 #pragma once
 
-#include <functional>
+#include <exception>
 
-class QObject;
+class QWidget;
 
 namespace core {
 
-class TFormMain;
+class ContentViews;
+class DiaryArticleCommands;
+class ViewDispatch;
+class Workspace;
+struct CalendarControls;
+struct MainMenuControls;
+struct NavigatorControls;
 
 // The section bar's two events and the View menu's section items: leaving a
 // section saves pending rich text; entering one shows the view of its
 // tree's selected node and checks the section's menu item.
 class SectionBarEvents {
 public:
-    explicit SectionBarEvents(TFormMain& form);
+    SectionBarEvents(Workspace& workspace, QWidget& window, const MainMenuControls& menu,
+                     const NavigatorControls& navigator, const CalendarControls& calendar,
+                     ContentViews& contentViews, ViewDispatch& viewDispatch,
+                     DiaryArticleCommands& diaryArticleCommands);
 
     void TabBarChanging(bool& allowChange);
     void TabBarChange();
@@ -21,20 +30,24 @@ public:
     void MenuViewDiaryClick();
     void MenuViewArticleClick();
 
-    // What the node commands plug in; unset ones are skipped.
-    struct Followers {
-        // Forgets the source node of a pending cut.
-        std::function<void()> ForgetCutNode;
-        // Adds today's diary entry: entering the diary section when its tree
-        // has no selected node.
-        std::function<void(QObject* sender)> PopupMenuAddDiaryClick;
-        // Adds a document: entering the documents section when its tree has
-        // no selected node.
-        std::function<void(QObject* sender)> PopupMenuAddArticleClick;
-    } followers;
+    // Makes the information-management section active as the window opens.
+    // A failure of its first view is thrown to the caller, not reported, so
+    // that the opening fails as a whole.
+    void ActivateCorvelSection();
 
 private:
-    TFormMain& m_form;
+    template <class Event> void run(Event&& event);
+
+    Workspace& m_workspace;
+    QWidget& m_window;
+    const MainMenuControls& m_menu;
+    const NavigatorControls& m_navigator;
+    const CalendarControls& m_calendar;
+    ContentViews& m_contentViews;
+    ViewDispatch& m_viewDispatch;
+    DiaryArticleCommands& m_diaryArticleCommands;
+    bool m_opening = false;
+    std::exception_ptr m_openingFailure;
 };
 
 } // namespace core

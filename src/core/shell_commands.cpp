@@ -1,8 +1,9 @@
 #include "core/shell_commands.h"
 
-#include "core/application.h"
+#include "core/action_binding.h"
 #include "core/error_report.h"
-#include "core/form_main.h"
+#include "core/main_controls.h"
+#include "core/product_texts.h"
 #include "platform/app_paths.h"
 #include "platform/shell.h"
 #include "platform/ui/dialogs.h"
@@ -10,18 +11,15 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QWidget>
 
 namespace core {
 
-ShellCommands::ShellCommands(TFormMain& form) : m_form(form) {
-    auto bind = [&](QAction* action, void (ShellCommands::*handler)()) {
-        QObject::connect(action, &QAction::triggered, &m_form,
-                         [this, handler] { (this->*handler)(); });
-    };
-    bind(form.MenuToolsDesktop, &ShellCommands::MenuToolsDesktopClick);
-    bind(form.MenuHelpContent, &ShellCommands::MenuHelpContentClick);
-    bind(form.MenuHelpEmailto, &ShellCommands::MenuHelpEmailtoClick);
-    bind(form.MenuHelpHomePage, &ShellCommands::MenuHelpHomePageClick);
+ShellCommands::ShellCommands(QWidget& window, const MainMenuControls& menu) : m_window(window) {
+    bindAction(menu.MenuToolsDesktop, &window, this, &ShellCommands::MenuToolsDesktopClick);
+    bindAction(menu.MenuHelpContent, &window, this, &ShellCommands::MenuHelpContentClick);
+    bindAction(menu.MenuHelpEmailto, &window, this, &ShellCommands::MenuHelpEmailtoClick);
+    bindAction(menu.MenuHelpHomePage, &window, this, &ShellCommands::MenuHelpHomePageClick);
 }
 
 void ShellCommands::MenuToolsDesktopClick() {
@@ -29,13 +27,13 @@ void ShellCommands::MenuToolsDesktopClick() {
         kApplicationTitle, QCoreApplication::applicationFilePath(),
         platform::AppPaths::programDir());
     if (!error.isEmpty())
-        showError(&m_form, error);
+        showError(&m_window, error);
 }
 
 void ShellCommands::MenuHelpContentClick() {
     const QString help = platform::AppPaths::programFile(QStringLiteral("tesmora.chm"));
     if (!QFileInfo(help).isFile()) {
-        platform::ui::Dialogs::message(&m_form, QStringLiteral("找不到帮助文件“%1”。").arg(help));
+        platform::ui::Dialogs::message(&m_window, QStringLiteral("找不到帮助文件“%1”。").arg(help));
         return;
     }
     platform::Shell::openFile(help);

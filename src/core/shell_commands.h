@@ -1,14 +1,16 @@
 #pragma once
 
+class QWidget;
+
 namespace core {
 
-class TFormMain;
+struct MainMenuControls;
 
 // The main window's commands that hand work to the desktop: the desktop
 // launcher, the help file, mail to the maker and the maker's home page.
 class ShellCommands {
 public:
-    explicit ShellCommands(TFormMain& form);
+    ShellCommands(QWidget& window, const MainMenuControls& menu);
 
     void MenuToolsDesktopClick();
     void MenuHelpContentClick();
@@ -16,7 +18,7 @@ public:
     void MenuHelpHomePageClick();
 
 private:
-    TFormMain& m_form;
+    QWidget& m_window;
 };
 
 } // namespace core

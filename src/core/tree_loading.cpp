@@ -21,14 +21,21 @@ struct FixedNode {
 
 const QString kTesmora = QStringLiteral("tesmora");
 
-QString yearText(int year) { return QStringLiteral("%1年").arg(year, 2, 10, QLatin1Char('0')); }
-QString monthText(int month) { return QStringLiteral("%1月").arg(month, 2, 10, QLatin1Char('0')); }
-QString dayText(int day) { return QStringLiteral("%1日").arg(day, 2, 10, QLatin1Char('0')); }
+QString yearText(int year) {
+    return QStringLiteral("%1年").arg(year, 2, 10, QLatin1Char('0'));
+}
+QString monthText(int month) {
+    return QStringLiteral("%1月").arg(month, 2, 10, QLatin1Char('0'));
+}
+QString dayText(int day) {
+    return QStringLiteral("%1日").arg(day, 2, 10, QLatin1Char('0'));
+}
 
 } // namespace
 
 TreeLoading::TreeLoading(Workspace& workspace, DCTree& treeDiary)
-    : m_workspace(workspace), m_treeDiary(treeDiary) {}
+    : m_workspace(workspace), m_treeDiary(treeDiary) {
+}
 
 TreeLoading::TreeNode* TreeLoading::addNode(DCTree& tree, TreeNode* parent, const QString& text,
                                             int kind, const QString& key) {
@@ -87,7 +94,8 @@ void TreeLoading::LoadCorvelTree(DCTree& tree) {
              {nkWorkYear, "本年安排"}});
     TreeNode* staff = addArea(QStringLiteral("03"), nkBirthdayCalendar, "人力资源－生日日历",
                               {{nkAnniversary, "入职周年"}});
-    addRows(tree, staff, QStringLiteral("Select id,department From my_department Order By department"),
+    addRows(tree, staff,
+            QStringLiteral("Select id,department From my_department Order By department"),
             nkDepartment, QStringLiteral("department"), QStringLiteral("id"));
     if (finance)
         addArea(QStringLiteral("04"), nkFinanceCalendar, "迷你财务－财务日历",
@@ -217,7 +225,8 @@ void TreeLoading::loadChildrenOf(TreeNode* c) {
         addStoredFiles(tree, c, key);
         break;
     case nkMoneyRoot:
-        addRows(tree, c, QStringLiteral("Select distinct projectid From my_money Order By projectid"),
+        addRows(tree, c,
+                QStringLiteral("Select distinct projectid From my_money Order By projectid"),
                 nkMoneySubject, QStringLiteral("projectid"), QStringLiteral("projectid"));
         break;
     case nkBankRoot:
@@ -282,8 +291,8 @@ QString TreeLoading::DayOfWeekAbbr(const QDate& date) {
     return QString::fromLatin1(names[date.dayOfWeek() % 7]);
 }
 
-TreeLoading::TreeNode* TreeLoading::AddDiaryNode(TreeNode* parent, const QString& text, DCTree& tree,
-                                                 int kind, const QString& key) {
+TreeLoading::TreeNode* TreeLoading::AddDiaryNode(TreeNode* parent, const QString& text,
+                                                 DCTree& tree, int kind, const QString& key) {
     QString caption = text;
     if (text.contains(QStringLiteral("日")))
         caption += QLatin1Char(' ') + DayOfWeekAbbr(platform::parseShortDate(key));
@@ -312,21 +321,25 @@ bool TreeLoading::LocateDiaryNode(const QDate& date) {
     return true;
 }
 
-void TreeLoading::AddDiaryDateNode(const QDate& date) {
+TreeLoading::TreeNode* TreeLoading::AddDiaryDateNode(const QDate& date) {
     DCTree& tree = m_treeDiary;
     TreeNode* year = findChild(tree, nullptr, QString::number(date.year()));
     TreeNode* month = nullptr;
     if (!year) {
-        year = addNode(tree, nullptr, yearText(date.year()), nkDiaryYear, QString::number(date.year()));
+        year = addNode(tree, nullptr, yearText(date.year()), nkDiaryYear,
+                       QString::number(date.year()));
     } else {
         month = findChild(tree, year, QString::number(date.month()));
     }
     if (!month)
-        month = addNode(tree, year, monthText(date.month()), nkDiaryMonth, QString::number(date.month()));
-    TreeNode* day = AddDiaryNode(month, dayText(date.day()), tree, nkDiarySunny, platform::shortDate(date));
+        month = addNode(tree, year, monthText(date.month()), nkDiaryMonth,
+                        QString::number(date.month()));
+    TreeNode* day =
+        AddDiaryNode(month, dayText(date.day()), tree, nkDiarySunny, platform::shortDate(date));
     tree.beginUpdate();
     tree.setSelectedNode(day);
     tree.endUpdate();
+    return day;
 }
 
 } // namespace core

@@ -34,7 +34,9 @@ public:
     TreeNode* AddDiaryNode(TreeNode* parent, const QString& text, DCTree& tree, int kind,
                            const QString& key);
     bool LocateDiaryNode(const QDate& date);
-    void AddDiaryDateNode(const QDate& date);
+    // Adds the day node of `date`, with the year and month nodes it lacks, and
+    // selects it; returns the day node.
+    TreeNode* AddDiaryDateNode(const QDate& date);
 
 private:
     TreeNode* addNode(DCTree& tree, TreeNode* parent, const QString& text, int kind,

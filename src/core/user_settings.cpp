@@ -2,7 +2,9 @@
 
 #include "controls/qel_tab_bar.h"
 #include "controls/qel_tab_section.h"
-#include "core/form_main.h"
+#include "core/main_controls.h"
+#include "core/view_commands.h"
+#include "core/workspace.h"
 #include "platform/app_paths.h"
 #include "platform/ini_file.h"
 #include "platform/registry.h"
@@ -13,27 +15,27 @@ namespace core {
 
 namespace {
 
-using Colour = ViewCommands::Colour;
+using Colour = WindowColour;
 
 const QString kMinLockKey = QStringLiteral("software\\Tesmora");
 const QString kMinLock = QStringLiteral("MinLock");
 
 struct Flag {
     const char* key;
-    QAction* TFormMain::*item;
+    QAction* MainMenuControls::*item;
     int byDefault;
 };
 
 // In the order they are read and written.
 const Flag kFlags[] = {
-    {"ToolsBarVisible", &TFormMain::MenuViewToolsBar, 1},
-    {"FormatBarVisible", &TFormMain::MenuViewFormatBar, 1},
-    {"StatusBarVisible", &TFormMain::MenuViewStatusBar, 1},
-    {"NavigatorVisible", &TFormMain::MenuViewNavigator, 1},
-    {"TreeViewAutoExpand", &TFormMain::MenuToolsAutoExpand, 1},
-    {"QuitWarning", &TFormMain::MenuToolsQuitWarning, 1},
-    {"ToolsBarPos", &TFormMain::MenuToolsToolsBarBottom, 0},
-    {"ButtonSound", &TFormMain::MenuToolsSoundEnable, 1},
+    {"ToolsBarVisible", &MainMenuControls::MenuViewToolsBar, 1},
+    {"FormatBarVisible", &MainMenuControls::MenuViewFormatBar, 1},
+    {"StatusBarVisible", &MainMenuControls::MenuViewStatusBar, 1},
+    {"NavigatorVisible", &MainMenuControls::MenuViewNavigator, 1},
+    {"TreeViewAutoExpand", &MainMenuControls::MenuToolsAutoExpand, 1},
+    {"QuitWarning", &MainMenuControls::MenuToolsQuitWarning, 1},
+    {"ToolsBarPos", &MainMenuControls::MenuToolsToolsBarBottom, 0},
+    {"ButtonSound", &MainMenuControls::MenuToolsSoundEnable, 1},
 };
 
 const char* const kNavigatorWidth = "NavigatorWidth";
@@ -55,7 +57,9 @@ const ColourKey kColours[] = {
 
 } // namespace
 
-UserSettings::UserSettings(TFormMain& form) : m_form(form) {
+UserSettings::UserSettings(Workspace& workspace, const MainMenuControls& menu,
+                           const NavigatorControls& navigator, ViewCommands& view)
+    : m_workspace(workspace), m_menu(menu), m_navigator(navigator), m_view(view) {
 }
 
 QString UserSettings::sectionOf(const QString& user) {
@@ -64,18 +68,18 @@ QString UserSettings::sectionOf(const QString& user) {
 
 void UserSettings::Read() {
     const platform::IniFile ini(platform::AppPaths::settingsFile());
-    const QString user = m_form.workspace().LoginState.CurrentUser;
+    const QString user = m_workspace.LoginState.CurrentUser;
     QString section = sectionOf(user);
     if (!ini.sectionExists(section) && ini.sectionExists(user))
         section = user;
 
     for (const Flag& flag : kFlags)
-        (m_form.*flag.item)
+        (m_menu.*flag.item)
             ->setChecked(ini.readInteger(section, QLatin1String(flag.key), flag.byDefault) == 1);
-    const QColor tabColour = m_form.PanelMain->palette().color(QPalette::Window);
-    for (controls::TQelTabSection* tab : m_form.TabBar->sections())
+    const QColor tabColour = m_navigator.PanelMain->palette().color(QPalette::Window);
+    for (controls::TQelTabSection* tab : m_navigator.TabBar->sections())
         tab->SetTabColor(tabColour);
-    ViewCommands& view = m_form.viewCommands();
+    ViewCommands& view = m_view;
     for (const ColourKey& colour : kColours)
         view.setColour(colour.colour, numberColour(ini.readInteger(
                                           section, QLatin1String(colour.key), colour.byDefault)));
@@ -90,11 +94,11 @@ void UserSettings::Read() {
 
 void UserSettings::Write() {
     platform::IniFile ini(platform::AppPaths::settingsFile());
-    const QString section = sectionOf(m_form.workspace().LoginState.CurrentUser);
+    const QString section = sectionOf(m_workspace.LoginState.CurrentUser);
     for (const Flag& flag : kFlags)
         ini.writeInteger(section, QLatin1String(flag.key),
-                         (m_form.*flag.item)->isChecked() ? 1 : 0);
-    const ViewCommands& view = m_form.viewCommands();
+                         (m_menu.*flag.item)->isChecked() ? 1 : 0);
+    const ViewCommands& view = m_view;
     ini.writeInteger(section, QLatin1String(kNavigatorWidth), view.NavigatorWidth());
     for (const ColourKey& colour : kColours)
         ini.writeInteger(section, QLatin1String(colour.key),
@@ -102,7 +106,7 @@ void UserSettings::Write() {
 }
 
 void UserSettings::ReadMinLock() {
-    m_form.MenuToolsMinLock->setChecked(
+    m_menu.MenuToolsMinLock->setChecked(
         platform::Registry::read(kMinLockKey, kMinLock).toString() == QLatin1String("yes"));
 }
 
@@ -111,7 +115,7 @@ void UserSettings::WriteMinLock(bool locked) {
                               locked ? QStringLiteral("yes") : QStringLiteral("no"));
 }
 
-QColor UserSettings::defaultColour(ViewCommands::Colour which) {
+QColor UserSettings::defaultColour(WindowColour which) {
     for (const ColourKey& colour : kColours)
         if (colour.colour == which)
             return numberColour(colour.byDefault);

@@ -1,20 +1,24 @@
 #pragma once
 
-#include "core/view_commands.h"
+#include "core/window_colours.h"
 
 #include <QColor>
 #include <QString>
 
 namespace core {
 
-class TFormMain;
+class ViewCommands;
+class Workspace;
+struct MainMenuControls;
+struct NavigatorControls;
 
 // The user's window settings in "Tesmora.ini": read into the window at its
 // first show, written back at close. Also the minimise lock, which lives in
 // the registry and so is shared by every user of the desktop account.
 class UserSettings {
 public:
-    explicit UserSettings(TFormMain& form);
+    UserSettings(Workspace& workspace, const MainMenuControls& menu,
+                 const NavigatorControls& navigator, ViewCommands& view);
 
     // The user's section. The prefix keeps it apart from the data-file list's
     // sections ("TesmoraFile" and the files' paths) whatever the user is named.
@@ -30,14 +34,17 @@ public:
     static void WriteMinLock(bool locked);
 
     // The colour a first login gets.
-    static QColor defaultColour(ViewCommands::Colour which);
+    static QColor defaultColour(WindowColour which);
 
     // The platform's colour number: blue × 65536 + green × 256 + red.
     static int colourNumber(const QColor& colour);
     static QColor numberColour(int number);
 
 private:
-    TFormMain& m_form;
+    Workspace& m_workspace;
+    const MainMenuControls& m_menu;
+    const NavigatorControls& m_navigator;
+    ViewCommands& m_view;
 };
 
 } // namespace core

@@ -4,7 +4,8 @@
 #include "controls/menu_bar.h"
 #include "controls/qel_tab_bar.h"
 #include "controls/qel_tab_section.h"
-#include "core/form_main.h"
+#include "core/action_binding.h"
+#include "core/main_controls.h"
 #include "core/user_settings.h"
 #include "platform/ui/dialogs.h"
 #include "platform/widgets/dc_tree.h"
@@ -30,39 +31,43 @@ void setPaletteColour(QWidget* widget, QPalette::ColorRole role, const QColor& c
 
 } // namespace
 
-ViewCommands::ViewCommands(TFormMain& form) : m_form(form) {
+ViewCommands::ViewCommands(QWidget& window, const FrameControls& frame,
+                           const MainMenuControls& menu, const ToolsBarControls& toolsBar,
+                           const NavigatorControls& navigator, const DocumentControls& document,
+                           const EditPanelControls& editPanels, const StatusControls& status)
+    : m_window(window), m_frame(frame), m_menu(menu), m_toolsBar(toolsBar), m_navigator(navigator),
+      m_document(document), m_editPanels(editPanels), m_status(status) {
     auto bind = [&](QAction* action, void (ViewCommands::*handler)()) {
-        QObject::connect(action, &QAction::triggered, &m_form,
-                         [this, handler] { (this->*handler)(); });
+        bindAction(action, &window, this, handler);
     };
-    bind(form.MenuViewToolsBar, &ViewCommands::MenuViewToolsBarClick);
-    bind(form.MenuViewFormatBar, &ViewCommands::MenuViewFormatBarClick);
-    bind(form.MenuViewStatusBar, &ViewCommands::MenuViewStatusBarClick);
-    bind(form.MenuViewNavigator, &ViewCommands::MenuViewNavigatorClick);
-    bind(form.MenuToolsToolsBarBottom, &ViewCommands::MenuToolsToolsBarBottomClick);
-    bind(form.MenuToolsAutoExpand, &ViewCommands::MenuToolsAutoExpandClick);
-    bind(form.MenuToolsSoundEnable, &ViewCommands::MenuToolsSoundEnableClick);
-    bind(form.MenuToolsMinLock, &ViewCommands::MenuToolsMinLockClick);
-    for (QAction* item : {form.MenuToolsStatusBarFontColor, form.MenuToolsStatusBarColor,
-                          form.MenuToolsPanelEditColor, form.MenuToolsTitleFontColor})
-        QObject::connect(item, &QAction::triggered, &m_form,
+    bind(menu.MenuViewToolsBar, &ViewCommands::MenuViewToolsBarClick);
+    bind(menu.MenuViewFormatBar, &ViewCommands::MenuViewFormatBarClick);
+    bind(menu.MenuViewStatusBar, &ViewCommands::MenuViewStatusBarClick);
+    bind(menu.MenuViewNavigator, &ViewCommands::MenuViewNavigatorClick);
+    bind(menu.MenuToolsToolsBarBottom, &ViewCommands::MenuToolsToolsBarBottomClick);
+    bind(menu.MenuToolsAutoExpand, &ViewCommands::MenuToolsAutoExpandClick);
+    bind(menu.MenuToolsSoundEnable, &ViewCommands::MenuToolsSoundEnableClick);
+    bind(menu.MenuToolsMinLock, &ViewCommands::MenuToolsMinLockClick);
+    for (QAction* item : {menu.MenuToolsStatusBarFontColor, menu.MenuToolsStatusBarColor,
+                          menu.MenuToolsPanelEditColor, menu.MenuToolsTitleFontColor})
+        QObject::connect(item, &QAction::triggered, &window,
                          [this, item] { MenuToolsTitleFontColorClick(item); });
-    QObject::connect(form.BtnViewTree, &controls::TKvxDynaButon::clicked, &m_form,
+    QObject::connect(toolsBar.BtnViewTree, &controls::TKvxDynaButon::clicked, &window,
                      [this] { BtnViewTreeClick(); });
-    m_titleFontColour = UserSettings::defaultColour(Colour::TitleFont);
-    setColour(Colour::TitleFont, m_titleFontColour);
+    m_titleFontColour = UserSettings::defaultColour(WindowColour::TitleFont);
+    setColour(WindowColour::TitleFont, m_titleFontColour);
 }
 
 void ViewCommands::MenuViewToolsBarClick() {
-    m_form.PanelToolsBar->setVisible(m_form.MenuViewToolsBar->isChecked());
+    m_toolsBar.PanelToolsBar->setVisible(m_menu.MenuViewToolsBar->isChecked());
 }
 
 void ViewCommands::MenuViewFormatBarClick() {
-    m_form.PanelFormatBar->setVisible(m_form.MenuViewFormatBar->isChecked());
+    m_document.PanelFormatBar->setVisible(m_menu.MenuViewFormatBar->isChecked());
 }
 
 void ViewCommands::MenuViewStatusBarClick() {
-    m_form.PanelStatusBar->setVisible(m_form.MenuViewStatusBar->isChecked());
+    m_status.PanelStatusBar->setVisible(m_menu.MenuViewStatusBar->isChecked());
 }
 
 void ViewCommands::MenuViewNavigatorClick() {
@@ -70,13 +75,13 @@ void ViewCommands::MenuViewNavigatorClick() {
 }
 
 void ViewCommands::BtnViewTreeClick() {
-    m_form.MenuViewNavigator->setChecked(!m_form.MenuViewNavigator->isChecked());
+    m_menu.MenuViewNavigator->setChecked(!m_menu.MenuViewNavigator->isChecked());
     ShowNavigator();
 }
 
 void ViewCommands::ShowNavigator() {
     // The splitter's handle goes with the section bar.
-    m_form.TabBar->setVisible(m_form.MenuViewNavigator->isChecked());
+    m_navigator.TabBar->setVisible(m_menu.MenuViewNavigator->isChecked());
 }
 
 void ViewCommands::MenuToolsToolsBarBottomClick() {
@@ -92,22 +97,22 @@ void ViewCommands::MenuToolsSoundEnableClick() {
 }
 
 void ViewCommands::MenuToolsMinLockClick() {
-    UserSettings::WriteMinLock(m_form.MenuToolsMinLock->isChecked());
+    UserSettings::WriteMinLock(m_menu.MenuToolsMinLock->isChecked());
 }
 
 void ViewCommands::MenuToolsTitleFontColorClick(QAction* sender) {
-    const std::optional<QColor> chosen = platform::ui::Dialogs::colour(&m_form, m_dialogColour);
+    const std::optional<QColor> chosen = platform::ui::Dialogs::colour(&m_window, m_dialogColour);
     if (!chosen)
         return;
     m_dialogColour = *chosen;
-    if (sender == m_form.MenuToolsStatusBarColor)
-        setColour(Colour::StatusBarFill, *chosen);
-    else if (sender == m_form.MenuToolsTitleFontColor)
-        setColour(Colour::TitleFont, *chosen);
-    else if (sender == m_form.MenuToolsPanelEditColor)
-        setColour(Colour::PanelEditFill, *chosen);
-    else if (sender == m_form.MenuToolsStatusBarFontColor)
-        setColour(Colour::StatusBarFont, *chosen);
+    if (sender == m_menu.MenuToolsStatusBarColor)
+        setColour(WindowColour::StatusBarFill, *chosen);
+    else if (sender == m_menu.MenuToolsTitleFontColor)
+        setColour(WindowColour::TitleFont, *chosen);
+    else if (sender == m_menu.MenuToolsPanelEditColor)
+        setColour(WindowColour::PanelEditFill, *chosen);
+    else if (sender == m_menu.MenuToolsStatusBarFontColor)
+        setColour(WindowColour::StatusBarFont, *chosen);
 }
 
 void ViewCommands::ShowBarsByChecks() {
@@ -119,66 +124,66 @@ void ViewCommands::ShowBarsByChecks() {
 
 void ViewCommands::ApplyToolsBarPosition() {
     // At the bottom the tool bar stands just above the status line.
-    auto* layout = static_cast<QVBoxLayout*>(m_form.PanelBkGnd->layout());
-    layout->removeWidget(m_form.PanelToolsBar);
-    const int index = m_form.MenuToolsToolsBarBottom->isChecked()
-                          ? layout->indexOf(m_form.PanelStatusBar)
-                          : layout->indexOf(m_form.MainMenuBar) + 1;
-    layout->insertWidget(index, m_form.PanelToolsBar);
+    auto* layout = static_cast<QVBoxLayout*>(m_frame.PanelBkGnd->layout());
+    layout->removeWidget(m_toolsBar.PanelToolsBar);
+    const int index = m_menu.MenuToolsToolsBarBottom->isChecked()
+                          ? layout->indexOf(m_status.PanelStatusBar)
+                          : layout->indexOf(m_menu.MainMenuBar) + 1;
+    layout->insertWidget(index, m_toolsBar.PanelToolsBar);
 }
 
 void ViewCommands::ApplyAutoExpand() {
     for (platform::widgets::DCTree* tree :
-         {m_form.TreeCorvel, m_form.TreeDiary, m_form.TreeArticle})
-        tree->setAutoExpand(m_form.MenuToolsAutoExpand->isChecked());
+         {m_navigator.TreeCorvel, m_navigator.TreeDiary, m_navigator.TreeArticle})
+        tree->setAutoExpand(m_menu.MenuToolsAutoExpand->isChecked());
 }
 
 void ViewCommands::ApplyButtonSound() {
-    controls::TKvxDynaButon::SetSoundEnableAll(&m_form, m_form.MenuToolsSoundEnable->isChecked());
+    controls::TKvxDynaButon::SetSoundEnableAll(&m_window, m_menu.MenuToolsSoundEnable->isChecked());
 }
 
-QColor ViewCommands::colour(Colour which) const {
+QColor ViewCommands::colour(WindowColour which) const {
     switch (which) {
-    case Colour::TitleFont:
+    case WindowColour::TitleFont:
         return m_titleFontColour;
-    case Colour::StatusBarFont:
-        return paletteColour(m_form.StatusBar, QPalette::WindowText);
-    case Colour::StatusBarFill:
-        return paletteColour(m_form.StatusBar, QPalette::Window);
-    case Colour::PanelEditFill:
-        return paletteColour(m_form.PanelEdit, QPalette::Window);
+    case WindowColour::StatusBarFont:
+        return paletteColour(m_status.StatusBar, QPalette::WindowText);
+    case WindowColour::StatusBarFill:
+        return paletteColour(m_status.StatusBar, QPalette::Window);
+    case WindowColour::PanelEditFill:
+        return paletteColour(m_editPanels.PanelEdit, QPalette::Window);
     }
     return {};
 }
 
-void ViewCommands::setColour(Colour which, const QColor& colour) {
+void ViewCommands::setColour(WindowColour which, const QColor& colour) {
     switch (which) {
-    case Colour::TitleFont:
+    case WindowColour::TitleFont:
         // The caption's look comes from a style sheet, which outranks a palette.
         m_titleFontColour = colour;
-        m_form.LabelCaption->setStyleSheet(
+        m_frame.LabelCaption->setStyleSheet(
             QStringLiteral("color: %1; background: transparent;").arg(colour.name()));
         return;
-    case Colour::StatusBarFont:
-        setPaletteColour(m_form.StatusBar, QPalette::WindowText, colour);
+    case WindowColour::StatusBarFont:
+        setPaletteColour(m_status.StatusBar, QPalette::WindowText, colour);
         return;
-    case Colour::StatusBarFill:
-        setPaletteColour(m_form.StatusBar, QPalette::Window, colour);
+    case WindowColour::StatusBarFill:
+        setPaletteColour(m_status.StatusBar, QPalette::Window, colour);
         return;
-    case Colour::PanelEditFill:
-        setPaletteColour(m_form.PanelEdit, QPalette::Window, colour);
+    case WindowColour::PanelEditFill:
+        setPaletteColour(m_editPanels.PanelEdit, QPalette::Window, colour);
         return;
     }
 }
 
 int ViewCommands::NavigatorWidth() const {
-    return m_form.TabBar->width();
+    return m_navigator.TabBar->width();
 }
 
 void ViewCommands::SetNavigatorWidth(int width) {
-    QList<int> sizes = m_form.SplitterV->sizes();
+    QList<int> sizes = m_navigator.SplitterV->sizes();
     const int total = sizes.value(0) + sizes.value(1);
-    m_form.SplitterV->setSizes({width, std::max(total - width, 1)});
+    m_navigator.SplitterV->setSizes({width, std::max(total - width, 1)});
 }
 
 } // namespace core

@@ -1,12 +1,21 @@
 #pragma once
 
+#include "core/window_colours.h"
+
 #include <QColor>
 
 class QAction;
+class QWidget;
 
 namespace core {
 
-class TFormMain;
+struct FrameControls;
+struct MainMenuControls;
+struct NavigatorControls;
+struct ToolsBarControls;
+struct DocumentControls;
+struct EditPanelControls;
+struct StatusControls;
 
 // The view toggles, the tool bar's place, the trees' automatic expansion,
 // the button sounds, the minimise lock and the four colour commands of the
@@ -14,7 +23,10 @@ class TFormMain;
 // settings read them from here at close and put them back at show.
 class ViewCommands {
 public:
-    explicit ViewCommands(TFormMain& form);
+    ViewCommands(QWidget& window, const FrameControls& frame, const MainMenuControls& menu,
+                 const ToolsBarControls& toolsBar, const NavigatorControls& navigator,
+                 const DocumentControls& document, const EditPanelControls& editPanels,
+                 const StatusControls& status);
 
     void MenuViewToolsBarClick();
     void MenuViewFormatBarClick();
@@ -34,9 +46,8 @@ public:
     void ApplyAutoExpand();
     void ApplyButtonSound();
 
-    enum class Colour { TitleFont, StatusBarFont, StatusBarFill, PanelEditFill };
-    QColor colour(Colour which) const;
-    void setColour(Colour which, const QColor& colour);
+    QColor colour(WindowColour which) const;
+    void setColour(WindowColour which, const QColor& colour);
 
     int NavigatorWidth() const;
     void SetNavigatorWidth(int width);
@@ -44,7 +55,14 @@ public:
 private:
     void ShowNavigator();
 
-    TFormMain& m_form;
+    QWidget& m_window;
+    const FrameControls& m_frame;
+    const MainMenuControls& m_menu;
+    const ToolsBarControls& m_toolsBar;
+    const NavigatorControls& m_navigator;
+    const DocumentControls& m_document;
+    const EditPanelControls& m_editPanels;
+    const StatusControls& m_status;
     QColor m_titleFontColour;
     // The colour dialog opens on the colour last chosen in it.
     QColor m_dialogColour = Qt::black;

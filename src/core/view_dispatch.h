@@ -1,11 +1,9 @@
 #pragma once
 
+#include "core/main_controls.h"
 #include "core/record_view.h"
 
-#include <functional>
-
 class QObject;
-class QWidget;
 
 namespace platform::widgets {
 class TreeNode;
@@ -16,35 +14,27 @@ class DBGridTen;
 
 namespace core {
 
-class TFormMain;
+class ContentViews;
+class RecordHooks;
+class Workspace;
 
 // The one place where a view opens: `TreeChange` remembers the node, resets
-// the filter fields and sort, opens the record query for the node's kind and
-// brings its surface to the front, then lets the command states, the status
-// line and the editing panel follow.
+// the filter fields and sort, opens the record query for the node's kind (or
+// the content view of a diary or document node) and brings its surface to
+// the front, then lets the editing panel follow.
 class ViewDispatch {
 public:
     using TreeNode = platform::widgets::TreeNode;
 
-    explicit ViewDispatch(TFormMain& form);
+    ViewDispatch(Workspace& workspace, const NavigatorControls& navigator,
+                 const CalendarControls& calendar, const RecordGridControls& grids,
+                 const FilterBarControls& filterBar, const EditPanelControls& editPanels,
+                 ContentViews& contentViews, RecordHooks& records);
 
     void TreeChange(QObject* sender, TreeNode* node);
 
     // The grid the grid printer prints.
     controls::DBGridTen* printedGrid() const { return m_printedGrid; }
-
-    // What the other behaviours of the window plug in; unset ones are skipped.
-    struct Followers {
-        std::function<void(QObject* sender)> ComboBoxFieldNameChange;
-        std::function<void(TreeNode*)> LoadMoneyPickLists;
-        std::function<void()> ShowMoneyPie;
-        std::function<void()> ShowImagePreview;
-        // The content views of the diary and document trees.
-        std::function<void(QObject* sender, TreeNode*)> ShowContentView;
-        std::function<void(TreeNode*)> UpdateCommandStates;
-        std::function<void(TreeNode*)> UpdateStatusLine;
-        std::function<void()> rsCorvelAfterScroll;
-    } followers;
 
     // What the dispatch knows of a node of the information-management tree.
     ViewContext contextOf(TreeNode* node) const;
@@ -53,9 +43,15 @@ private:
     void SetFilterFields(int kind);
     void ShowRecordView(TreeNode* node);
     void ApplyRecordView(TreeNode* node, const RecordView& view);
-    void ShowFileNodeInArticleTree(TreeNode* node);
 
-    TFormMain& m_form;
+    Workspace& m_workspace;
+    const NavigatorControls& m_navigator;
+    const CalendarControls& m_calendar;
+    const RecordGridControls& m_grids;
+    const FilterBarControls& m_filterBar;
+    const EditPanelControls& m_editPanels;
+    ContentViews& m_contentViews;
+    RecordHooks& m_records;
     controls::DBGridTen* m_printedGrid = nullptr;
 };
 

@@ -73,7 +73,7 @@ protected:
     }
 
     ContentViews& views() { return form().contentViews(); }
-    platform::richtext::RichViewEdit& editor() { return *form().RichViewEdit; }
+    platform::richtext::RichViewEdit& editor() { return *controls().RichViewEdit; }
 
     // Diary days with their bodies; the tree is loaded from them and the
     // diary section made active.
@@ -89,8 +89,8 @@ protected:
                 q.field("Content").setBytes(body);
             q.post();
         }
-        form().TabBar->SetActiveSection(form().TabBarDiary);
-        form().treeLoading().LoadDiaryTree(*form().TreeDiary);
+        form().treeLoading().LoadDiaryTree(*controls().TreeDiary);
+        controls().TabBar->SetActiveSection(controls().TabBarDiary);
     }
 
     QByteArray storedBody(const QString& table, const QString& where) {
@@ -111,14 +111,14 @@ protected:
     }
 
     TreeNode* diaryNode(const QString& key) {
-        for (TreeNode* n = form().TreeDiary->firstRoot(); n; n = n->nextInTree())
+        for (TreeNode* n = controls().TreeDiary->firstRoot(); n; n = n->nextInTree())
             if (n->dataText() == key)
                 return n;
         return nullptr;
     }
     TreeNode* dayNode(const QDate& date) { return diaryNode(platform::shortDate(date)); }
 
-    bool select(TreeNode* node) { return form().TreeDiary->setSelectedNode(node); }
+    bool select(TreeNode* node) { return controls().TreeDiary->setSelectedNode(node); }
 
     void installStencil() {
         QFile::remove(file.folder() + "/stencil.kvx");
@@ -146,7 +146,7 @@ TEST_F(ContentViewsTest, MovingBetweenDaysWithoutTypingWritesNothing) {
     ASSERT_TRUE(select(dayNode(kDay1)));
     EXPECT_TRUE(views().SaveContent());
     EXPECT_EQ(totalChanges(), before);
-    EXPECT_EQ(form().PanelWork->currentWidget(), form().PanelDocument);
+    EXPECT_EQ(controls().PanelWork->currentWidget(), controls().PanelDocument);
 }
 
 TEST_F(ContentViewsTest, TypingThenMovingStoresTheFirstDayBeforeTheSecondLoads) {
@@ -233,7 +233,7 @@ TEST_F(ContentViewsTest, YearSummaryIsCreatedAndSeededOnFirstSelectionOnly) {
     ASSERT_TRUE(year);
     ASSERT_TRUE(select(year));
     EXPECT_TRUE(storedBody(summaryTable, "ID='2024'").isNull()) << "row posted, text not yet";
-    EXPECT_EQ(form().CnCalendar->CalendarDate(), QDate(2024, 1, 1));
+    EXPECT_EQ(controls().CnCalendar->CalendarDate(), QDate(2024, 1, 1));
     EXPECT_EQ(editor().document()->begin().text(), "年度总结");
     EXPECT_TRUE(editor().isModified());
     const QString standIn = QFontInfo(controls::cjkFont("微软雅黑", 10)).family();
@@ -257,22 +257,23 @@ TEST_F(ContentViewsTest, MonthShowsTheCalendarAndNoteAllowsMultiSelection) {
     TreeNode* month = diaryNode("5");
     ASSERT_TRUE(month);
     ASSERT_TRUE(select(month));
-    EXPECT_EQ(form().PanelWork->currentWidget(), form().PanelCnCalendar);
-    EXPECT_EQ(form().CnCalendar->CalendarDate(), QDate(2024, 5, 1));
+    EXPECT_EQ(controls().PanelWork->currentWidget(), controls().PanelCnCalendar);
+    EXPECT_EQ(controls().CnCalendar->CalendarDate(), QDate(2024, 5, 1));
     EXPECT_EQ(workspace().rsContent.recordCount(), 1);
 
     workspace().ADOCommand.execute(
         "Insert Into " + sqlName(workspace().LoginState.DiaryNoteTable) +
         " (Id,ParentID,UserName,Content) Values ('tesmora-2024-05-15 10-00-00',#2024-05-15#,"
         "'tesmora',null)");
-    TreeNode* note = form().treeLoading().AddDiaryNode(
-        dayNode(kDay2), "日记备注", *form().TreeDiary, nkDiaryNote, "tesmora-2024-05-15 10-00-00");
+    TreeNode* note =
+        form().treeLoading().AddDiaryNode(dayNode(kDay2), "日记备注", *controls().TreeDiary,
+                                          nkDiaryNote, "tesmora-2024-05-15 10-00-00");
     ASSERT_TRUE(select(note));
-    EXPECT_EQ(form().CnCalendar->CalendarDate(), kDay2);
-    EXPECT_TRUE(form().TreeDiary->multiSelect());
+    EXPECT_EQ(controls().CnCalendar->CalendarDate(), kDay2);
+    EXPECT_TRUE(controls().TreeDiary->multiSelect());
     EXPECT_FALSE(note->isReadOnly());
     ASSERT_TRUE(select(dayNode(kDay2)));
-    EXPECT_FALSE(form().TreeDiary->multiSelect());
+    EXPECT_FALSE(controls().TreeDiary->multiSelect());
 }
 
 TEST_F(ContentViewsTest, DocumentWithAHostileIdLoadsAndLeavesTheCalendarAlone) {
@@ -291,20 +292,20 @@ TEST_F(ContentViewsTest, DocumentWithAHostileIdLoadsAndLeavesTheCalendarAlone) {
         q.field("Content").setBytes(nativeBody(text));
         q.post();
     }
-    form().TabBar->SetActiveSection(form().TabBarArticle);
-    const QDate before = form().CnCalendar->CalendarDate();
-    TreeNode* doc = form().TreeArticle->addChild(nullptr, "文档", id);
+    controls().TabBar->SetActiveSection(controls().TabBarArticle);
+    const QDate before = controls().CnCalendar->CalendarDate();
+    TreeNode* doc = controls().TreeArticle->addChild(nullptr, "文档", id);
     doc->setImageIndex(nkArticle);
-    ASSERT_TRUE(form().TreeArticle->setSelectedNode(doc));
+    ASSERT_TRUE(controls().TreeArticle->setSelectedNode(doc));
     EXPECT_EQ(editor().toPlainText(), "文档正文");
     EXPECT_EQ(workspace().rsContent.recordCount(), 1);
     EXPECT_FALSE(doc->isReadOnly());
-    EXPECT_EQ(form().CnCalendar->CalendarDate(), before);
+    EXPECT_EQ(controls().CnCalendar->CalendarDate(), before);
 
     typeText(&editor(), QStringLiteral("新的"));
-    TreeNode* other = form().TreeArticle->addChild(nullptr, "其他", "tesmora-其他");
+    TreeNode* other = controls().TreeArticle->addChild(nullptr, "其他", "tesmora-其他");
     other->setImageIndex(nkArticle);
-    ASSERT_TRUE(form().TreeArticle->setSelectedNode(other));
+    ASSERT_TRUE(controls().TreeArticle->setSelectedNode(other));
     QTextDocument stored;
     ASSERT_TRUE(NativeFormat::load(storedBody("my_article", "Id=" + sqlText(id)), stored).ok());
     EXPECT_EQ(stored.toPlainText(), "新的文档正文");
@@ -361,12 +362,12 @@ TEST_F(ContentViewsTest, SearchGoesFromNodeToNodeAndEndsWithAMessage) {
              {kDay3, nativeBody("丙日，目标在此")}});
     ASSERT_TRUE(select(dayNode(kDay1)));
     QStringList visited;
-    QObject::connect(form().TreeDiary, &platform::widgets::DCTree::nodeChanged, form().TreeDiary,
-                     [&](TreeNode* n) { visited << n->dataText(); });
+    QObject::connect(controls().TreeDiary, &platform::widgets::DCTree::nodeChanged,
+                     controls().TreeDiary, [&](TreeNode* n) { visited << n->dataText(); });
 
     ContentSearch& search = views().search();
     editor().selectAll();
-    form().MenuToolsSearch->trigger();
+    controls().MenuToolsSearch->trigger();
     auto* bar = views().actions().findBar();
     EXPECT_TRUE(bar->isVisible());
     EXPECT_EQ(bar->findEdit()->text(), "甲日") << "the selection up to its first line break";
@@ -387,12 +388,12 @@ TEST_F(ContentViewsTest, EnterInTheFindBarSearchesOnAndNeverTypesIntoTheBody) {
     addDays({{kDay1, nativeBody("甲日")}, {kDay2, nativeBody("乙日，目标")}});
     ASSERT_TRUE(select(dayNode(kDay1)));
     QApplication::setActiveWindow(&form());
-    form().MenuToolsSearch->trigger();
+    controls().MenuToolsSearch->trigger();
     QLineEdit* findEdit = views().actions().findBar()->findEdit();
     findEdit->setText(QStringLiteral("目标"));
     findEdit->setFocus();
     QTest::keyClick(findEdit, Qt::Key_Return);
-    EXPECT_EQ(form().TreeDiary->selectedNode(), dayNode(kDay2));
+    EXPECT_EQ(controls().TreeDiary->selectedNode(), dayNode(kDay2));
     EXPECT_EQ(editor().textCursor().selectedText(), "目标");
     EXPECT_TRUE(views().actions().findBar()->status()->text().isEmpty());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -405,8 +406,8 @@ TEST_F(ContentViewsTest, SearchThatFindsNothingWalksEveryLaterNode) {
     addDays({{kDay1, nativeBody("甲")}, {kDay3, nativeBody("丙")}});
     ASSERT_TRUE(select(diaryNode("2024")));
     QStringList visited;
-    QObject::connect(form().TreeDiary, &platform::widgets::DCTree::nodeChanged, form().TreeDiary,
-                     [&](TreeNode* n) { visited << n->dataText(); });
+    QObject::connect(controls().TreeDiary, &platform::widgets::DCTree::nodeChanged,
+                     controls().TreeDiary, [&](TreeNode* n) { visited << n->dataText(); });
     views().search().MenuToolsSearchClick();
     views().actions().findBar()->findEdit()->setText(QStringLiteral("没有的词"));
     views().search().fdFind();
@@ -486,12 +487,12 @@ TEST_F(ContentViewsTest, FailingSaveKeepsTheSelectionAndTheWindowOpenWithAMessag
     dialogs.asked.clear();
 
     EXPECT_FALSE(select(dayNode(kDay2)));
-    EXPECT_EQ(form().TreeDiary->selectedNode(), dayNode(kDay1));
+    EXPECT_EQ(controls().TreeDiary->selectedNode(), dayNode(kDay1));
     EXPECT_TRUE(editor().toPlainText().contains("未保存的文字"));
     EXPECT_EQ(messages().size(), 1);
 
-    form().TabBar->SetActiveSection(form().TabBarCorvel);
-    EXPECT_EQ(form().TabBar->ActiveSection(), form().TabBarDiary);
+    controls().TabBar->SetActiveSection(controls().TabBarCorvel);
+    EXPECT_EQ(controls().TabBar->ActiveSection(), controls().TabBarDiary);
     EXPECT_EQ(messages().size(), 2);
 
     dialogs.answer(true);
@@ -505,8 +506,8 @@ TEST_F(ContentViewsTest, LeavingTheSectionSavesAndNothingIsSavedInInformationMan
     addDays({{kDay1, nativeBody("第一天")}});
     ASSERT_TRUE(select(dayNode(kDay1)));
     typeText(&editor(), QStringLiteral("改动"));
-    form().TabBar->SetActiveSection(form().TabBarCorvel);
-    EXPECT_EQ(form().TabBar->ActiveSection(), form().TabBarCorvel);
+    controls().TabBar->SetActiveSection(controls().TabBarCorvel);
+    EXPECT_EQ(controls().TabBar->ActiveSection(), controls().TabBarCorvel);
     QTextDocument stored;
     ASSERT_TRUE(NativeFormat::load(storedDay(kDay1), stored).ok());
     EXPECT_EQ(stored.toPlainText(), "改动第一天");
@@ -636,20 +637,20 @@ TEST_F(FormatBarTest, LooksRight) {
     views().search().MenuToolsSearchClick();
     form().resize(1100, 700);
     QApplication::processEvents();
-    const QImage shot = form().PanelDocument->grab().toImage();
+    const QImage shot = controls().PanelDocument->grab().toImage();
     shot.save(QDir::temp().filePath("content_panel.png"));
-    EXPECT_GE(form().PanelFormatBar->sizeHint().width(), 0);
-    for (auto* b : form().PanelFormatBar->findChildren<controls::TKvxDynaButon*>())
-        EXPECT_TRUE(form().PanelFormatBar->rect().contains(b->geometry()))
+    EXPECT_GE(controls().PanelFormatBar->sizeHint().width(), 0);
+    for (auto* b : controls().PanelFormatBar->findChildren<controls::TKvxDynaButon*>())
+        EXPECT_TRUE(controls().PanelFormatBar->rect().contains(b->geometry()))
             << b->objectName().toStdString();
 }
 
 } // namespace
 
 TEST_F(ContentViewsTest, PrintIsOfferedOutsideTheInformationManagementSection) {
-    EXPECT_FALSE(form().MenuFilePrint->isEnabled());
+    EXPECT_FALSE(controls().MenuFilePrint->isEnabled());
     addDays({{QDate(2024, 3, 1), {}}});
-    EXPECT_TRUE(form().MenuFilePrint->isEnabled());
-    form().TabBar->SetActiveSection(form().TabBarCorvel);
-    EXPECT_FALSE(form().MenuFilePrint->isEnabled());
+    EXPECT_TRUE(controls().MenuFilePrint->isEnabled());
+    controls().TabBar->SetActiveSection(controls().TabBarCorvel);
+    EXPECT_FALSE(controls().MenuFilePrint->isEnabled());
 }

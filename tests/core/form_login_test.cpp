@@ -1,4 +1,5 @@
 #include "core/form_login.h"
+#include "records/record_behaviours.h"
 
 #include "core/bootstrap.h"
 #include "core/form_main.h"
@@ -46,7 +47,7 @@ protected:
     }
 
     TFormLogin& open(const QStringList& arguments = {QStringLiteral("tesmora")}) {
-        login = std::make_unique<TFormLogin>(arguments);
+        login = std::make_unique<TFormLogin>(arguments, &records::CreateRecordHooks);
         login->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(login.get()));
         return *login;
@@ -244,7 +245,8 @@ TEST_F(LoginWindow, AdministratorLogsInOnAFreshFileAndGetsTheMainWindow) {
     QTest::keyClick(login->EditPassword, Qt::Key_Return);
     EXPECT_TRUE(dialogs.asked.isEmpty());
     EXPECT_FALSE(login->isVisible());
-    std::unique_ptr<core::TFormMain> mainForm = login->TakeMainForm();
+    std::unique_ptr<QWidget> window = login->TakeMainForm();
+    auto* mainForm = qobject_cast<core::TFormMain*>(window.get());
     ASSERT_NE(mainForm, nullptr);
     EXPECT_EQ(mainForm->LabelCaption->text(),
               QStringLiteral("岚舟随记 数据库:") + file.path() + QStringLiteral(" 用户名:tesmora"));

@@ -1,4 +1,5 @@
 #include "core/form_main.h"
+#include "records/record_behaviours.h"
 
 #include "core/open_main_form.h"
 #include "platform/db/connection.h"
@@ -23,7 +24,7 @@ const QString kQuitQuestion = QStringLiteral("是否要退出岚舟随记？");
 using MainWindow = MainWindowFixture;
 
 TEST_F(MainWindow, OpensMaximisedWithItsCaptionAndTheLoginState) {
-    EXPECT_EQ(form().LabelCaption->text(),
+    EXPECT_EQ(controls().LabelCaption->text(),
               QStringLiteral("岚舟随记 数据库:") + file.path() + QStringLiteral(" 用户名:tesmora"));
     EXPECT_EQ(form().windowTitle(), QStringLiteral("岚舟随记"));
     EXPECT_EQ(form().WindowState(), platform::wsMaximized);
@@ -71,16 +72,16 @@ TEST_F(MainWindow, QuitQuestionAnsweredYesCloses) {
 }
 
 TEST_F(MainWindow, ClosesWithoutAskingWhenTheQuitWarningIsOff) {
-    form().MenuToolsQuitWarning->setChecked(false);
+    controls().MenuToolsQuitWarning->setChecked(false);
     EXPECT_TRUE(form().close());
     EXPECT_TRUE(dialogs.asked.isEmpty());
     EXPECT_FALSE(form().isVisible());
 }
 
 TEST_F(MainWindow, ASecondMainWindowOnTheHeldFileFailsWithTheOneMessage) {
-    const auto second =
-        core::OpenMainForm(file.connectionString(), QStringLiteral("A"), file.path(),
-                           QStringLiteral("tesmora"), QStringLiteral("581427"));
+    const auto second = core::OpenMainForm(file.connectionString(), QStringLiteral("A"),
+                                           file.path(), QStringLiteral("tesmora"),
+                                           QStringLiteral("581427"), &records::CreateRecordHooks);
     EXPECT_EQ(second, nullptr);
     ASSERT_EQ(dialogs.asked.size(), 1);
     EXPECT_EQ(dialogs.asked[0].text, QStringLiteral("请确认密码是否正确或者随记文件已经打开。"));

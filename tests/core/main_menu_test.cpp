@@ -53,11 +53,11 @@ protected:
 
 TEST_F(MainMenuTest, TheMenuBarShowsTheFiveMenusInOrder) {
     QStringList captions;
-    for (QAction* item : form().MainMenuBar->actions())
+    for (QAction* item : controls().MainMenuBar->actions())
         captions << item->text();
     EXPECT_EQ(captions, (QStringList{"文件 &File", "视图 &View", "工具 &Tools", "个性设置 &Setting",
                                      "帮助 &Help"}));
-    EXPECT_TRUE(form().MainMenuBar->isVisible());
+    EXPECT_TRUE(controls().MainMenuBar->isVisible());
 }
 
 struct MenuCase {
@@ -68,7 +68,7 @@ struct MenuCase {
 class MainMenuItems : public MainMenuTest, public ::testing::WithParamInterface<MenuCase> {};
 
 TEST_P(MainMenuItems, HoldTheirItemsAsDesigned) {
-    auto* menu = form().MainMenu->findChild<QMenu*>(QString::fromLatin1(GetParam().name));
+    auto* menu = controls().MainMenu->findChild<QMenu*>(QString::fromLatin1(GetParam().name));
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(items(menu), GetParam().items);
 }
@@ -96,19 +96,20 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<MenuCase>& info) { return std::string(info.param.name); });
 
 TEST_F(MainMenuTest, TheSectionItemsAreOneRadioGroup) {
-    QActionGroup* group = form().MenuViewCorvel->actionGroup();
+    QActionGroup* group = controls().MenuViewCorvel->actionGroup();
     ASSERT_NE(group, nullptr);
     EXPECT_TRUE(group->isExclusive());
-    EXPECT_EQ(group->actions(), (QList<QAction*>{form().MenuViewCorvel, form().MenuViewDiary,
-                                                 form().MenuViewArticle}));
+    EXPECT_EQ(group->actions(),
+              (QList<QAction*>{controls().MenuViewCorvel, controls().MenuViewDiary,
+                               controls().MenuViewArticle}));
 }
 
 TEST_F(MainMenuTest, FileExitClosesTheWindowAfterTheQuestion) {
     dialogs.answer(false);
-    form().MenuFileExit->trigger();
+    controls().MenuFileExit->trigger();
     EXPECT_TRUE(form().isVisible());
     dialogs.answer(true);
-    form().MenuFileExit->trigger();
+    controls().MenuFileExit->trigger();
     EXPECT_FALSE(form().isVisible());
     ASSERT_EQ(dialogs.asked.size(), 2);
     EXPECT_EQ(dialogs.asked[1].text, QStringLiteral("是否要退出岚舟随记？"));
@@ -117,8 +118,8 @@ TEST_F(MainMenuTest, FileExitClosesTheWindowAfterTheQuestion) {
 TEST_F(MainMenuTest, F1OpensTheHelpFileOfTheProgramFolder) {
     form().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form()));
-    form().TreeCorvel->setFocus();
-    QTest::keyClick(form().TreeCorvel, Qt::Key_F1);
+    controls().TreeCorvel->setFocus();
+    QTest::keyClick(controls().TreeCorvel, Qt::Key_F1);
     ASSERT_EQ(dialogs.asked.size(), 1) << "no help file yet";
     EXPECT_EQ(dialogs.asked[0].kind, QStringLiteral("message"));
     const QString help = QDir(file.folder()).filePath(QStringLiteral("tesmora.chm"));
@@ -128,15 +129,15 @@ TEST_F(MainMenuTest, F1OpensTheHelpFileOfTheProgramFolder) {
     QFile chm(help);
     ASSERT_TRUE(chm.open(QIODevice::WriteOnly));
     chm.close();
-    QTest::keyClick(form().TreeCorvel, Qt::Key_F1);
+    QTest::keyClick(controls().TreeCorvel, Qt::Key_F1);
     EXPECT_EQ(dialogs.asked.size(), 1);
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened[0], QUrl::fromLocalFile(help));
 }
 
 TEST_F(MainMenuTest, MailAndHomePageGoToTheDesktop) {
-    form().MenuHelpEmailto->trigger();
-    form().MenuHelpHomePage->trigger();
+    controls().MenuHelpEmailto->trigger();
+    controls().MenuHelpHomePage->trigger();
     ASSERT_EQ(opened.size(), 2);
     EXPECT_EQ(opened[0].scheme(), QStringLiteral("mailto"));
     EXPECT_FALSE(opened[0].path().isEmpty());

@@ -21,38 +21,38 @@ class MainTrayTest : public MainWindowFixture {
 protected:
     // Locks, changes a setting since the show and hides the window to the tray.
     void lockAndHide() {
-        form().MenuToolsMinLock->trigger();
-        form().MenuViewStatusBar->trigger();
+        controls().MenuToolsMinLock->trigger();
+        controls().MenuViewStatusBar->trigger();
         form().hide();
         dialogs.asked.clear();
     }
 
-    void showWindowFromTray() { form().PopupMenuTrayShowWindow->trigger(); }
+    void showWindowFromTray() { controls().PopupMenuTrayShowWindow->trigger(); }
 
     // Restored without the show undoing what changed since.
     void expectRestored() {
         EXPECT_TRUE(form().isVisible());
-        EXPECT_FALSE(form().MenuViewStatusBar->isChecked());
-        EXPECT_FALSE(form().PanelStatusBar->isVisibleTo(&form()));
-        EXPECT_TRUE(form().MenuToolsMinLock->isChecked());
+        EXPECT_FALSE(controls().MenuViewStatusBar->isChecked());
+        EXPECT_FALSE(controls().PanelStatusBar->isVisibleTo(&form()));
+        EXPECT_TRUE(controls().MenuToolsMinLock->isChecked());
     }
 };
 
 TEST_F(MainTrayTest, TheTrayMenuHoldsItsThreeCommands) {
     QStringList captions;
-    for (QAction* item : form().PopupMenuTray->actions())
+    for (QAction* item : controls().PopupMenuTray->actions())
         captions << (item->isSeparator() ? QStringLiteral("-") : item->text());
     EXPECT_EQ(captions, (QStringList{"打开岚舟随记", "隐藏岚舟随记", "-", "退出岚舟随记"}));
-    EXPECT_EQ(form().TrayIcon->contextMenu(), form().PopupMenuTray);
+    EXPECT_EQ(controls().TrayIcon->contextMenu(), controls().PopupMenuTray);
 }
 
 TEST_F(MainTrayTest, WithoutTheLockTheWindowComesBackAtOnce) {
-    form().MenuViewStatusBar->trigger();
+    controls().MenuViewStatusBar->trigger();
     form().hide();
     showWindowFromTray();
     EXPECT_TRUE(dialogs.asked.isEmpty());
     EXPECT_TRUE(form().isVisible());
-    EXPECT_FALSE(form().PanelStatusBar->isVisibleTo(&form()));
+    EXPECT_FALSE(controls().PanelStatusBar->isVisibleTo(&form()));
 }
 
 TEST_F(MainTrayTest, TheLockAsksForTheLoginPasswordHiddenAsTyped) {
@@ -139,7 +139,7 @@ TEST_F(MainTrayTest, WithoutATrayMinimisingKeepsTheWindowAndSaysSoOnce) {
     form().showNormal();
     form().showMinimized();
     QTest::qWait(1);
-    form().PopupMenuTrayHideWindow->trigger();
+    controls().PopupMenuTrayHideWindow->trigger();
     EXPECT_TRUE(form().isVisible());
     EXPECT_EQ(dialogs.asked.size(), 1);
 }
@@ -147,7 +147,7 @@ TEST_F(MainTrayTest, WithoutATrayMinimisingKeepsTheWindowAndSaysSoOnce) {
 TEST_F(MainTrayTest, ExitFromTheTrayClosesAfterTheQuestion) {
     form().hide();
     dialogs.answer(true);
-    form().PopupMenuTrayExit->trigger();
+    controls().PopupMenuTrayExit->trigger();
     ASSERT_EQ(dialogs.asked.size(), 1);
     EXPECT_EQ(dialogs.asked[0].text, QStringLiteral("是否要退出岚舟随记？"));
     EXPECT_FALSE(form().isVisible());

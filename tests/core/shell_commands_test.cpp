@@ -35,13 +35,13 @@ protected:
 };
 
 TEST_F(ShellCommandsTest, TheDesktopItemPutsALauncherOnTheDesktopQuietly) {
-    form().MenuToolsDesktop->trigger();
+    controls().MenuToolsDesktop->trigger();
     const QString text = launcherText();
     EXPECT_TRUE(text.contains(QStringLiteral("Name=岚舟随记\n")));
     EXPECT_TRUE(text.contains(QStringLiteral("Exec=\"") + QCoreApplication::applicationFilePath() +
                               QStringLiteral("\"\n")));
     EXPECT_TRUE(text.contains(QStringLiteral("Path=") + file.folder() + QStringLiteral("\n")));
-    form().MenuToolsDesktop->trigger();
+    controls().MenuToolsDesktop->trigger();
     EXPECT_EQ(QDir(desktop).entryList(QDir::Files).size(), 1);
     EXPECT_TRUE(dialogs.asked.isEmpty());
 }
@@ -50,7 +50,7 @@ TEST_F(ShellCommandsTest, ALauncherThatCannotBeWrittenIsReported) {
     QFile blocker(desktop);
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    form().MenuToolsDesktop->trigger();
+    controls().MenuToolsDesktop->trigger();
     ASSERT_EQ(dialogs.asked.size(), 1);
     EXPECT_EQ(dialogs.asked[0].kind, QStringLiteral("message"));
     EXPECT_TRUE(dialogs.asked[0].text.contains(desktop));

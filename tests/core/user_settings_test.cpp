@@ -1,4 +1,5 @@
 #include "core/user_settings.h"
+#include "core/view_commands.h"
 
 #include "controls/kvx_dyna_buton.h"
 #include "controls/menu_bar.h"
@@ -50,7 +51,7 @@ protected:
 
     // Closes the window (saying yes when asked) and logs `user` in again.
     void restart(const QString& user) {
-        if (form().MenuToolsQuitWarning->isChecked())
+        if (controls().MenuToolsQuitWarning->isChecked())
             dialogs.answer(true);
         ASSERT_TRUE(form().close());
         mainForm.reset();
@@ -58,8 +59,12 @@ protected:
         settle();
     }
 
-    int toolsBarIndex() { return form().PanelBkGnd->layout()->indexOf(form().PanelToolsBar); }
-    int statusBarIndex() { return form().PanelBkGnd->layout()->indexOf(form().PanelStatusBar); }
+    int toolsBarIndex() {
+        return controls().PanelBkGnd->layout()->indexOf(controls().PanelToolsBar);
+    }
+    int statusBarIndex() {
+        return controls().PanelBkGnd->layout()->indexOf(controls().PanelStatusBar);
+    }
 
     bool allSoundsOn(bool on) {
         const auto buttons = form().findChildren<controls::TKvxDynaButon*>();
@@ -71,23 +76,23 @@ protected:
 TEST_F(UserSettingsTest, AFirstLoginShowsTheDefaultsAndWritesThemAtClose) {
     settle();
     core::TFormMain& f = form();
-    EXPECT_TRUE(f.PanelToolsBar->isVisible());
-    EXPECT_TRUE(f.PanelFormatBar->isVisibleTo(f.PanelDocument));
-    EXPECT_TRUE(f.PanelStatusBar->isVisible());
-    EXPECT_TRUE(f.TabBar->isVisible());
-    EXPECT_EQ(f.TabBar->width(), 173);
-    EXPECT_EQ(f.StatusBar->palette().color(QPalette::Window), QColor(Qt::black));
-    EXPECT_EQ(f.StatusBar->palette().color(QPalette::WindowText), QColor(0, 255, 0));
-    EXPECT_EQ(f.PanelEdit->palette().color(QPalette::Window), QColor(217, 218, 187));
-    EXPECT_TRUE(f.LabelCaption->styleSheet().contains(QStringLiteral("#00ff00")));
-    EXPECT_TRUE(f.MenuToolsQuitWarning->isChecked());
+    EXPECT_TRUE(controls().PanelToolsBar->isVisible());
+    EXPECT_TRUE(controls().PanelFormatBar->isVisibleTo(controls().PanelDocument));
+    EXPECT_TRUE(controls().PanelStatusBar->isVisible());
+    EXPECT_TRUE(controls().TabBar->isVisible());
+    EXPECT_EQ(controls().TabBar->width(), 173);
+    EXPECT_EQ(controls().StatusBar->palette().color(QPalette::Window), QColor(Qt::black));
+    EXPECT_EQ(controls().StatusBar->palette().color(QPalette::WindowText), QColor(0, 255, 0));
+    EXPECT_EQ(controls().PanelEdit->palette().color(QPalette::Window), QColor(217, 218, 187));
+    EXPECT_TRUE(controls().LabelCaption->styleSheet().contains(QStringLiteral("#00ff00")));
+    EXPECT_TRUE(controls().MenuToolsQuitWarning->isChecked());
     EXPECT_TRUE(allSoundsOn(true));
     EXPECT_EQ(toolsBarIndex(), 1) << "under the menu bar";
-    EXPECT_FALSE(f.MenuToolsMinLock->isChecked());
-    for (auto* tree : {f.TreeCorvel, f.TreeDiary, f.TreeArticle})
+    EXPECT_FALSE(controls().MenuToolsMinLock->isChecked());
+    for (auto* tree : {controls().TreeCorvel, controls().TreeDiary, controls().TreeArticle})
         EXPECT_TRUE(tree->autoExpand());
-    for (controls::TQelTabSection* tab : f.TabBar->sections())
-        EXPECT_EQ(tab->TabColor(), f.PanelMain->palette().color(QPalette::Window));
+    for (controls::TQelTabSection* tab : controls().TabBar->sections())
+        EXPECT_EQ(tab->TabColor(), controls().PanelMain->palette().color(QPalette::Window));
 
     dialogs.answer(false);
     EXPECT_FALSE(form().close());
@@ -104,43 +109,43 @@ TEST_F(UserSettingsTest, AFirstLoginShowsTheDefaultsAndWritesThemAtClose) {
 TEST_F(UserSettingsTest, ChangedSettingsSurviveARestart) {
     settle();
     core::TFormMain& f = form();
-    f.MenuViewToolsBar->trigger();
-    f.MenuViewFormatBar->trigger();
-    f.MenuViewStatusBar->trigger();
-    f.MenuToolsAutoExpand->trigger();
-    f.MenuToolsToolsBarBottom->trigger();
-    f.MenuToolsSoundEnable->trigger();
-    f.MenuToolsQuitWarning->trigger();
+    controls().MenuViewToolsBar->trigger();
+    controls().MenuViewFormatBar->trigger();
+    controls().MenuViewStatusBar->trigger();
+    controls().MenuToolsAutoExpand->trigger();
+    controls().MenuToolsToolsBarBottom->trigger();
+    controls().MenuToolsSoundEnable->trigger();
+    controls().MenuToolsQuitWarning->trigger();
     dialogs.answer(QColor(10, 20, 30))
         .answer(QColor(200, 100, 50))
         .answer(QColor(1, 2, 3))
         .answer(QColor(255, 0, 128));
-    f.MenuToolsTitleFontColor->trigger();
-    f.MenuToolsStatusBarFontColor->trigger();
-    f.MenuToolsStatusBarColor->trigger();
-    f.MenuToolsPanelEditColor->trigger();
+    controls().MenuToolsTitleFontColor->trigger();
+    controls().MenuToolsStatusBarFontColor->trigger();
+    controls().MenuToolsStatusBarColor->trigger();
+    controls().MenuToolsPanelEditColor->trigger();
     f.viewCommands().SetNavigatorWidth(231);
     settle();
-    ASSERT_EQ(f.TabBar->width(), 231);
+    ASSERT_EQ(controls().TabBar->width(), 231);
 
     restart(QStringLiteral("tesmora"));
     EXPECT_EQ(dialogs.asked.size(), 4) << "the four colours; no quit question once it is off";
     core::TFormMain& g = form();
-    EXPECT_FALSE(g.MenuViewToolsBar->isChecked());
-    EXPECT_FALSE(g.PanelToolsBar->isVisibleTo(&g));
-    EXPECT_TRUE(g.PanelFormatBar->isHidden());
-    EXPECT_FALSE(g.PanelStatusBar->isVisibleTo(&g));
-    EXPECT_TRUE(g.TabBar->isVisible());
-    EXPECT_EQ(g.TabBar->width(), 231);
-    EXPECT_FALSE(g.TreeDiary->autoExpand());
-    EXPECT_TRUE(g.MenuToolsToolsBarBottom->isChecked());
+    EXPECT_FALSE(g.controls().MenuViewToolsBar->isChecked());
+    EXPECT_FALSE(g.controls().PanelToolsBar->isVisibleTo(&g));
+    EXPECT_TRUE(g.controls().PanelFormatBar->isHidden());
+    EXPECT_FALSE(g.controls().PanelStatusBar->isVisibleTo(&g));
+    EXPECT_TRUE(g.controls().TabBar->isVisible());
+    EXPECT_EQ(g.controls().TabBar->width(), 231);
+    EXPECT_FALSE(g.controls().TreeDiary->autoExpand());
+    EXPECT_TRUE(g.controls().MenuToolsToolsBarBottom->isChecked());
     EXPECT_EQ(toolsBarIndex(), statusBarIndex() - 1) << "just above the status line";
     EXPECT_TRUE(allSoundsOn(false));
-    EXPECT_FALSE(g.MenuToolsQuitWarning->isChecked());
-    EXPECT_TRUE(g.LabelCaption->styleSheet().contains(QColor(10, 20, 30).name()));
-    EXPECT_EQ(g.StatusBar->palette().color(QPalette::WindowText), QColor(200, 100, 50));
-    EXPECT_EQ(g.StatusBar->palette().color(QPalette::Window), QColor(1, 2, 3));
-    EXPECT_EQ(g.PanelEdit->palette().color(QPalette::Window), QColor(255, 0, 128));
+    EXPECT_FALSE(g.controls().MenuToolsQuitWarning->isChecked());
+    EXPECT_TRUE(g.controls().LabelCaption->styleSheet().contains(QColor(10, 20, 30).name()));
+    EXPECT_EQ(g.controls().StatusBar->palette().color(QPalette::WindowText), QColor(200, 100, 50));
+    EXPECT_EQ(g.controls().StatusBar->palette().color(QPalette::Window), QColor(1, 2, 3));
+    EXPECT_EQ(g.controls().PanelEdit->palette().color(QPalette::Window), QColor(255, 0, 128));
     // Colours are kept as blue × 65536 + green × 256 + red.
     EXPECT_EQ(IniFile(iniPath()).readInteger(QStringLiteral("User:tesmora"),
                                              QStringLiteral("TitleFontColor")),
@@ -149,23 +154,23 @@ TEST_F(UserSettingsTest, ChangedSettingsSurviveARestart) {
 
 TEST_F(UserSettingsTest, ASecondUserKeepsSettingsOfItsOwn) {
     fillSampleData(workspace().ADOConnection);
-    form().MenuToolsQuitWarning->trigger();
-    form().MenuViewStatusBar->trigger();
+    controls().MenuToolsQuitWarning->trigger();
+    controls().MenuViewStatusBar->trigger();
     form().viewCommands().SetNavigatorWidth(250);
 
     const QString other = QStringLiteral("O'Neil 赵");
     restart(other);
     EXPECT_TRUE(dialogs.asked.isEmpty());
-    EXPECT_TRUE(form().MenuToolsQuitWarning->isChecked());
-    EXPECT_TRUE(form().PanelStatusBar->isVisible());
-    EXPECT_EQ(form().TabBar->width(), 173);
+    EXPECT_TRUE(controls().MenuToolsQuitWarning->isChecked());
+    EXPECT_TRUE(controls().PanelStatusBar->isVisible());
+    EXPECT_EQ(controls().TabBar->width(), 173);
 
     restart(QStringLiteral("tesmora"));
     ASSERT_EQ(dialogs.asked.size(), 1) << "the other user is still asked";
     EXPECT_EQ(dialogs.asked[0].text, QStringLiteral("是否要退出岚舟随记？"));
-    EXPECT_FALSE(form().MenuToolsQuitWarning->isChecked());
-    EXPECT_FALSE(form().PanelStatusBar->isVisibleTo(&form()));
-    EXPECT_EQ(form().TabBar->width(), 250);
+    EXPECT_FALSE(controls().MenuToolsQuitWarning->isChecked());
+    EXPECT_FALSE(controls().PanelStatusBar->isVisibleTo(&form()));
+    EXPECT_EQ(controls().TabBar->width(), 250);
 
     EXPECT_EQ(values(QStringLiteral("User:") + other), kDefaults);
 }
@@ -173,7 +178,7 @@ TEST_F(UserSettingsTest, ASecondUserKeepsSettingsOfItsOwn) {
 TEST_F(UserSettingsTest, SettingsOfAnOlderVersionUnderTheBareNameAreRead) {
     restart(QStringLiteral("tesmora"));
     dialogs.asked.clear();
-    form().MenuToolsQuitWarning->setChecked(false);
+    controls().MenuToolsQuitWarning->setChecked(false);
     ASSERT_TRUE(form().close());
     mainForm.reset();
     {
@@ -186,9 +191,10 @@ TEST_F(UserSettingsTest, SettingsOfAnOlderVersionUnderTheBareNameAreRead) {
     }
     ASSERT_TRUE(openMainWindow(QStringLiteral("tesmora"), core::initialAccountPassword()));
     settle();
-    EXPECT_EQ(form().TabBar->width(), 205);
-    EXPECT_FALSE(form().PanelStatusBar->isVisibleTo(&form()));
-    EXPECT_TRUE(form().MenuToolsQuitWarning->isChecked()) << "a missing key reads as its default";
+    EXPECT_EQ(controls().TabBar->width(), 205);
+    EXPECT_FALSE(controls().PanelStatusBar->isVisibleTo(&form()));
+    EXPECT_TRUE(controls().MenuToolsQuitWarning->isChecked())
+        << "a missing key reads as its default";
 
     dialogs.answer(true);
     ASSERT_TRUE(form().close());
@@ -206,7 +212,7 @@ TEST_F(UserSettingsTest, AUserNamedLikeTheDataFileListLeavesTheListAlone) {
         ini.writeString(QStringLiteral("TesmoraFile"), file.path(), QStringLiteral("0"));
     }
     restart(QStringLiteral("TesmoraFile"));
-    EXPECT_TRUE(form().MenuToolsQuitWarning->isChecked());
+    EXPECT_TRUE(controls().MenuToolsQuitWarning->isChecked());
     dialogs.answer(true);
     ASSERT_TRUE(form().close());
     const IniFile ini(iniPath());
@@ -227,21 +233,21 @@ TEST_F(UserSettingsTest, ASettingsFileThatCannotBeWrittenIsReportedAndTheWindowC
 
 TEST_F(UserSettingsTest, MinimiseLockIsWrittenAtOnceAndReadAtEveryShow) {
     const QString key = QStringLiteral("software\\Tesmora");
-    form().MenuToolsMinLock->trigger();
+    controls().MenuToolsMinLock->trigger();
     EXPECT_EQ(platform::Registry::read(key, QStringLiteral("MinLock")).toString(),
               QStringLiteral("yes"));
-    form().MenuToolsMinLock->trigger();
+    controls().MenuToolsMinLock->trigger();
     EXPECT_EQ(platform::Registry::read(key, QStringLiteral("MinLock")).toString(),
               QStringLiteral("no"));
 
     platform::Registry::write(key, QStringLiteral("MinLock"), QStringLiteral("yes"));
     form().hide();
     form().show();
-    EXPECT_TRUE(form().MenuToolsMinLock->isChecked());
+    EXPECT_TRUE(controls().MenuToolsMinLock->isChecked());
     platform::Registry::write(key, QStringLiteral("MinLock"), QStringLiteral("YES"));
     form().hide();
     form().show();
-    EXPECT_FALSE(form().MenuToolsMinLock->isChecked()) << "exactly \"yes\"";
+    EXPECT_FALSE(controls().MenuToolsMinLock->isChecked()) << "exactly \"yes\"";
 }
 
 TEST_F(UserSettingsTest, ColourNumbersAreBlueGreenRed) {

@@ -22,9 +22,10 @@ TEST_F(ViewCommandsTest, TheBarItemsShowAndHideTheirBars) {
         QAction* item;
         QWidget* bar;
     };
-    for (const Case& c :
-         {Case{f.MenuViewToolsBar, f.PanelToolsBar}, Case{f.MenuViewFormatBar, f.PanelFormatBar},
-          Case{f.MenuViewStatusBar, f.PanelStatusBar}, Case{f.MenuViewNavigator, f.TabBar}}) {
+    for (const Case& c : {Case{controls().MenuViewToolsBar, controls().PanelToolsBar},
+                          Case{controls().MenuViewFormatBar, controls().PanelFormatBar},
+                          Case{controls().MenuViewStatusBar, controls().PanelStatusBar},
+                          Case{controls().MenuViewNavigator, controls().TabBar}}) {
         c.item->trigger();
         EXPECT_FALSE(c.item->isChecked());
         EXPECT_TRUE(c.bar->isHidden()) << c.item->text().toStdString();
@@ -36,52 +37,53 @@ TEST_F(ViewCommandsTest, TheBarItemsShowAndHideTheirBars) {
 
 TEST_F(ViewCommandsTest, TheNavigatorButtonFlipsTheNavigatorItem) {
     QTest::qWait(1);
-    const int workWidth = form().PanelWork->width();
-    QTest::mouseClick(form().BtnViewTree, Qt::LeftButton);
-    EXPECT_FALSE(form().MenuViewNavigator->isChecked());
-    EXPECT_FALSE(form().TabBar->isVisible());
+    const int workWidth = controls().PanelWork->width();
+    QTest::mouseClick(controls().BtnViewTree, Qt::LeftButton);
+    EXPECT_FALSE(controls().MenuViewNavigator->isChecked());
+    EXPECT_FALSE(controls().TabBar->isVisible());
     QTest::qWait(1);
-    EXPECT_GT(form().PanelWork->width(), workWidth) << "the work area takes the room";
-    QTest::mouseClick(form().BtnViewTree, Qt::LeftButton);
-    EXPECT_TRUE(form().MenuViewNavigator->isChecked());
-    EXPECT_TRUE(form().TabBar->isVisible());
+    EXPECT_GT(controls().PanelWork->width(), workWidth) << "the work area takes the room";
+    QTest::mouseClick(controls().BtnViewTree, Qt::LeftButton);
+    EXPECT_TRUE(controls().MenuViewNavigator->isChecked());
+    EXPECT_TRUE(controls().TabBar->isVisible());
 }
 
 TEST_F(ViewCommandsTest, TheToolBarGoesToTheBottomAndBack) {
-    form().MenuToolsToolsBarBottom->trigger();
+    controls().MenuToolsToolsBarBottom->trigger();
     QTest::qWait(1);
-    const QRect bar = form().PanelToolsBar->geometry();
-    EXPECT_GT(bar.top(), form().PanelMain->geometry().bottom());
-    EXPECT_EQ(bar.bottom() + 1, form().PanelStatusBar->geometry().top());
-    form().MenuToolsToolsBarBottom->trigger();
+    const QRect bar = controls().PanelToolsBar->geometry();
+    EXPECT_GT(bar.top(), controls().PanelMain->geometry().bottom());
+    EXPECT_EQ(bar.bottom() + 1, controls().PanelStatusBar->geometry().top());
+    controls().MenuToolsToolsBarBottom->trigger();
     QTest::qWait(1);
-    EXPECT_LT(form().PanelToolsBar->geometry().bottom(), form().PanelMain->geometry().top());
+    EXPECT_LT(controls().PanelToolsBar->geometry().bottom(),
+              controls().PanelMain->geometry().top());
 }
 
 TEST_F(ViewCommandsTest, AutoExpandAndSoundReachEveryTreeAndButton) {
-    form().MenuToolsAutoExpand->trigger();
-    for (auto* tree : {form().TreeCorvel, form().TreeDiary, form().TreeArticle})
+    controls().MenuToolsAutoExpand->trigger();
+    for (auto* tree : {controls().TreeCorvel, controls().TreeDiary, controls().TreeArticle})
         EXPECT_FALSE(tree->autoExpand());
-    form().MenuToolsSoundEnable->trigger();
+    controls().MenuToolsSoundEnable->trigger();
     const auto buttons = form().findChildren<controls::TKvxDynaButon*>();
     ASSERT_FALSE(buttons.isEmpty());
     for (auto* button : buttons)
         EXPECT_FALSE(button->SoundEnable());
-    form().MenuToolsSoundEnable->trigger();
+    controls().MenuToolsSoundEnable->trigger();
     for (auto* button : buttons)
         EXPECT_TRUE(button->SoundEnable());
 }
 
 TEST_F(ViewCommandsTest, TheColourDialogStartsFromTheColourLastChosen) {
     dialogs.answer(QColor(12, 34, 56));
-    form().MenuToolsStatusBarColor->trigger();
-    form().MenuToolsPanelEditColor->trigger(); // cancelled
+    controls().MenuToolsStatusBarColor->trigger();
+    controls().MenuToolsPanelEditColor->trigger(); // cancelled
     ASSERT_EQ(dialogs.asked.size(), 2);
     EXPECT_EQ(dialogs.asked[0].kind, QStringLiteral("colour"));
     EXPECT_EQ(dialogs.asked[0].text, QStringLiteral("#000000"));
     EXPECT_EQ(dialogs.asked[1].text, QStringLiteral("#0c2238"));
-    EXPECT_EQ(form().StatusBar->palette().color(QPalette::Window), QColor(12, 34, 56));
-    EXPECT_EQ(form().PanelEdit->palette().color(QPalette::Window), QColor(217, 218, 187));
+    EXPECT_EQ(controls().StatusBar->palette().color(QPalette::Window), QColor(12, 34, 56));
+    EXPECT_EQ(controls().PanelEdit->palette().color(QPalette::Window), QColor(217, 218, 187));
 }
 
 } // namespace

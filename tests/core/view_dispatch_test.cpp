@@ -5,6 +5,7 @@
 #include "core/open_main_form.h"
 #include "core/view_dispatch.h"
 #include "platform/widgets/dc_tree.h"
+#include "records/record_behaviours.h"
 #include "support/main_window_fixture.h"
 #include "support/sample_data.h"
 
@@ -32,14 +33,15 @@ protected:
     void open(const QString& user) {
         QString role;
         ASSERT_TRUE(OpenDatabaseAndLogin(file.connectionString(), user, "581427", role));
-        form = OpenMainForm(file.connectionString(), role, file.path(), user, "581427");
+        form = OpenMainForm(file.connectionString(), role, file.path(), user, "581427",
+                            &records::CreateRecordHooks);
         ASSERT_TRUE(form);
         form->show();
-        form->CnCalendar->SetCalendarDate(QDate(2024, 5, 15));
+        form->controls().CnCalendar->SetCalendarDate(QDate(2024, 5, 15));
     }
 
     TreeNode* node(const QString& text) {
-        for (TreeNode* n = form->TreeCorvel->firstRoot(); n; n = n->nextInTree())
+        for (TreeNode* n = form->controls().TreeCorvel->firstRoot(); n; n = n->nextInTree())
             if (n->text() == text)
                 return n;
         return nullptr;
@@ -55,8 +57,8 @@ protected:
 
     QStringList filterLabels() {
         QStringList labels;
-        for (int i = 0; i < form->ComboBoxFieldName->count(); ++i)
-            labels << form->ComboBoxFieldName->itemText(i);
+        for (int i = 0; i < form->controls().ComboBoxFieldName->count(); ++i)
+            labels << form->controls().ComboBoxFieldName->itemText(i);
         return labels;
     }
 
@@ -67,57 +69,62 @@ protected:
 
 TEST_F(ViewDispatchTest, OpeningShowsThePlanCalendar) {
     open("tesmora");
-    EXPECT_EQ(form->FCurrentNode.get(), form->TreeCorvel->firstRoot());
-    EXPECT_EQ(form->PanelWork->currentWidget(), form->PanelCnCalendar);
-    EXPECT_EQ(form->CnCalendar->ColorDateBG(), QColor(235, 235, 235));
+    EXPECT_EQ(form->workspace().FCurrentNode.get(), form->controls().TreeCorvel->firstRoot());
+    EXPECT_EQ(form->controls().PanelWork->currentWidget(), form->controls().PanelCnCalendar);
+    EXPECT_EQ(form->controls().CnCalendar->ColorDateBG(), QColor(235, 235, 235));
 }
 
 TEST_F(ViewDispatchTest, ClickingANodeShowsItsGridFilterFieldsAndRows) {
     open("王五");
-    form->TreeCorvel->expandNode(node("迷你财务－财务日历"));
-    form->TreeCorvel->setSelectedNode(node("今日账目"));
+    form->controls().TreeCorvel->expandNode(node("迷你财务－财务日历"));
+    form->controls().TreeCorvel->setSelectedNode(node("今日账目"));
     TreeNode* week = node("本周账目");
     ASSERT_TRUE(week);
     form->workspace().LoginState.FilterText = "amount>0";
     form->workspace().rsCorvel.setSort("Amount ASC");
-    const QRect rect = form->TreeCorvel->visualItemRect(week);
-    QTest::mouseClick(form->TreeCorvel->viewport(), Qt::LeftButton, {}, rect.center());
+    const QRect rect = form->controls().TreeCorvel->visualItemRect(week);
+    QTest::mouseClick(form->controls().TreeCorvel->viewport(), Qt::LeftButton, {}, rect.center());
 
-    EXPECT_EQ(form->FCurrentNode.get(), week);
-    EXPECT_EQ(form->PanelWork->currentWidget(), form->PanelCorvel);
-    EXPECT_EQ(form->PanelGrids->currentWidget(), form->DBGridMoney);
+    EXPECT_EQ(form->workspace().FCurrentNode.get(), week);
+    EXPECT_EQ(form->controls().PanelWork->currentWidget(), form->controls().PanelCorvel);
+    EXPECT_EQ(form->controls().PanelGrids->currentWidget(),
+              form->controls().grid(core::RecordGrid::Money));
     EXPECT_EQ(shownIds(), QStringList({"M2", "M1"}));
     EXPECT_EQ(filterLabels().first(), "记账日期");
     EXPECT_TRUE(form->workspace().LoginState.FilterText.isEmpty());
     EXPECT_TRUE(form->workspace().rsCorvel.sort().isEmpty());
-    EXPECT_TRUE(form->PanelEditMoney->isVisibleTo(form->PanelEdit));
-    EXPECT_FALSE(form->PanelEditPlan->isVisibleTo(form->PanelEdit));
+    EXPECT_TRUE(
+        form->controls().panel(core::EditPanel::Money)->isVisibleTo(form->controls().PanelEdit));
+    EXPECT_FALSE(
+        form->controls().panel(core::EditPanel::Plan)->isVisibleTo(form->controls().PanelEdit));
     EXPECT_TRUE(week->isReadOnly());
-    EXPECT_EQ(form->viewDispatch().printedGrid(), form->DBGridMoney);
-    form->DBGridMoney->query()->first();
-    EXPECT_EQ(form->DBGridMoney->query()->field("Amount").displayText(), "-2500.00");
+    EXPECT_EQ(form->viewDispatch().printedGrid(), form->controls().grid(core::RecordGrid::Money));
+    form->controls().grid(core::RecordGrid::Money)->query()->first();
+    EXPECT_EQ(
+        form->controls().grid(core::RecordGrid::Money)->query()->field("Amount").displayText(),
+        "-2500.00");
 }
 
 TEST_F(ViewDispatchTest, MovingTheCalendarAndReselectingReRunsTheView) {
     open("王五");
-    form->TreeCorvel->expandNode(node("迷你财务－财务日历"));
-    form->TreeCorvel->setSelectedNode(node("今日账目"));
+    form->controls().TreeCorvel->expandNode(node("迷你财务－财务日历"));
+    form->controls().TreeCorvel->setSelectedNode(node("今日账目"));
     EXPECT_EQ(shownIds(), QStringList({"M1"}));
-    form->CnCalendar->SetCalendarDate(QDate(2024, 5, 18));
-    form->viewDispatch().TreeChange(form->TreeCorvel, node("今日账目"));
+    form->controls().CnCalendar->SetCalendarDate(QDate(2024, 5, 18));
+    form->viewDispatch().TreeChange(form->controls().TreeCorvel, node("今日账目"));
     EXPECT_EQ(shownIds(), QStringList({"M2"}));
 }
 
 TEST_F(ViewDispatchTest, FileGridShowsReviewColumnsByRoleAndOwnership) {
     open("李四");
     TreeNode* uploads = node("资料管理－上传日历");
-    form->TreeCorvel->expandNode(uploads);
-    form->TreeCorvel->expandNode(node("资料管理"));
+    form->controls().TreeCorvel->expandNode(uploads);
+    form->controls().TreeCorvel->expandNode(node("资料管理"));
     TreeNode* folder = node("设计文档");
     ASSERT_TRUE(folder);
-    form->TreeCorvel->setSelectedNode(folder);
-    controls::DBGridTen* grid = form->DBGridFile;
-    EXPECT_EQ(form->PanelGrids->currentWidget(), grid);
+    form->controls().TreeCorvel->setSelectedNode(folder);
+    controls::DBGridTen* grid = form->controls().grid(core::RecordGrid::File);
+    EXPECT_EQ(form->controls().PanelGrids->currentWidget(), grid);
     auto column = [&](const char* field) {
         for (int i = 0; i < grid->columnCount(); ++i)
             if (grid->column(i).fieldName == QLatin1String(field))
@@ -127,7 +134,7 @@ TEST_F(ViewDispatchTest, FileGridShowsReviewColumnsByRoleAndOwnership) {
     EXPECT_FALSE(column("sumreader").visible) << "another user's folder, role B";
     EXPECT_EQ(column("score").title, "我的评分");
     EXPECT_TRUE(folder->isReadOnly());
-    EXPECT_TRUE(form->TreeCorvel->multiSelect());
+    EXPECT_TRUE(form->controls().TreeCorvel->multiSelect());
 }
 
 TEST_F(ViewDispatchTest, EngineErrorIsReportedAndTheNodeStaysCurrent) {
@@ -139,36 +146,38 @@ TEST_F(ViewDispatchTest, EngineErrorIsReportedAndTheNodeStaysCurrent) {
         c.execute("create view qs_bank as select missing_rate() as id");
     }
     open("王五");
-    form->TreeCorvel->expandNode(node("迷你财务－财务日历"));
+    form->controls().TreeCorvel->expandNode(node("迷你财务－财务日历"));
     dialogs.asked.clear();
     TreeNode* bank = node("银行帐号");
-    form->TreeCorvel->setSelectedNode(bank);
+    form->controls().TreeCorvel->setSelectedNode(bank);
     ASSERT_EQ(dialogs.asked.size(), 1);
-    EXPECT_TRUE(dialogs.asked[0].text.contains("missing_rate")) << dialogs.asked[0].text.toStdString();
-    EXPECT_EQ(form->FCurrentNode.get(), bank);
+    EXPECT_TRUE(dialogs.asked[0].text.contains("missing_rate"))
+        << dialogs.asked[0].text.toStdString();
+    EXPECT_EQ(form->workspace().FCurrentNode.get(), bank);
 }
 
 TEST_F(ViewDispatchTest, RemovedCurrentNodeIsForgotten) {
     open("tesmora");
     TreeNode* staff = node("人力资源－生日日历");
-    form->TreeCorvel->expandNode(staff);
+    form->controls().TreeCorvel->expandNode(staff);
     TreeNode* department = node("研发部");
-    form->TreeCorvel->setSelectedNode(department);
+    form->controls().TreeCorvel->setSelectedNode(department);
     EXPECT_EQ(shownIds(), QStringList({"F1", "F2"}));
     EXPECT_FALSE(department->isReadOnly());
-    form->TreeCorvel->removeNode(department);
-    EXPECT_NE(form->FCurrentNode.get(), nullptr) << "the neighbour selected after the removal";
-    EXPECT_NE(form->FCurrentNode.get()->text(), QStringLiteral("研发部"));
+    form->controls().TreeCorvel->removeNode(department);
+    EXPECT_NE(form->workspace().FCurrentNode.get(), nullptr)
+        << "the neighbour selected after the removal";
+    EXPECT_NE(form->workspace().FCurrentNode.get()->text(), QStringLiteral("研发部"));
 }
 
 TEST_F(ViewDispatchTest, GridWidthsSurviveARestart) {
     open("tesmora");
-    form->TreeCorvel->expandNode(node("迷你财务－财务日历"));
-    form->TreeCorvel->setSelectedNode(node("今日账目"));
-    form->DBGridMoney->horizontalHeader()->resizeSection(2, 150);
+    form->controls().TreeCorvel->expandNode(node("迷你财务－财务日历"));
+    form->controls().TreeCorvel->setSelectedNode(node("今日账目"));
+    form->controls().grid(core::RecordGrid::Money)->horizontalHeader()->resizeSection(2, 150);
     dialogs.answer(true);
     ASSERT_TRUE(form->close());
     form.reset();
     open("tesmora");
-    EXPECT_EQ(form->DBGridMoney->column(2).width, 150);
+    EXPECT_EQ(form->controls().grid(core::RecordGrid::Money)->column(2).width, 150);
 }

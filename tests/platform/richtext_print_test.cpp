@@ -1,14 +1,13 @@
 #include "richtext_golden.h"
 
 #include "platform/richtext/rich_print.h"
+#include "support/pdf_text.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QPrinter>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -47,13 +46,7 @@ TEST(RichTextPrint, GoldenDocumentPrintsToPdf) {
     ASSERT_TRUE(pdf.startsWith("%PDF"));
     EXPECT_GT(pdf.size(), 2000);
     EXPECT_EQ(pageObjects(pdf), 1);
-    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (pdftotext.isEmpty())
-        return; // poppler-utils not installed: the file checks above stand
-    QProcess p;
-    p.start(pdftotext, {path, QStringLiteral("-")});
-    ASSERT_TRUE(p.waitForFinished());
-    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    const QString text = pdfText(path);
     EXPECT_TRUE(text.contains(QStringLiteral("岚舟随记"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("合并 A1-B1")));
 }

@@ -4,6 +4,7 @@
 #include "core/database_settings.h"
 #include "core/open_main_form.h"
 #include "platform/registry.h"
+#include "records/record_behaviours.h"
 
 ProgramFolderFixture::ProgramFolderFixture() {
     platform::Registry::setFile(file.folder() + QStringLiteral("/registry.ini"));
@@ -28,7 +29,8 @@ bool MainWindowFixture::openMainWindow(const QString& user, const QString& passw
     QString role;
     if (!core::OpenDatabaseAndLogin(connStr, user, password, role))
         return false;
-    mainForm = core::OpenMainForm(connStr, role, file.path(), user, password);
+    mainForm =
+        core::OpenMainForm(connStr, role, file.path(), user, password, &records::CreateRecordHooks);
     if (!mainForm)
         return false;
     mainForm->show();

@@ -32,6 +32,7 @@ protected:
     bool openMainWindow(const QString& user, const QString& password);
 
     core::TFormMain& form() { return *mainForm; }
+    core::MainControls& controls() { return mainForm->controls(); }
     core::Workspace& workspace() { return mainForm->workspace(); }
 
     std::unique_ptr<core::TFormMain> mainForm;

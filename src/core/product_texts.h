@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+namespace core {
+
+// The application's title, also the product name.
+inline const QString kApplicationTitle = QStringLiteral("岚舟随记");
+// The maker's addresses, for the Help menu's mail and home-page commands.
+inline const QString kMakerEmail = QStringLiteral("tesmora@tesmora.example");
+inline const QString kMakerHomePage = QStringLiteral("https://tesmora.example/");
+
+} // namespace core

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "core/main_window_parts.h"
+#include "core/record_hooks.h"
+
+namespace records {
+
+// The record subsystem of one main window: what the window's views, cursor
+// moves and status line ask of the record kinds.
+class RecordBehaviours final : public core::RecordHooks {
+public:
+    explicit RecordBehaviours(const core::MainWindowParts& parts);
+
+    // Editing panel
+    void rsCorvelAfterScroll() override;
+    // Filter bar
+    void ComboBoxFieldNameChange(QObject* sender) override;
+    // Money editor
+    void LoadMoneyPickLists(TreeNode* node) override;
+    // Pie statistics
+    void ShowMoneyPie() override;
+    void ShowPersonPie() override;
+    void FillPieCategories() override;
+    // Finance and material summaries
+    void ShowFinanceSummary() override;
+    void ShowMaterialSummary(TreeNode* node) override;
+    // Support editor
+    void SumSupportTree(const QString& key) override;
+    void RollUpSupportTotals(TreeNode* node) override;
+    // Grid row clipboard
+    void PopupMenuPasteRowClick() override;
+};
+
+// Builds the record subsystem of the window `parts` come from.
+std::unique_ptr<core::RecordHooks> CreateRecordHooks(const core::MainWindowParts& parts);
+
+} // namespace records
