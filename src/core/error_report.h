@@ -5,6 +5,9 @@
 
 #include <QString>
 
+#include <exception>
+#include <utility>
+
 class QWidget;
 
 namespace core {
@@ -26,5 +29,42 @@ template <class Action> bool reportErrors(QWidget* parent, Action&& action) {
     }
     return false;
 }
+
+// Runs the main window's event handlers. A failure is reported as above,
+// except while the window opens: then the first failure is kept, and the
+// opening throws it once done, so that the window does not open at all.
+class EventHandlerGuard {
+public:
+    template <class Handler> void run(QWidget* parent, Handler&& handler) {
+        if (!m_opening) {
+            reportErrors(parent, handler);
+            return;
+        }
+        try {
+            handler();
+        } catch (...) {
+            if (!m_failure)
+                m_failure = std::current_exception();
+        }
+    }
+
+    template <class Opening> void open(Opening&& opening) {
+        m_opening = true;
+        m_failure = nullptr;
+        try {
+            opening();
+        } catch (...) {
+            m_opening = false;
+            throw;
+        }
+        m_opening = false;
+        if (m_failure)
+            std::rethrow_exception(std::exchange(m_failure, nullptr));
+    }
+
+private:
+    bool m_opening = false;
+    std::exception_ptr m_failure;
+};
 
 } // namespace core

@@ -43,13 +43,14 @@ TFormMain::TFormMain(const TLoginState& state, RecordHooksFactory records, QWidg
     m_userSettings = std::make_unique<UserSettings>(m_workspace, c, c, *m_viewCommands);
     m_diaryArticleCommands =
         std::make_unique<DiaryArticleCommands>(m_workspace, c, c, *m_treeLoading, *m_contentViews);
-    m_sectionBarEvents = std::make_unique<SectionBarEvents>(
-        m_workspace, *this, c, c, c, *m_contentViews, *m_viewDispatch, *m_diaryArticleCommands);
+    m_sectionBarEvents =
+        std::make_unique<SectionBarEvents>(m_workspace, *this, c, c, c, *m_contentViews,
+                                           *m_viewDispatch, *m_diaryArticleCommands, m_handlers);
     m_tray = std::make_unique<MainTray>(m_workspace, *this, c, c);
     m_shellCommands = std::make_unique<ShellCommands>(*this, c);
     m_lifetime =
         std::make_unique<MainFormLifetime>(m_workspace, *this, c, *m_treeLoading, *m_contentViews,
-                                           *m_userSettings, *m_sectionBarEvents, m_recordHooks);
+                                           *m_userSettings, m_handlers, m_recordHooks);
     m_records = records({*this, m_workspace, c, *m_treeLoading, *m_viewDispatch});
     m_recordHooks.bind(*m_records);
     BindTreeEvents();
@@ -63,11 +64,11 @@ void TFormMain::BindTreeEvents() {
          {m_controls.TreeCorvel, m_controls.TreeDiary, m_controls.TreeArticle}) {
         connect(tree, &platform::widgets::DCTree::nodeChanged, this,
                 [this, tree](platform::widgets::TreeNode* node) {
-                    reportErrors(this, [&] { m_viewDispatch->TreeChange(tree, node); });
+                    m_handlers.run(this, [&] { m_viewDispatch->TreeChange(tree, node); });
                 });
         connect(tree, &platform::widgets::DCTree::nodeExpanded, this,
                 [this, tree](platform::widgets::TreeNode* node) {
-                    reportErrors(this, [&] { m_treeLoading->TreeExpanded(*tree, node); });
+                    m_handlers.run(this, [&] { m_treeLoading->TreeExpanded(*tree, node); });
                 });
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/error_report.h"
 #include "core/main_controls.h"
 #include "core/main_window_parts.h"
 #include "core/record_hooks_relay.h"
@@ -64,6 +65,7 @@ private:
     void BindTreeEvents();
 
     Workspace m_workspace;
+    EventHandlerGuard m_handlers;
     MainControls m_controls{};
     RecordHooksRelay m_recordHooks;
     std::unique_ptr<TreeLoading> m_treeLoading;

@@ -3,11 +3,11 @@
 #include "controls/cn_calendar.h"
 #include "controls/combo_calendar.h"
 #include "controls/db_grid_ten.h"
+#include "controls/qel_tab_bar.h"
 #include "core/content_views.h"
 #include "core/error_report.h"
 #include "core/main_controls.h"
 #include "core/record_hooks.h"
-#include "core/section_bar_events.h"
 #include "core/tree_loading.h"
 #include "core/user_settings.h"
 #include "core/workspace.h"
@@ -37,10 +37,10 @@ template <class Step> void ignoringFailure(Step&& step) {
 MainFormLifetime::MainFormLifetime(Workspace& workspace, QWidget& window,
                                    const MainControls& controls, TreeLoading& treeLoading,
                                    ContentViews& contentViews, UserSettings& userSettings,
-                                   SectionBarEvents& sectionBarEvents, RecordHooks& records)
+                                   EventHandlerGuard& guard, RecordHooks& records)
     : m_workspace(workspace), m_window(window), m_controls(controls), m_treeLoading(treeLoading),
-      m_contentViews(contentViews), m_userSettings(userSettings),
-      m_sectionBarEvents(sectionBarEvents), m_records(records) {
+      m_contentViews(contentViews), m_userSettings(userSettings), m_guard(guard),
+      m_records(records) {
 }
 
 void MainFormLifetime::Open(const QString& dataFilePath) {
@@ -51,8 +51,12 @@ void MainFormLifetime::Open(const QString& dataFilePath) {
                                      m_workspace.LoginState.CurrentUser);
     ShowTodayOnCalendar();
     m_controls.ComboCalendarFieldValue->setCalendarDate(QDate::currentDate());
-    LoadTrees();
-    m_sectionBarEvents.ActivateCorvelSection();
+    // The trees select their first nodes and the section shows its view: a
+    // failing view fails the opening.
+    m_guard.open([this] {
+        LoadTrees();
+        m_controls.TabBar->SetActiveSection(m_controls.TabBarCorvel);
+    });
 }
 
 void MainFormLifetime::FormShow() {

@@ -7,8 +7,8 @@ class QWidget;
 namespace core {
 
 class ContentViews;
+class EventHandlerGuard;
 class RecordHooks;
-class SectionBarEvents;
 class TreeLoading;
 class UserSettings;
 class Workspace;
@@ -19,8 +19,7 @@ class MainFormLifetime {
 public:
     MainFormLifetime(Workspace& workspace, QWidget& window, const MainControls& controls,
                      TreeLoading& treeLoading, ContentViews& contentViews,
-                     UserSettings& userSettings, SectionBarEvents& sectionBarEvents,
-                     RecordHooks& records);
+                     UserSettings& userSettings, EventHandlerGuard& guard, RecordHooks& records);
 
     // Connects to the data file and fills the window; throws on any failure,
     // a failing first view included.
@@ -49,7 +48,7 @@ private:
     TreeLoading& m_treeLoading;
     ContentViews& m_contentViews;
     UserSettings& m_userSettings;
-    SectionBarEvents& m_sectionBarEvents;
+    EventHandlerGuard& m_guard;
     RecordHooks& m_records;
     bool m_shown = false;
 };

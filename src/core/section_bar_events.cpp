@@ -13,46 +13,26 @@
 
 #include <QAction>
 
-#include <utility>
-
 namespace core {
 
 SectionBarEvents::SectionBarEvents(Workspace& workspace, QWidget& window,
                                    const MainMenuControls& menu, const NavigatorControls& navigator,
                                    const CalendarControls& calendar, ContentViews& contentViews,
                                    ViewDispatch& viewDispatch,
-                                   DiaryArticleCommands& diaryArticleCommands)
+                                   DiaryArticleCommands& diaryArticleCommands,
+                                   EventHandlerGuard& guard)
     : m_workspace(workspace), m_window(window), m_menu(menu), m_navigator(navigator),
       m_calendar(calendar), m_contentViews(contentViews), m_viewDispatch(viewDispatch),
       m_diaryArticleCommands(diaryArticleCommands) {
     QObject::connect(navigator.TabBar, &controls::TQelTabBar::OnChanging, &window,
-                     [this](bool& allowChange) { run([&] { TabBarChanging(allowChange); }); });
+                     [this, &guard](bool& allowChange) {
+                         guard.run(&m_window, [&] { TabBarChanging(allowChange); });
+                     });
     QObject::connect(navigator.TabBar, &controls::TQelTabBar::OnChange, &window,
-                     [this] { run([this] { TabBarChange(); }); });
+                     [this, &guard] { guard.run(&m_window, [this] { TabBarChange(); }); });
     bindAction(menu.MenuViewCorvel, &window, this, &SectionBarEvents::MenuViewCorvelClick);
     bindAction(menu.MenuViewDiary, &window, this, &SectionBarEvents::MenuViewDiaryClick);
     bindAction(menu.MenuViewArticle, &window, this, &SectionBarEvents::MenuViewArticleClick);
-}
-
-template <class Event> void SectionBarEvents::run(Event&& event) {
-    if (!m_opening) {
-        reportErrors(&m_window, event);
-        return;
-    }
-    try {
-        event();
-    } catch (...) {
-        m_openingFailure = std::current_exception();
-    }
-}
-
-void SectionBarEvents::ActivateCorvelSection() {
-    m_opening = true;
-    m_openingFailure = nullptr;
-    m_navigator.TabBar->SetActiveSection(m_navigator.TabBarCorvel);
-    m_opening = false;
-    if (m_openingFailure)
-        std::rethrow_exception(std::exchange(m_openingFailure, nullptr));
 }
 
 void SectionBarEvents::TabBarChanging(bool& allowChange) {

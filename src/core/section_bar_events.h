@@ -1,12 +1,11 @@
 #pragma once
 
-#include <exception>
-
 class QWidget;
 
 namespace core {
 
 class ContentViews;
+class EventHandlerGuard;
 class DiaryArticleCommands;
 class ViewDispatch;
 class Workspace;
@@ -22,7 +21,7 @@ public:
     SectionBarEvents(Workspace& workspace, QWidget& window, const MainMenuControls& menu,
                      const NavigatorControls& navigator, const CalendarControls& calendar,
                      ContentViews& contentViews, ViewDispatch& viewDispatch,
-                     DiaryArticleCommands& diaryArticleCommands);
+                     DiaryArticleCommands& diaryArticleCommands, EventHandlerGuard& guard);
 
     void TabBarChanging(bool& allowChange);
     void TabBarChange();
@@ -30,14 +29,7 @@ public:
     void MenuViewDiaryClick();
     void MenuViewArticleClick();
 
-    // Makes the information-management section active as the window opens.
-    // A failure of its first view is thrown to the caller, not reported, so
-    // that the opening fails as a whole.
-    void ActivateCorvelSection();
-
 private:
-    template <class Event> void run(Event&& event);
-
     Workspace& m_workspace;
     QWidget& m_window;
     const MainMenuControls& m_menu;
@@ -46,8 +38,6 @@ private:
     ContentViews& m_contentViews;
     ViewDispatch& m_viewDispatch;
     DiaryArticleCommands& m_diaryArticleCommands;
-    bool m_opening = false;
-    std::exception_ptr m_openingFailure;
 };
 
 } // namespace core

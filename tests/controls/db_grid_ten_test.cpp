@@ -3,6 +3,7 @@
 #include "platform/db/query.h"
 #include "platform/registry.h"
 #include "support/data_file.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -46,8 +47,7 @@ class DBGridTenTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Registry::setFile(file.folder() + QStringLiteral("/注册表.ini"));
-        connection.setConnectionString(file.connectionString());
-        connection.open();
+        file.open(connection);
         connection.execute("create table my_money ([id] nvarchar(38) primary key not null, "
                            "[atdate] datetime, [amount] float, [categoryout] nvarchar(64), "
                            "[note] memo, [photo] image)");
@@ -344,7 +344,8 @@ TEST_F(DBGridTenTest, PicturesAreDecodedOnceAndBoxedByProportion) {
     query.post();
     show(shown);
     const QImage shot = shown.grab().toImage();
-    shot.save(QDir::temp().filePath(QStringLiteral("db_grid_ten_pictures.png")));
+    TempFolder shots;
+    shot.save(shots.file(QStringLiteral("db_grid_ten_pictures.png")));
     const QRect cell = shown.visualRect(shown.model()->index(3, 1));
     const QColor middle = shot.pixelColor(shown.viewport()->mapTo(&shown, cell.center()));
     EXPECT_GT(middle.red(), 200);
@@ -387,7 +388,8 @@ TEST_F(DBGridTenTest, DrawsChineseRowsWithRowNumbersFromTheHandler) {
     query.moveTo(1);
     show(grid);
     const QImage shot = grid.grab().toImage();
-    shot.save(QDir::temp().filePath(QStringLiteral("db_grid_ten.png")));
+    TempFolder shots;
+    shot.save(shots.file(QStringLiteral("db_grid_ten.png")));
     EXPECT_TRUE(numbered.contains(0));
     EXPECT_TRUE(numbered.contains(3));
     const QRect current = grid.visualRect(grid.model()->index(1, 3));

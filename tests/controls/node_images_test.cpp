@@ -1,5 +1,6 @@
 #include "controls/node_images.h"
 #include "platform/widgets/dc_tree.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -69,7 +70,8 @@ TEST(NodeImagesTest, TreeShowsKindsWithTheFinishedMark) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&tree));
     tree.setSelectedNode(finished);
     const QImage shot = tree.grab().toImage();
-    EXPECT_TRUE(shot.save(QDir::temp().filePath(QStringLiteral("node_tree.png"))));
+    TempFolder shots;
+    EXPECT_TRUE(shot.save(shots.file(QStringLiteral("node_tree.png"))));
 }
 
 } // namespace

@@ -14,14 +14,13 @@ using namespace platform::db;
 
 namespace {
 
-const QStringList kTables = {"my_application", "my_article",  "my_bank",
-                             "my_department",  "my_department_menber", "my_doct",
-                             "my_docx",        "my_friend",   "my_library",
-                             "my_money",       "my_plan",     "my_project",
-                             "my_reader",      "my_supplier", "my_support",
-                             "my_work"};
-const QStringList kViews = {"qs_application", "qs_library", "qs_plan", "qs_project", "qs_docxscore",
-                            "qs_bank"};
+const QStringList kTables = {
+    "my_application", "my_article", "my_bank",   "my_department", "my_department_menber",
+    "my_doct",        "my_docx",    "my_friend", "my_library",    "my_money",
+    "my_plan",        "my_project", "my_reader", "my_supplier",   "my_support",
+    "my_work"};
+const QStringList kViews = {"qs_application", "qs_library",   "qs_plan",
+                            "qs_project",     "qs_docxscore", "qs_bank"};
 
 class Bootstrap : public ::testing::Test {
 protected:
@@ -32,8 +31,7 @@ protected:
     // A connection of the test's own, opened after the bootstrap released the file.
     Connection& db() {
         if (!c.isOpen()) {
-            c.setConnectionString(file.connectionString());
-            c.open();
+            file.open(c);
         }
         return c;
     }
@@ -51,13 +49,16 @@ TEST_F(Bootstrap, EmptyFileGetsEveryTableViewAndTheAdministratorEvenWhenLoginFai
     for (const QString& name : kTables + kViews)
         EXPECT_TRUE(names.contains(name, Qt::CaseInsensitive)) << name.toStdString();
     EXPECT_EQ(names.size(), kTables.size() + kViews.size());
-    EXPECT_EQ(db().scalar("select count(*) from my_friend where name='tesmora' and class='A'").toInt(), 1);
+    EXPECT_EQ(
+        db().scalar("select count(*) from my_friend where name='tesmora' and class='A'").toInt(),
+        1);
 }
 
 TEST_F(Bootstrap, AdministratorLogsInWithTheInitialPasswordWhichIsThenHashed) {
     EXPECT_TRUE(login("tesmora", "581427"));
     EXPECT_EQ(role, "A");
-    const QString stored = db().scalar("select pswd from my_friend where name='tesmora'").toString();
+    const QString stored =
+        db().scalar("select pswd from my_friend where name='tesmora'").toString();
     EXPECT_TRUE(platform::isPasswordHash(stored));
     c.close();
     EXPECT_TRUE(login("TESMORA", "581427")) << "the name compares without regard to case";
@@ -86,9 +87,12 @@ TEST_F(Bootstrap, AccountsThatCannotLogIn) {
         const char* password;
         bool matched;
         const char* role;
-    } cases[] = {{"门卫", "111", false, ""},       {"无角色", "222", false, ""},
-                 {"财务", "333", true, "C"},       {"财务", "' or '1'='1", false, ""},
-                 {"' or '1'='1", "' or '1'='1", false, ""}, {"财务' --", "333", false, ""}};
+    } cases[] = {{"门卫", "111", false, ""},
+                 {"无角色", "222", false, ""},
+                 {"财务", "333", true, "C"},
+                 {"财务", "' or '1'='1", false, ""},
+                 {"' or '1'='1", "' or '1'='1", false, ""},
+                 {"财务' --", "333", false, ""}};
     for (const Case& k : cases) {
         EXPECT_EQ(login(QString::fromUtf8(k.user), QString::fromUtf8(k.password)), k.matched)
             << k.user << "/" << k.password;
@@ -134,8 +138,8 @@ TEST_F(Bootstrap, DiaryTablesPerUserQuotedAndSharedAcrossLetterCase) {
         EXPECT_TRUE(names.contains(core::schema::diarySummaryTable(user), Qt::CaseInsensitive));
     }
     EXPECT_EQ(names.filter("alice", Qt::CaseInsensitive).size(), 3);
-    db().execute("insert into " + sqlName(core::schema::diaryTable(odd)) +
-                 " (username) values (" + sqlText(odd) + ")");
+    db().execute("insert into " + sqlName(core::schema::diaryTable(odd)) + " (username) values (" +
+                 sqlText(odd) + ")");
     Query day(db());
     day.setSql("select * from " + sqlName(core::schema::diaryTable(odd)));
     day.open();
@@ -158,8 +162,9 @@ TEST_F(Bootstrap, EngineFailuresPassThroughAndReleaseTheFile) {
     db();
     EXPECT_THROW(login("tesmora", "581427"), Error) << "the file is held by the test's connection";
     c.close();
-    EXPECT_THROW(core::OpenDatabaseAndLogin(file.connectionString("错误"), "tesmora", "581427", role),
-                 Error);
+    EXPECT_THROW(
+        core::OpenDatabaseAndLogin(file.connectionString("错误"), "tesmora", "581427", role),
+        Error);
     EXPECT_TRUE(login("tesmora", "581427")) << "a failed bootstrap leaves the file free";
 }
 
@@ -176,8 +181,10 @@ TEST_F(Bootstrap, ViewsPostToTheirBaseTables) {
     d.execute("insert into my_reader (id,bb,score) values ('R2','D',5)");
     d.execute("insert into my_bank (id,account,dateinput,interestrate,interesttaxrate) values "
               "('B','定期一号','2024-01-01',3.65,20)");
-    d.execute("insert into my_money (id,atdate,amount,accountid) values ('M1','2024-01-01',1000,'B')");
-    d.execute("insert into my_money (id,atdate,amount,accountid) values ('M2','2024-06-01',500,'B')");
+    d.execute(
+        "insert into my_money (id,atdate,amount,accountid) values ('M1','2024-01-01',1000,'B')");
+    d.execute(
+        "insert into my_money (id,atdate,amount,accountid) values ('M2','2024-06-01',500,'B')");
 
     Query plan(d);
     plan.setSql("select * from qs_plan where id='P'");

@@ -638,8 +638,9 @@ TEST_F(FormatBarTest, LooksRight) {
     form().resize(1100, 700);
     QApplication::processEvents();
     const QImage shot = controls().PanelDocument->grab().toImage();
-    shot.save(QDir::temp().filePath("content_panel.png"));
-    EXPECT_GE(controls().PanelFormatBar->sizeHint().width(), 0);
+    EXPECT_TRUE(shot.save(file.folder() + "/正文面板.png"));
+    // The whole bar fits the panel: no button is cut off at its right edge.
+    EXPECT_LE(controls().PanelFormatBar->sizeHint().width(), controls().PanelDocument->width());
     for (auto* b : controls().PanelFormatBar->findChildren<controls::TKvxDynaButon*>())
         EXPECT_TRUE(controls().PanelFormatBar->rect().contains(b->geometry()))
             << b->objectName().toStdString();

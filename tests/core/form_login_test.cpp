@@ -82,7 +82,7 @@ TEST_F(LoginWindow, FirstStartListsOnlyTheDefaultFileAndWritesNothing) {
     EXPECT_EQ(QApplication::focusWidget(), login->EditUserName);
     EXPECT_FALSE(login->ImageMax->isVisible());
     EXPECT_FALSE(login->GetcanResize());
-    login->grab().save(QDir::tempPath() + QStringLiteral("/tesmora_login.png"));
+    EXPECT_TRUE(login->grab().save(file.folder() + QStringLiteral("/登录窗口.png")));
 
     QTest::keyClick(login->EditUserName, Qt::Key_Escape);
     EXPECT_FALSE(login->isVisible());
@@ -204,8 +204,7 @@ TEST_F(LoginWindow, EngineFailureShowsTheEngineTextAndTheFileIsNotRemembered) {
         {"held open elsewhere",
          [&] {
              holder = std::make_unique<platform::db::Connection>();
-             holder->setConnectionString(file.connectionString());
-             holder->open();
+             file.open(*holder);
              return file.path();
          }},
         {"another database password",

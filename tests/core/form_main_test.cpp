@@ -1,6 +1,7 @@
 #include "core/form_main.h"
 #include "records/record_behaviours.h"
 
+#include "core/bootstrap.h"
 #include "core/open_main_form.h"
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 using platform::ui::Icon;
+using platform::widgets::TreeNode;
 
 namespace {
 
@@ -43,7 +45,7 @@ TEST_F(MainWindow, OpensMaximisedWithItsCaptionAndTheLoginState) {
     workspace().rsTemp.setSql(QStringLiteral("select count(*) as n from my_friend"));
     workspace().rsTemp.open();
     EXPECT_EQ(workspace().rsTemp.field(QStringLiteral("n")).asInteger(), 1);
-    form().grab().save(QDir::tempPath() + QStringLiteral("/tesmora_main.png"));
+    EXPECT_TRUE(form().grab().save(file.folder() + QStringLiteral("/主窗口.png")));
 }
 
 TEST_F(MainWindow, HoldsTheDataFileExclusively) {
@@ -87,6 +89,72 @@ TEST_F(MainWindow, ASecondMainWindowOnTheHeldFileFailsWithTheOneMessage) {
     EXPECT_EQ(dialogs.asked[0].text, QStringLiteral("请确认密码是否正确或者随记文件已经打开。"));
     EXPECT_EQ(dialogs.asked[0].caption, QStringLiteral("岚舟随记"));
     EXPECT_EQ(dialogs.asked[0].icon, Icon::None);
+}
+
+// A record subsystem that only counts what the window asks of it.
+class CountingRecords final : public core::RecordHooks {
+public:
+    void rsCorvelAfterScroll() override { ++afterScroll; }
+    void ComboBoxFieldNameChange(QObject*) override {}
+    void LoadMoneyPickLists(TreeNode*) override {}
+    void ShowMoneyPie() override {}
+    void ShowPersonPie() override {}
+    void FillPieCategories() override { ++pieCategoriesFilled; }
+    void ShowFinanceSummary() override {}
+    void ShowMaterialSummary(TreeNode*) override {}
+    void SumSupportTree(const QString&) override {}
+    void RollUpSupportTotals(TreeNode*) override {}
+    void PopupMenuPasteRowClick() override {}
+
+    int afterScroll = 0;
+    int pieCategoriesFilled = 0;
+};
+
+std::unique_ptr<core::RecordHooks> countingRecords(const core::MainWindowParts&) {
+    return std::make_unique<CountingRecords>();
+}
+
+using MainWindowOpening = ProgramFolderFixture;
+
+TEST_F(MainWindowOpening, EveryMoveOfTheRecordCursorReachesTheRecordsAfterTheFirstShow) {
+    QString role;
+    ASSERT_TRUE(core::OpenDatabaseAndLogin(file.connectionString(), QStringLiteral("tesmora"),
+                                           QStringLiteral("581427"), role));
+    const auto form =
+        core::OpenMainForm(file.connectionString(), role, file.path(), QStringLiteral("tesmora"),
+                           QStringLiteral("581427"), &countingRecords);
+    ASSERT_NE(form, nullptr);
+    auto& records = dynamic_cast<CountingRecords&>(form->records());
+    form->show();
+    form->hide();
+    form->show();
+    EXPECT_EQ(records.pieCategoriesFilled, 1) << "once, at the first show";
+
+    platform::db::Query& rows = form->workspace().rsCorvel;
+    rows.close();
+    rows.setSql(QStringLiteral("select 1 as n union select 2"));
+    rows.open();
+    const int opened = records.afterScroll;
+    rows.next();
+    EXPECT_EQ(records.afterScroll, opened + 1) << "bound once, however often the window shows";
+}
+
+TEST_F(MainWindowOpening, AFailingFirstViewEndsTheOpeningWithTheOneMessage) {
+    QString role;
+    ASSERT_TRUE(core::OpenDatabaseAndLogin(file.connectionString(), QStringLiteral("tesmora"),
+                                           QStringLiteral("581427"), role));
+    {
+        // The plan calendar, the first view, reads this view.
+        platform::db::Connection c;
+        file.open(c);
+        platform::db::Command(c).execute(QStringLiteral("drop view qs_plan"));
+    }
+    const auto form =
+        core::OpenMainForm(file.connectionString(), role, file.path(), QStringLiteral("tesmora"),
+                           QStringLiteral("581427"), &records::CreateRecordHooks);
+    EXPECT_EQ(form, nullptr);
+    ASSERT_EQ(dialogs.asked.size(), 1) << "not the engine's message as well";
+    EXPECT_EQ(dialogs.asked[0].text, QStringLiteral("请确认密码是否正确或者随记文件已经打开。"));
 }
 
 } // namespace

@@ -25,7 +25,9 @@ struct ViewCase {
                      // and grouped views the first column
 };
 
-void PrintTo(const ViewCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ViewCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RecordViews : public ::testing::TestWithParam<ViewCase> {
 protected:
@@ -34,8 +36,7 @@ protected:
         QString role;
         core::OpenDatabaseAndLogin(file->connectionString(), "tesmora", "581427", role);
         c = new platform::db::Connection;
-        c->setConnectionString(file->connectionString());
-        c->open();
+        file->open(*c);
         fillSampleData(*c);
     }
     static void TearDownTestSuite() {
@@ -84,14 +85,17 @@ INSTANTIATE_TEST_SUITE_P(
         ViewCase{"PlanCalendarManager", nkPlanCalendar, "张三", "A", "01", "", "", "", "P3,P1"},
         ViewCase{"PlanCalendarParticipant", nkPlanCalendar, "李四", "B", "01", "", "", "", "P3,P1"},
         ViewCase{"OverdueUsesToday", nkPlanOverdue, "张三", "A", "01", "", "", "", "P2"},
-        ViewCase{"OverdueParticipantWithQuote", nkPlanOverdue, "O'Neil 赵", "F", "01", "", "", "", "P2"},
+        ViewCase{"OverdueParticipantWithQuote", nkPlanOverdue, "O'Neil 赵", "F", "01", "", "", "",
+                 "P2"},
         ViewCase{"PlanToday", nkPlanToday, "张三", "A", "01", "", "", "", "P1"},
         ViewCase{"PlanWeekManager", nkPlanWeek, "张三", "A", "01", "", "", "", "P3,P1"},
-        ViewCase{"PlanWeekParticipantSeesFinished", nkPlanWeek, "李四", "B", "01", "", "", "", "P3,P1"},
+        ViewCase{"PlanWeekParticipantSeesFinished", nkPlanWeek, "李四", "B", "01", "", "", "",
+                 "P3,P1"},
         ViewCase{"PlanWeekOutsider", nkPlanWeek, "王五", "C", "01", "", "", "", ""},
         ViewCase{"PlanYear", nkPlanYear, "张三", "A", "01", "", "", "", "P3,P1,P2"},
         ViewCase{"ProjectRootManager", nkProjectRoot, "张三", "A", "01", "", "", "", "P1,P2,P4"},
-        ViewCase{"ProjectRootParticipantOpenOnly", nkProjectRoot, "李四", "B", "01", "", "", "", "P1"},
+        ViewCase{"ProjectRootParticipantOpenOnly", nkProjectRoot, "李四", "B", "01", "", "", "",
+                 "P1"},
         ViewCase{"SubPlans", nkPlan, "张三", "A", "P1", "", "", "", "P3"},
         ViewCase{"WorkCalendarOwn", nkWorkCalendar, "李四", "B", "02", "", "", "", "W2"},
         ViewCase{"WorkToday", nkWorkToday, "张三", "A", "02", "", "", "", "W1"},
@@ -99,15 +103,18 @@ INSTANTIATE_TEST_SUITE_P(
         ViewCase{"WorkMonthOwn", nkWorkMonth, "李四", "B", "02", "", "", "", "W2"},
         ViewCase{"WorkYear", nkWorkYear, "张三", "A", "02", "", "", "", "W1,W2,W3"},
         ViewCase{"WorkOfProject", nkMyProject, "李四", "B", "P1", "", "", "", "W1,W2"},
-        ViewCase{"BirthdaysOfVisibleMonths", nkBirthdayCalendar, "张三", "A", "03", "", "", "", "F3,F1,F2"},
+        ViewCase{"BirthdaysOfVisibleMonths", nkBirthdayCalendar, "张三", "A", "03", "", "", "",
+                 "F3,F1,F2"},
         ViewCase{"Anniversary", nkAnniversary, "张三", "A", "03", "", "", "", "F1"},
         ViewCase{"Department", nkDepartment, "张三", "A", "D1", "", "", "", "F1,F2"},
-        ViewCase{"FinanceCalendar", nkFinanceCalendar, "王五", "C", "04", "", "", "", "2024-05-15,2024-05-18"},
+        ViewCase{"FinanceCalendar", nkFinanceCalendar, "王五", "C", "04", "", "", "",
+                 "2024-05-15,2024-05-18"},
         ViewCase{"MoneyToday", nkMoneyToday, "王五", "C", "04", "", "", "", "M1"},
         ViewCase{"MoneyWeek", nkMoneyWeek, "王五", "C", "04", "", "", "", "M2,M1"},
         ViewCase{"MoneyMonth", nkMoneyMonth, "王五", "C", "04", "", "", "", "M2,M1"},
         ViewCase{"MoneyYear", nkMoneyYear, "王五", "C", "04", "", "", "", "M2,M1,M3"},
-        ViewCase{"MoneySubjectWithQuote", nkMoneySubject, "王五", "C", "O'Neil's 书", "O'Neil's 书", "", "", "M4"},
+        ViewCase{"MoneySubjectWithQuote", nkMoneySubject, "王五", "C", "O'Neil's 书", "O'Neil's 书",
+                 "", "", "M4"},
         ViewCase{"MoneySubjectUpToDate", nkMoneySubject, "王五", "C", "房租", "房租", "", "", "M3"},
         ViewCase{"BankRoot", nkBankRoot, "王五", "C", "04", "", "", "", "B1"},
         ViewCase{"BankAccount", nkBankAccount, "王五", "C", "B1", "", "", "", "M1"},
@@ -118,7 +125,8 @@ INSTANTIATE_TEST_SUITE_P(
         ViewCase{"IssueDelivery", nkIssueDelivery, "孙七", "D", "05", "", "", "", "L1"},
         ViewCase{"Category1", nkCategory1, "孙七", "D", "机械", "机械", "", "", "L1"},
         ViewCase{"Category2", nkCategory2, "孙七", "D", "紧固件", "紧固件", "机械", "", "L1"},
-        ViewCase{"Category3Hostile", nkCategory3, "孙七", "D", "x", "' or '1'='1", "紧固件", "机械", ""},
+        ViewCase{"Category3Hostile", nkCategory3, "孙七", "D", "x", "' or '1'='1", "紧固件", "机械",
+                 ""},
         ViewCase{"UploadCalendar", nkUploadCalendar, "张三", "A", "06", "", "", "", "X2,X1"},
         ViewCase{"UploadToday", nkUploadToday, "张三", "A", "06", "", "", "", "X1"},
         ViewCase{"UploadMonth", nkUploadMonth, "张三", "A", "06", "", "", "", "X2,X1"},

@@ -25,12 +25,12 @@ struct Trees {
         core::OpenDatabaseAndLogin(file.connectionString(), "tesmora", "581427", ignored);
         {
             platform::db::Connection c;
-            c.setConnectionString(file.connectionString());
-            c.open();
+            file.open(c);
             fillSampleData(c);
         }
         core::OpenDatabaseAndLogin(file.connectionString(), user, "581427", ignored);
-        ws = std::make_unique<Workspace>(makeLoginState(file.connectionString(), role, user, "581427"));
+        ws = std::make_unique<Workspace>(
+            makeLoginState(file.connectionString(), role, user, "581427"));
         ws->ADOConnection.setConnectionString(file.connectionString());
         ws->ADOConnection.open();
         loading = std::make_unique<TreeLoading>(*ws, diary);
@@ -65,7 +65,9 @@ TEST(TreeLoading, CorvelRootsFollowTheUserAndRole) {
         const char* role;
         bool finance;
         bool support;
-    } cases[] = {{"王五", "C", true, false}, {"tesmora", "A", true, true}, {"张三", "A", false, false},
+    } cases[] = {{"王五", "C", true, false},
+                 {"tesmora", "A", true, true},
+                 {"张三", "A", false, false},
                  {"钱六", "E", false, true}};
     for (const Case& k : cases) {
         Trees t(QString::fromUtf8(k.user), k.role);
@@ -78,7 +80,8 @@ TEST(TreeLoading, CorvelRootsFollowTheUserAndRole) {
         if (k.finance) {
             TreeNode* finance = Trees::find(t.corvel, "迷你财务－财务日历");
             EXPECT_EQ(Trees::texts(t.corvel, finance),
-                      QStringList({"今日账目", "本周账目", "本月账目", "本年账目", "日常收支", "银行帐号"}));
+                      QStringList({"今日账目", "本周账目", "本月账目", "本年账目", "日常收支",
+                                   "银行帐号"}));
             EXPECT_EQ(finance->dataText(), "04");
         }
     }
@@ -127,7 +130,8 @@ TEST(TreeLoading, ParticipantSeesOnlyOpenProjects) {
 
 TEST(TreeLoading, CategoriesAndFoldersExpandWithQuotesInTexts) {
     Trees t("tesmora", "A");
-    t.ws->ADOConnection.execute("insert into my_library (id,c1,c2,c3,sl) values ('L9','机械','O''Ring 圈','内',1)");
+    t.ws->ADOConnection.execute(
+        "insert into my_library (id,c1,c2,c3,sl) values ('L9','机械','O''Ring 圈','内',1)");
     t.loading->LoadCorvelTree(t.corvel);
     TreeNode* purchase = Trees::find(t.corvel, "物料管理－采购日历");
     t.loading->TreeExpanded(t.corvel, purchase);
@@ -148,15 +152,22 @@ TEST(TreeLoading, CategoriesAndFoldersExpandWithQuotesInTexts) {
 TEST(TreeLoading, DiaryAcrossAYearEndSelectsTheLatestDay) {
     Trees t("tesmora", "A");
     const QString table = platform::db::sqlName(t.ws->LoginState.DiaryTable);
-    t.ws->ADOConnection.execute("insert into " + table + " (inputdate,weather,username) values ('2024-01-01','9','tesmora')");
-    t.ws->ADOConnection.execute("insert into " + table + " (inputdate,weather,username) values ('2023-12-31','6','tesmora')");
-    t.ws->ADOConnection.execute("insert into " + table + " (inputdate,weather,username) values ('2023-11-02','3','tesmora')");
+    t.ws->ADOConnection.execute(
+        "insert into " + table +
+        " (inputdate,weather,username) values ('2024-01-01','9','tesmora')");
+    t.ws->ADOConnection.execute(
+        "insert into " + table +
+        " (inputdate,weather,username) values ('2023-12-31','6','tesmora')");
+    t.ws->ADOConnection.execute(
+        "insert into " + table +
+        " (inputdate,weather,username) values ('2023-11-02','3','tesmora')");
     t.loading->LoadDiaryTree(t.diary);
     EXPECT_EQ(Trees::texts(t.diary, nullptr), QStringList({"2023年", "2024年"}));
     TreeNode* y2023 = t.diary.rootAt(0);
     EXPECT_EQ(Trees::texts(t.diary, y2023), QStringList({"11月", "12月"}));
     EXPECT_EQ(Trees::texts(t.diary, y2023->childNode(1)), QStringList({"31日 SUN"}));
-    EXPECT_EQ(y2023->childNode(0)->childNode(0)->imageIndex(), nkDiarySunny) << "weather 3 counts as 晴";
+    EXPECT_EQ(y2023->childNode(0)->childNode(0)->imageIndex(), nkDiarySunny)
+        << "weather 3 counts as 晴";
     TreeNode* newYear = t.diary.rootAt(1)->childNode(0)->childNode(0);
     EXPECT_EQ(newYear->text(), "01日 MON");
     EXPECT_EQ(newYear->imageIndex(), nkDiarySnowy);
@@ -167,7 +178,9 @@ TEST(TreeLoading, DiaryAcrossAYearEndSelectsTheLatestDay) {
 TEST(TreeLoading, DiaryDatesAreLocatedAndAppended) {
     Trees t("tesmora", "A");
     const QString table = platform::db::sqlName(t.ws->LoginState.DiaryTable);
-    t.ws->ADOConnection.execute("insert into " + table + " (inputdate,weather,username) values ('2024-03-05','7','tesmora')");
+    t.ws->ADOConnection.execute(
+        "insert into " + table +
+        " (inputdate,weather,username) values ('2024-03-05','7','tesmora')");
     t.loading->LoadDiaryTree(t.diary);
     EXPECT_FALSE(t.loading->LocateDiaryNode(QDate(2024, 3, 2)));
     EXPECT_EQ(t.diary.selectedNode()->dataText(), "2024-03-05");

@@ -25,8 +25,7 @@ protected:
         QString role;
         ASSERT_FALSE(OpenDatabaseAndLogin(file.connectionString(), "nobody", "x", role));
         platform::db::Connection c;
-        c.setConnectionString(file.connectionString());
-        c.open();
+        file.open(c);
         fillSampleData(c);
     }
 
@@ -140,8 +139,7 @@ TEST_F(ViewDispatchTest, FileGridShowsReviewColumnsByRoleAndOwnership) {
 TEST_F(ViewDispatchTest, EngineErrorIsReportedAndTheNodeStaysCurrent) {
     {
         platform::db::Connection c;
-        c.setConnectionString(file.connectionString());
-        c.open();
+        file.open(c);
         c.execute("drop view qs_bank");
         c.execute("create view qs_bank as select missing_rate() as id");
     }

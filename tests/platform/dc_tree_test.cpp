@@ -1,4 +1,5 @@
 #include "platform/widgets/dc_tree.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -411,7 +412,8 @@ TEST(DCTreeTest, DrawsImagesAndOverlayFromTheSharedList) {
     f.tree.setSelectedNode(f.planB);
 
     const QImage shot = f.tree.grab().toImage();
-    shot.save(QDir::temp().filePath(QStringLiteral("dc_tree.png")));
+    TempFolder shots;
+    shot.save(shots.file(QStringLiteral("dc_tree.png")));
     auto iconCentre = [&f](TreeNode* node) {
         const QRect row = f.tree.visualItemRect(node);
         return f.tree.viewport()->mapTo(&f.tree, QPoint(row.left() + 10, row.center().y()));

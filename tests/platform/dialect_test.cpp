@@ -41,8 +41,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Dialect, FunctionsAndCaseInsensitiveText) {
     DataFile file;
     Connection c;
-    c.setConnectionString(file.connectionString());
-    c.open();
+    file.open(c);
     c.execute("create table t ([name] nvarchar(50), [d] datetime, [n] integer)");
     c.execute("insert into t values ('Tesmora', #2023-12-31 23:59:00#, null)");
     EXPECT_EQ(c.scalar("select count(*) from t where name='TESMORA'").toInt(), 1);

@@ -19,8 +19,7 @@ namespace {
 class QueryModelTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        connection.setConnectionString(file.connectionString());
-        connection.open();
+        file.open(connection);
         connection.execute("create table my_friend ([id] nvarchar(38) primary key not null, "
                            "[name] nvarchar(64), [post] nvarchar(64), [salary] float, "
                            "[birthday] datetime, [remark] memo)");

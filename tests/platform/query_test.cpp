@@ -15,8 +15,7 @@ namespace {
 class QueryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        c.setConnectionString(file.connectionString());
-        c.open();
+        file.open(c);
         c.execute("create table my_money ([id] nvarchar(128) primary key not null, [projectid] "
                   "nvarchar(128), [atdate] datetime, [amount] float, [note] nvarchar(255), "
                   "[photo] image, [n] integer)");

@@ -11,8 +11,7 @@ using namespace platform::db;
 TEST(SqlText, QuotesAreDoubledAndValuesSurviveTheEngine) {
     DataFile file;
     Connection c;
-    c.setConnectionString(file.connectionString());
-    c.open();
+    file.open(c);
     c.execute("create table t ([v] nvarchar(255))");
     const QStringList hostile = {QStringLiteral("' or '1'='1"),
                                  QStringLiteral("张三's \"笔记\""),
@@ -31,8 +30,7 @@ TEST(SqlText, QuotesAreDoubledAndValuesSurviveTheEngine) {
 TEST(SqlText, NamesFromUserInputStayOneIdentifier) {
     DataFile file;
     Connection c;
-    c.setConnectionString(file.connectionString());
-    c.open();
+    file.open(c);
     for (const QString& user : {QStringLiteral("李 四"), QStringLiteral("o'neil\"]["),
                                 QStringLiteral("x\"; drop table y; --")}) {
         const QString table = sqlName("my_diary_" + user);

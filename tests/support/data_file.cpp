@@ -1,6 +1,7 @@
 #include "support/data_file.h"
 
 #include "core/database_settings.h"
+#include "platform/db/connection.h"
 #include "platform/db/connection_string.h"
 
 #include <QFile>
@@ -22,4 +23,9 @@ DataFile::~DataFile() {
 QString DataFile::connectionString(const QString& password) const {
     return platform::db::ConnectionString::build(
         m_path, password.isEmpty() ? core::databasePassword() : password);
+}
+
+void DataFile::open(platform::db::Connection& connection, const QString& password) const {
+    connection.setConnectionString(connectionString(password));
+    connection.open();
 }

@@ -4,6 +4,10 @@
 
 #include <QString>
 
+namespace platform::db {
+class Connection;
+}
+
 // An empty data file in a fresh program folder with a Chinese name; the
 // program folder (TESMORA_HOME) points there while the object lives.
 class DataFile {
@@ -14,6 +18,8 @@ public:
     QString folder() const { return m_folder.path(); }
     QString path() const { return m_path; }
     QString connectionString(const QString& password = {}) const;
+    // Opens `connection` on the file, keyed with `password` or the database key.
+    void open(platform::db::Connection& connection, const QString& password = {}) const;
 
 private:
     TempFolder m_folder;
