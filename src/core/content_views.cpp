@@ -19,6 +19,7 @@
 #include "platform/widgets/dc_tree.h"
 
 #include <QBoxLayout>
+#include <QMenu>
 #include <QPrinter>
 
 namespace core {
@@ -63,7 +64,7 @@ QDate dateOf(const QString& key) {
 
 ContentViews::ContentViews(Workspace& workspace, QWidget& window, const MainMenuControls& menu,
                            const NavigatorControls& navigator, const DocumentControls& document,
-                           const CalendarControls& calendar)
+                           const CalendarControls& calendar, const ContextMenuControls& popup)
     : m_workspace(workspace), m_window(window), m_navigator(navigator), m_document(document),
       m_calendar(calendar) {
     platform::richtext::RichViewEdit* editor = document.RichViewEdit;
@@ -71,6 +72,7 @@ ContentViews::ContentViews(Workspace& workspace, QWidget& window, const MainMenu
     m_formatBar = std::make_unique<FormatBar>(document, *m_actions, [this] { BtnSaveClick(); });
     m_search = std::make_unique<ContentSearch>(window, menu, navigator, document, *m_actions);
     document.PanelDocument->layout()->addWidget(m_actions->findBar());
+    BindEditorItems(popup);
 
     for (platform::widgets::DCTree* tree : {navigator.TreeDiary, navigator.TreeArticle})
         QObject::connect(
@@ -84,6 +86,26 @@ ContentViews::ContentViews(Workspace& workspace, QWidget& window, const MainMenu
     QObject::connect(navigator.TabBar, &controls::TQelTabBar::OnChange, &window, [this, print] {
         print->setEnabled(m_navigator.TabBar->ActiveSection() != m_navigator.TabBarCorvel);
     });
+}
+
+void ContentViews::BindEditorItems(const ContextMenuControls& popup) {
+    using platform::richtext::RichEditActions;
+    const std::pair<PopupItem, RichEditActions::Id> relayed[] = {
+        {PopupItem::Undo, RichEditActions::Undo},
+        {PopupItem::Redo, RichEditActions::Redo},
+        {PopupItem::Copy, RichEditActions::Copy},
+        {PopupItem::Cut, RichEditActions::Cut},
+        {PopupItem::Paste, RichEditActions::Paste},
+        {PopupItem::Replace, RichEditActions::FindReplace}};
+    for (const auto& [item, id] : relayed)
+        QObject::connect(popup.item(item), &QAction::triggered, m_actions->action(id),
+                         &QAction::trigger);
+    platform::richtext::RichViewEdit* editor = m_document.RichViewEdit;
+    QObject::connect(popup.item(PopupItem::SelectAll), &QAction::triggered, editor,
+                     &QTextEdit::selectAll);
+    QMenu* insert = popup.item(PopupItem::Insert)->menu();
+    insert->addAction(m_actions->action(RichEditActions::InsertPicture));
+    insert->addAction(m_actions->action(RichEditActions::InsertTable));
 }
 
 void ContentViews::MenuFilePrintClick() {

@@ -22,6 +22,7 @@ class ContentSearch;
 class FormatBar;
 class Workspace;
 struct CalendarControls;
+struct ContextMenuControls;
 struct DocumentControls;
 struct MainMenuControls;
 struct NavigatorControls;
@@ -38,7 +39,7 @@ public:
 
     ContentViews(Workspace& workspace, QWidget& window, const MainMenuControls& menu,
                  const NavigatorControls& navigator, const DocumentControls& document,
-                 const CalendarControls& calendar);
+                 const CalendarControls& calendar, const ContextMenuControls& popup);
     ~ContentViews();
 
     FormatBar& formatBar() { return *m_formatBar; }
@@ -75,6 +76,7 @@ public:
     bool bodyUnreadable() const { return m_unreadable; }
 
 private:
+    void BindEditorItems(const ContextMenuControls& popup);
     bool HasPendingSaveTarget() const;
     void StoreBody();
     void ShowYearSummary(QObject* sender);

@@ -1,5 +1,6 @@
 #include "core/form_main.h"
 
+#include "core/command_states.h"
 #include "core/content_views.h"
 #include "core/diary_article_commands.h"
 #include "core/error_report.h"
@@ -36,9 +37,10 @@ TFormMain::TFormMain(const TLoginState& state, RecordHooksFactory records, QWidg
     CreateControls();
     MainControls& c = m_controls;
     m_treeLoading = std::make_unique<TreeLoading>(m_workspace, *c.TreeDiary);
-    m_contentViews = std::make_unique<ContentViews>(m_workspace, *this, c, c, c, c);
-    m_viewDispatch =
-        std::make_unique<ViewDispatch>(m_workspace, c, c, c, c, c, *m_contentViews, m_recordHooks);
+    m_contentViews = std::make_unique<ContentViews>(m_workspace, *this, c, c, c, c, c);
+    m_commandStates = std::make_unique<CommandStates>(m_workspace, *this, c, c, c, c, c, c, c);
+    m_viewDispatch = std::make_unique<ViewDispatch>(m_workspace, c, c, c, c, c, *m_contentViews,
+                                                    *m_commandStates, m_recordHooks);
     m_viewCommands = std::make_unique<ViewCommands>(*this, c, c, c, c, c, c, c);
     m_userSettings = std::make_unique<UserSettings>(m_workspace, c, c, *m_viewCommands);
     m_diaryArticleCommands =
@@ -51,7 +53,7 @@ TFormMain::TFormMain(const TLoginState& state, RecordHooksFactory records, QWidg
     m_lifetime =
         std::make_unique<MainFormLifetime>(m_workspace, *this, c, *m_treeLoading, *m_contentViews,
                                            *m_userSettings, m_handlers, m_recordHooks);
-    m_records = records({*this, m_workspace, c, *m_treeLoading, *m_viewDispatch});
+    m_records = records({*this, m_workspace, c, *m_treeLoading, *m_viewDispatch, *m_commandStates});
     m_recordHooks.bind(*m_records);
     BindTreeEvents();
     connect(c.MenuFileExit, &QAction::triggered, this, [this] { MenuFileExitClick(); });

@@ -11,6 +11,7 @@
 
 namespace core {
 
+class CommandStates;
 class ContentViews;
 class DiaryArticleCommands;
 class MainFormLifetime;
@@ -41,6 +42,7 @@ public:
     MainTray& tray() { return *m_tray; }
     ShellCommands& shellCommands() { return *m_shellCommands; }
     ContentViews& contentViews() { return *m_contentViews; }
+    CommandStates& commandStates() { return *m_commandStates; }
     DiaryArticleCommands& diaryArticleCommands() { return *m_diaryArticleCommands; }
     RecordHooks& records() { return *m_records; }
 
@@ -54,6 +56,7 @@ protected:
 private:
     void CreateControls();
     void CreateMainMenu();
+    void CreatePopupMenu();
     void CreateTrayIcon();
     void CreateToolsBar(QWidget* parent);
     void CreateNavigator(QWidget* parent);
@@ -70,6 +73,7 @@ private:
     RecordHooksRelay m_recordHooks;
     std::unique_ptr<TreeLoading> m_treeLoading;
     std::unique_ptr<ContentViews> m_contentViews;
+    std::unique_ptr<CommandStates> m_commandStates;
     std::unique_ptr<ViewDispatch> m_viewDispatch;
     std::unique_ptr<ViewCommands> m_viewCommands;
     std::unique_ptr<UserSettings> m_userSettings;

@@ -15,9 +15,12 @@
 #include "platform/richtext/rv_ruler.h"
 #include "platform/widgets/dc_tree.h"
 
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -68,6 +71,7 @@ void TFormMain::CreateControls() {
     c.MainMenuBar = new controls::TMenuBar(PanelBkGnd);
     c.MainMenuBar->setObjectName(QStringLiteral("MainMenuBar"));
     CreateMainMenu();
+    CreatePopupMenu();
     CreateTrayIcon();
     layout->addWidget(c.MainMenuBar);
 
@@ -241,18 +245,86 @@ void TFormMain::CreateRecordGrids(QStackedWidget* grids) {
 void TFormMain::CreateFilterBar(QWidget* parent) {
     MainControls& c = m_controls;
     c.PanelFilterBar = panel(QStringLiteral("PanelFilterBar"), parent);
-    auto* bar = new QHBoxLayout(c.PanelFilterBar);
-    bar->setContentsMargins(4, 3, 4, 3);
-    c.ComboBoxFieldName = new QComboBox(c.PanelFilterBar);
-    c.ComboBoxFieldName->setObjectName(QStringLiteral("ComboBoxFieldName"));
-    c.ComboBoxOperator = new QComboBox(c.PanelFilterBar);
-    c.ComboBoxOperator->setObjectName(QStringLiteral("ComboBoxOperator"));
-    c.ComboCalendarFieldValue = new controls::TFlatComboCalendar(c.PanelFilterBar);
+    QWidget* bar = c.PanelFilterBar;
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(4, 3, 4, 3);
+    row->setSpacing(4);
+    // A narrow work area clips the bar rather than squeezing the navigator.
+    row->setSizeConstraint(QLayout::SetNoConstraint);
+    bar->setMinimumWidth(0);
+    bar->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    c.LblFIlter = new QLabel(QStringLiteral("查询条件"), bar);
+    c.LblFIlter->setObjectName(QStringLiteral("LblFIlter"));
+    auto list = [bar](const QString& name, const QString& hint, int lines) {
+        auto* box = new QComboBox(bar);
+        box->setObjectName(name);
+        box->setToolTip(hint);
+        box->setAccessibleName(hint);
+        box->setMaxVisibleItems(lines);
+        return box;
+    };
+    c.ComboBoxFieldName =
+        list(QStringLiteral("ComboBoxFieldName"), QStringLiteral("选择筛选参数"), 19);
+    c.ComboBoxFieldName->setMinimumContentsLength(6);
+    c.ComboBoxOperator =
+        list(QStringLiteral("ComboBoxOperator"), QStringLiteral("选择筛选条件"), 19);
+    c.ComboBoxOperator->addItems({QStringLiteral("等于"), QStringLiteral("大于"),
+                                  QStringLiteral("小于"), QStringLiteral("相似")});
+    c.EditFieldValue = new QLineEdit(bar);
+    c.EditFieldValue->setObjectName(QStringLiteral("EditFieldValue"));
+    c.EditFieldValue->setAccessibleName(QStringLiteral("查询内容"));
+    c.EditFieldValue->setFixedWidth(140);
+    c.ComboCalendarFieldValue = new controls::TFlatComboCalendar(bar);
     c.ComboCalendarFieldValue->setObjectName(QStringLiteral("ComboCalendarFieldValue"));
-    bar->addWidget(c.ComboBoxFieldName);
-    bar->addWidget(c.ComboBoxOperator);
-    bar->addWidget(c.ComboCalendarFieldValue);
-    bar->addStretch(1);
+    c.ComboCalendarFieldValue->setFixedWidth(140);
+    c.ComboCalendarFieldValue->setVisible(false);
+    c.BtnAnd =
+        toolButton(QStringLiteral("BtnAnd"), QStringLiteral("和"), QStringLiteral("和"), bar);
+    c.BtnOr = toolButton(QStringLiteral("BtnOr"), QStringLiteral("或"), QStringLiteral("或"), bar);
+    c.BtnSeek =
+        toolButton(QStringLiteral("BtnSeek"), QStringLiteral("⌕"), QStringLiteral("过滤"), bar);
+    for (controls::TKvxDynaButon* b : {c.BtnAnd, c.BtnOr, c.BtnSeek})
+        b->SetSoundEnable(false);
+    c.BtnGanttPie = toolButton(QStringLiteral("BtnGanttPie"), QStringLiteral("◔"),
+                               QStringLiteral("显示统计图"), bar);
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             c.LblFIlter, c.ComboBoxFieldName, c.ComboBoxOperator, c.EditFieldValue,
+             c.ComboCalendarFieldValue, c.BtnAnd, c.BtnOr, c.BtnSeek, c.BtnGanttPie})
+        row->addWidget(w);
+
+    // Two groups of pie choices; one button of each is always chosen.
+    struct Radio {
+        QRadioButton** button;
+        const char* name;
+        const char* caption;
+    };
+    auto radios = [&](std::initializer_list<Radio> buttons) {
+        auto* group = new QButtonGroup(bar);
+        for (const Radio& r : buttons) {
+            *r.button = new QRadioButton(QString::fromUtf8(r.caption), bar);
+            (*r.button)->setObjectName(QString::fromLatin1(r.name));
+            group->addButton(*r.button);
+            row->addWidget(*r.button);
+            // Shown by the node kinds whose pies they choose.
+            (*r.button)->setVisible(false);
+        }
+        (*buttons.begin()->button)->setChecked(true);
+    };
+    radios({{&c.RBtnPersonPlanMonth, "RBtnPersonPlanMonth", " 本月工作项目统计"},
+            {&c.RBtnPersonPlanYear, "RBtnPersonPlanYear", " 本年工作项目统计"},
+            {&c.RBtnPersonDaysMonth, "RBtnPersonDaysMonth", " 本月工作量统计"},
+            {&c.RBtnPersonDaysYear, "RBtnPersonDaysYear", " 本年工作量统计"}});
+    radios({{&c.RBtnMoneyOutMonth, "RBtnMoneyOutMonth", " 本月各类支出"},
+            {&c.RBtnMoneyOutYear, "RBtnMoneyOutYear", " 本年各类支出"},
+            {&c.RBtnMoneyOutPerMonth, "RBtnMoneyOutPerMonth", " 本年每月支出"},
+            {&c.RBtnMoneyInMonth, "RBtnMoneyInMonth", " 本月各类收入"},
+            {&c.RBtnMoneyInYear, "RBtnMoneyInYear", " 本年各类收入"},
+            {&c.RBtnMoneyInPerMonth, "RBtnMoneyInPerMonth", " 本年每月收入"}});
+    c.ComboBoxCategory =
+        list(QStringLiteral("ComboBoxCategory"), QStringLiteral("选择统计类别"), 18);
+    c.ComboBoxCategory->setVisible(false);
+    row->addWidget(c.ComboBoxCategory);
+    row->addStretch(1);
 }
 
 void TFormMain::CreateEditPanels(QWidget* parent) {

@@ -139,6 +139,78 @@ void TFormMain::CreateMainMenu() {
     c.MainMenuBar->SetMenu(c.MainMenu);
 }
 
+void TFormMain::CreatePopupMenu() {
+    MainControls& c = m_controls;
+    c.PopupMenu = new QMenu(this);
+    c.PopupMenu->setObjectName(QStringLiteral("PopupMenu"));
+    QMenu* menu = c.PopupMenu;
+    struct Entry {
+        PopupItem item;
+        const char* name;
+        const char* caption;
+    };
+    auto add = [&](std::initializer_list<Entry> entries) {
+        for (const Entry& e : entries)
+            c.PopupMenuItems[size_t(e.item)] =
+                item(menu, QString::fromLatin1(e.name), QString::fromUtf8(e.caption));
+    };
+    add({{PopupItem::ViewFile, "PopupMenuViewFile", "文档查看...&"},
+         {PopupItem::Download, "PopupMenuDownload", "文档下载...&"},
+         {PopupItem::UpdateFile, "PopupMenuUpdateFile", "文件更新...&"}});
+    menu->addSeparator()->setObjectName(QStringLiteral("N11"));
+    add({{PopupItem::CopyRow, "PopupMenuCopyRow", "复制记录&"},
+         {PopupItem::CutRow, "PopupMenuCutRow", "剪切记录&"},
+         {PopupItem::PasteRow, "PopupMenuPasteRow", "粘贴记录&"},
+         {PopupItem::DeleteRow, "PopupMenuDeleteRow", "删除记录&"}});
+    menu->addSeparator()->setObjectName(QStringLiteral("N09"));
+    add({{PopupItem::AddDiary, "PopupMenuAddDiary", "添加日记&"},
+         {PopupItem::AddDiaryNote, "PopupMenuAddDiaryNote", "添加备注&"}});
+    QMenu* weather =
+        submenu(menu, QStringLiteral("PopupMenuSetWeatherMenu"), QStringLiteral("设置天气&"));
+    c.PopupMenuItems[size_t(PopupItem::SetWeather)] = weather->menuAction();
+    weather->menuAction()->setObjectName(QStringLiteral("PopupMenuSetWeather"));
+    c.PopupMenuSunny =
+        autoCheck(weather, QStringLiteral("PopupMenuSunny"), QStringLiteral("晴&"), false);
+    c.PopupMenuCloudy =
+        autoCheck(weather, QStringLiteral("PopupMenuCloudy"), QStringLiteral("阴&"), false);
+    c.PopupMenuRainy =
+        autoCheck(weather, QStringLiteral("PopupMenuRainy"), QStringLiteral("雨&"), false);
+    c.PopupMenuSnowy =
+        autoCheck(weather, QStringLiteral("PopupMenuSnowy"), QStringLiteral("雪&"), false);
+    add({{PopupItem::AddArticle, "PopupMenuAddArticle", "添加子级&"},
+         {PopupItem::AddArticleNeighbour, "PopupMenuAddArticleNeighbour", "添加同级&"},
+         {PopupItem::AddNode, "PopupMenuAddNode", "添加&"},
+         {PopupItem::CutNode, "PopupMenuCutNode", "剪切&"},
+         {PopupItem::PasteNode, "PopupMenuPasteNode", "粘贴&"},
+         {PopupItem::DeleteNode, "PopupMenuDeleteNode", "删除&"},
+         {PopupItem::RefreshNode, "PopupMenuRefreshNode", "刷新节点&"}});
+    menu->addSeparator()->setObjectName(QStringLiteral("N08"));
+    add({{PopupItem::PlanFinished, "PopupMenuPlanFinished", "已经完成&"},
+         {PopupItem::PlanAssigned, "PopupMenuPlanAssigned", "指派人员&"}});
+    c.item(PopupItem::PlanFinished)->setCheckable(true);
+    menu->addSeparator()->setObjectName(QStringLiteral("N06"));
+    add({{PopupItem::Application, "PopupMenuApplication", "物料申领&"},
+         {PopupItem::Approve, "PopupMenuApprove", "批准申领&"},
+         {PopupItem::Reject, "PopupMenuReject", "驳回申领&"},
+         {PopupItem::Complete, "PopupMenuComplete", "出库确认&"}});
+    menu->addSeparator()->setObjectName(QStringLiteral("N02"));
+    add({{PopupItem::Undo, "PopupMenuUndo", "撤销"},
+         {PopupItem::Redo, "PopupMenuRedo", "重做"},
+         {PopupItem::Copy, "PopupMenuCopy", "复制"},
+         {PopupItem::Cut, "PopupMenuCut", "剪切"},
+         {PopupItem::Paste, "PopupMenuPaste", "粘贴"},
+         {PopupItem::SelectAll, "PopupMenuSelectAll", "全选"},
+         {PopupItem::Replace, "PopupMenuReplace", "查找替换&"}});
+    QMenu* insert = submenu(menu, QStringLiteral("PopupMenuInsertMenu"), QStringLiteral("插入&"));
+    c.PopupMenuItems[size_t(PopupItem::Insert)] = insert->menuAction();
+    insert->menuAction()->setObjectName(QStringLiteral("PopupMenuInsert"));
+    add({{PopupItem::SetTitle, "PopupMenuSetTitle", "设为标题&"}});
+    menu->addSeparator()->setObjectName(QStringLiteral("N05"));
+    add({{PopupItem::UploadDirectory, "PopupMenuUploadDirectory", "上传目录...&"},
+         {PopupItem::UploadFiles, "PopupMenuUploadFiles", "上传文件...&"},
+         {PopupItem::FolderPropertise, "PopupMenuFolderPropertise", "目录属性...&"}});
+}
+
 void TFormMain::CreateTrayIcon() {
     MainControls& c = m_controls;
     c.PopupMenuTray = new QMenu(this);

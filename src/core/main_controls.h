@@ -1,11 +1,14 @@
 #pragma once
 
+#include "core/popup_items.h"
 #include "core/record_grid.h"
 
 #include <array>
 
 class QAction;
 class QComboBox;
+class QLineEdit;
+class QRadioButton;
 class QLabel;
 class QMenu;
 class QSplitter;
@@ -147,11 +150,43 @@ struct RecordGridControls {
     controls::DBGridTen* grid(RecordGrid which) const { return DBGrids[size_t(which)]; }
 };
 
+// The filter bar over the record grids, with the chart button and the
+// choices of the two pie charts.
 struct FilterBarControls {
     QWidget* PanelFilterBar;
+    QLabel* LblFIlter;
     QComboBox* ComboBoxFieldName;
     QComboBox* ComboBoxOperator;
+    QLineEdit* EditFieldValue;
     controls::TFlatComboCalendar* ComboCalendarFieldValue;
+    controls::TKvxDynaButon* BtnAnd;
+    controls::TKvxDynaButon* BtnOr;
+    controls::TKvxDynaButon* BtnSeek;
+    controls::TKvxDynaButon* BtnGanttPie;
+    QRadioButton* RBtnPersonPlanMonth;
+    QRadioButton* RBtnPersonPlanYear;
+    QRadioButton* RBtnPersonDaysMonth;
+    QRadioButton* RBtnPersonDaysYear;
+    QRadioButton* RBtnMoneyOutMonth;
+    QRadioButton* RBtnMoneyOutYear;
+    QRadioButton* RBtnMoneyOutPerMonth;
+    QRadioButton* RBtnMoneyInMonth;
+    QRadioButton* RBtnMoneyInYear;
+    QRadioButton* RBtnMoneyInPerMonth;
+    QComboBox* ComboBoxCategory;
+};
+
+// The one context menu of the trees, the editor, the picture and the grids.
+struct ContextMenuControls {
+    QMenu* PopupMenu;
+    std::array<QAction*, kPopupItemCount> PopupMenuItems;
+    // The weathers under PopupItem::SetWeather.
+    QAction* PopupMenuSunny;
+    QAction* PopupMenuCloudy;
+    QAction* PopupMenuRainy;
+    QAction* PopupMenuSnowy;
+
+    QAction* item(PopupItem which) const { return PopupMenuItems[size_t(which)]; }
 };
 
 struct EditPanelControls {
@@ -176,6 +211,7 @@ struct MainControls : MainMenuControls,
                       CalendarControls,
                       RecordGridControls,
                       FilterBarControls,
+                      ContextMenuControls,
                       EditPanelControls,
                       StatusControls {};
 

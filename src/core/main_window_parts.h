@@ -7,6 +7,7 @@ class QWidget;
 namespace core {
 
 struct MainControls;
+class CommandStates;
 class RecordHooks;
 class TreeLoading;
 class ViewDispatch;
@@ -21,6 +22,7 @@ struct MainWindowParts {
     MainControls& controls;
     TreeLoading& treeLoading;
     ViewDispatch& viewDispatch;
+    CommandStates& commandStates;
 };
 
 // Builds the record subsystem for one main window.

@@ -64,8 +64,11 @@ enum TNodeKind : int {
 };
 
 // Whether `kind` is one of `kinds`.
+template <class Kinds> bool isKindOf(int kind, const Kinds& kinds) {
+    return std::find(std::begin(kinds), std::end(kinds), kind) != std::end(kinds);
+}
 inline bool isKindOf(int kind, std::initializer_list<TNodeKind> kinds) {
-    return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
+    return isKindOf<std::initializer_list<TNodeKind>>(kind, kinds);
 }
 
 // The four weathers a diary day carries.

@@ -2,6 +2,7 @@
 
 #include "controls/cn_calendar.h"
 #include "controls/db_grid_ten.h"
+#include "core/command_states.h"
 #include "core/content_views.h"
 #include "core/node_kind.h"
 #include "core/record_hooks.h"
@@ -101,16 +102,18 @@ int columnOfField(controls::DBGridTen* grid, const QString& field) {
 ViewDispatch::ViewDispatch(Workspace& workspace, const NavigatorControls& navigator,
                            const CalendarControls& calendar, const RecordGridControls& grids,
                            const FilterBarControls& filterBar, const EditPanelControls& editPanels,
-                           ContentViews& contentViews, RecordHooks& records)
+                           ContentViews& contentViews, CommandStates& commandStates,
+                           RecordHooks& records)
     : m_workspace(workspace), m_navigator(navigator), m_calendar(calendar), m_grids(grids),
       m_filterBar(filterBar), m_editPanels(editPanels), m_contentViews(contentViews),
-      m_records(records) {
+      m_commandStates(commandStates), m_records(records) {
 }
 
 void ViewDispatch::TreeChange(QObject* sender, TreeNode* node) {
     if (!node)
         return;
     m_workspace.FCurrentNode = node;
+    m_workspace.ChartMode = false;
     const int kind = node->imageIndex();
     SetFilterFields(kind);
 
@@ -124,6 +127,7 @@ void ViewDispatch::TreeChange(QObject* sender, TreeNode* node) {
     else
         ShowRecordView(node);
 
+    m_commandStates.UpdateCommandStates(node);
     m_records.rsCorvelAfterScroll();
 }
 

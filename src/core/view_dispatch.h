@@ -14,6 +14,7 @@ class DBGridTen;
 
 namespace core {
 
+class CommandStates;
 class ContentViews;
 class RecordHooks;
 class Workspace;
@@ -29,7 +30,7 @@ public:
     ViewDispatch(Workspace& workspace, const NavigatorControls& navigator,
                  const CalendarControls& calendar, const RecordGridControls& grids,
                  const FilterBarControls& filterBar, const EditPanelControls& editPanels,
-                 ContentViews& contentViews, RecordHooks& records);
+                 ContentViews& contentViews, CommandStates& commandStates, RecordHooks& records);
 
     void TreeChange(QObject* sender, TreeNode* node);
 
@@ -51,6 +52,7 @@ private:
     const FilterBarControls& m_filterBar;
     const EditPanelControls& m_editPanels;
     ContentViews& m_contentViews;
+    CommandStates& m_commandStates;
     RecordHooks& m_records;
     controls::DBGridTen* m_printedGrid = nullptr;
 };

@@ -35,6 +35,10 @@ public:
     // once that node is removed.
     NodeRef FCurrentNode;
 
+    // While a chart stands in place of the record grid (the chart button's
+    // state); every view change ends it.
+    bool ChartMode = false;
+
     // The node clipboard: the node a pending cut or copy started from, and
     // the nodes cut. The row clipboard: the ids of the grid rows cut or
     // copied. The two lists exist from the window's first show to its close.

@@ -84,8 +84,9 @@ INSTANTIATE_TEST_SUITE_P(
         MenuCase{"MenuView",
                  {"[x] 常用工具面板", "[x] 格式工具面板", "[x] 状态信息面板", "[x] 功能导航面板",
                   "-", "[x] 信息管理", "[ ] 电子日记", "[ ] 文档资料"}},
+        // The window opens on the plan calendar, where there is no text to search.
         MenuCase{"MenuTools",
-                 {"从当前节点开始查找...", "-", "(修改登录密码...)", "-", "桌面快捷方式"}},
+                 {"(从当前节点开始查找...)", "-", "(修改登录密码...)", "-", "桌面快捷方式"}},
         MenuCase{"MenuSetting",
                  {"状态条字体颜色...", "状态条背景颜色...", "编辑面板背景颜色...",
                   "窗口标题字体颜色...", "-", "[ ] 最小化锁定", "[x] 退出时提示",

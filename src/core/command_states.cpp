@@ -1,0 +1,125 @@
+#include "core/command_states.h"
+
+#include "controls/db_grid_ten.h"
+#include "controls/kvx_dyna_buton.h"
+#include "core/main_controls.h"
+#include "core/node_kind.h"
+#include "core/workspace.h"
+#include "platform/richtext/rich_view_edit.h"
+#include "platform/widgets/dc_tree.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QRadioButton>
+
+namespace core {
+
+CommandStates::CommandStates(Workspace& workspace, QWidget& window, const MainMenuControls& menu,
+                             const ToolsBarControls& toolsBar, const NavigatorControls& navigator,
+                             const DocumentControls& document, const RecordGridControls& grids,
+                             const FilterBarControls& filterBar, const ContextMenuControls& popup)
+    : m_workspace(workspace), m_menu(menu), m_toolsBar(toolsBar), m_navigator(navigator),
+      m_grids(grids), m_filterBar(filterBar), m_popup(popup) {
+    auto offer = [this, &window](QWidget* on, QWidget* area, MenuOrigin origin) {
+        on->setContextMenuPolicy(Qt::CustomContextMenu);
+        QObject::connect(on, &QWidget::customContextMenuRequested, &window,
+                         [this, area, origin](const QPoint& pos) { openMenu(origin, area, pos); });
+    };
+    // A scroll area reports the place within its viewport.
+    auto offerOnView = [&offer](QAbstractScrollArea* view, MenuOrigin origin) {
+        offer(view, view->viewport(), origin);
+    };
+    offerOnView(navigator.TreeCorvel, {MenuSurface::TreeCorvel});
+    offerOnView(navigator.TreeDiary, {MenuSurface::TreeDiary});
+    offerOnView(navigator.TreeArticle, {MenuSurface::TreeArticle});
+    offerOnView(document.RichViewEdit, {MenuSurface::Editor});
+    offer(grids.PanelImage, grids.PanelImage, MenuOrigin{MenuSurface::ImageFile});
+    for (RecordGrid which : kRecordGrids)
+        offerOnView(grids.grid(which), {MenuSurface::Grid, which});
+}
+
+void CommandStates::openMenu(const MenuOrigin& origin, QWidget* area, const QPoint& pos) {
+    PopupMenuPopup(origin);
+    m_popup.PopupMenu->popup(area->mapToGlobal(pos));
+}
+
+CommandContext CommandStates::contextOf(const MenuOrigin& origin) const {
+    CommandContext c;
+    if (TreeNode* node = m_workspace.FCurrentNode) {
+        c.kind = node->imageIndex();
+        c.finished = node->overlayIndex() == nkFinishedOverlay;
+    }
+    c.user = m_workspace.LoginState.CurrentUser;
+    c.role = m_workspace.LoginState.CurrentRole;
+    c.origin = origin;
+    switch (origin.surface) {
+    case MenuSurface::TreeCorvel:
+        c.selectedNodes = m_navigator.TreeCorvel->selectionCount();
+        break;
+    case MenuSurface::TreeDiary:
+        c.selectedNodes = m_navigator.TreeDiary->selectionCount();
+        break;
+    case MenuSurface::TreeArticle:
+        c.selectedNodes = m_navigator.TreeArticle->selectionCount();
+        break;
+    case MenuSurface::Grid:
+        c.markedRows = int(m_grids.grid(origin.grid)->selectedRows().size());
+        break;
+    default:
+        break;
+    }
+    platform::db::Query& rows = m_workspace.rsCorvel;
+    if (rows.isActive()) {
+        c.rows = rows.recordCount();
+        if (!rows.isEmpty() && rows.hasField(QStringLiteral("Status")))
+            c.rowStatus = rows.field(QStringLiteral("Status")).asString();
+    }
+    return c;
+}
+
+bool CommandStates::Allows(PopupItem item, const MenuOrigin& origin) const {
+    return popupItemVisible(item, contextOf(origin));
+}
+
+void CommandStates::PopupMenuPopup(const MenuOrigin& origin) {
+    const CommandContext c = contextOf(origin);
+    for (int i = 0; i < kPopupItemCount; ++i)
+        m_popup.item(PopupItem(i))->setVisible(popupItemVisible(PopupItem(i), c));
+    m_popup.item(PopupItem::PlanFinished)->setChecked(planFinishedChecked(c));
+    m_popup.item(PopupItem::PlanAssigned)->setEnabled(planAssignedEnabled(c));
+    m_popup.PopupMenuSunny->setChecked(c.kind == nkDiarySunny);
+    m_popup.PopupMenuCloudy->setChecked(c.kind == nkDiaryCloudy);
+    m_popup.PopupMenuRainy->setChecked(c.kind == nkDiaryRainy);
+    m_popup.PopupMenuSnowy->setChecked(c.kind == nkDiarySnowy);
+}
+
+void CommandStates::UpdateCommandStates(TreeNode* node) {
+    if (!node)
+        return;
+    CommandContext c = contextOf({});
+    c.kind = node->imageIndex();
+    c.finished = node->overlayIndex() == nkFinishedOverlay;
+    auto on = [&c](ViewCommand command) { return viewCommandOn(command, c); };
+    m_menu.MenuFileBatchInputCorvel->setEnabled(on(ViewCommand::BatchInputCorvel));
+    m_menu.MenuFileBatchOutputCorvel->setEnabled(on(ViewCommand::BatchOutputCorvel));
+    m_menu.MenuFileBatchInputDiary->setEnabled(on(ViewCommand::BatchInputDiary));
+    m_menu.MenuFileBatchOutputDiary->setEnabled(on(ViewCommand::BatchOutputDiary));
+    m_menu.MenuFileBatchInputArticle->setEnabled(on(ViewCommand::BatchInputArticle));
+    m_menu.MenuFileBatchOutputArticle->setEnabled(on(ViewCommand::BatchOutputArticle));
+    m_menu.MenuFileBatchInputDiaryNote->setEnabled(on(ViewCommand::BatchInputDiaryNote));
+    m_menu.MenuToolsSearch->setEnabled(on(ViewCommand::Search));
+    m_toolsBar.BtnAddNode->setEnabled(on(ViewCommand::AddNode));
+    m_filterBar.BtnGanttPie->setVisible(on(ViewCommand::GanttPie));
+    for (QRadioButton* b : {m_filterBar.RBtnPersonDaysMonth, m_filterBar.RBtnPersonDaysYear,
+                            m_filterBar.RBtnPersonPlanMonth, m_filterBar.RBtnPersonPlanYear})
+        b->setVisible(on(ViewCommand::PersonPies));
+    for (QRadioButton* b : {m_filterBar.RBtnMoneyOutMonth, m_filterBar.RBtnMoneyOutYear,
+                            m_filterBar.RBtnMoneyOutPerMonth, m_filterBar.RBtnMoneyInMonth,
+                            m_filterBar.RBtnMoneyInYear, m_filterBar.RBtnMoneyInPerMonth})
+        b->setVisible(on(ViewCommand::MoneyPies));
+    m_filterBar.ComboBoxCategory->setVisible(on(ViewCommand::MoneyPies));
+}
+
+} // namespace core

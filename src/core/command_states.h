@@ -1,0 +1,55 @@
+#pragma once
+
+#include "core/command_rules.h"
+
+class QPoint;
+class QWidget;
+
+namespace platform::widgets {
+class TreeNode;
+}
+
+namespace core {
+
+class Workspace;
+struct ContextMenuControls;
+struct DocumentControls;
+struct FilterBarControls;
+struct MainMenuControls;
+struct NavigatorControls;
+struct RecordGridControls;
+struct ToolsBarControls;
+
+// Which commands the user is offered: the states of the menu items, the
+// add button and the chart choices after each view change, and the items of
+// the shared context menu each time it opens. The same rules answer the
+// commands themselves, which test them again before they act.
+class CommandStates {
+public:
+    using TreeNode = platform::widgets::TreeNode;
+
+    CommandStates(Workspace& workspace, QWidget& window, const MainMenuControls& menu,
+                  const ToolsBarControls& toolsBar, const NavigatorControls& navigator,
+                  const DocumentControls& document, const RecordGridControls& grids,
+                  const FilterBarControls& filterBar, const ContextMenuControls& popup);
+
+    void UpdateCommandStates(TreeNode* node);
+    // Sets the context menu's items for a menu opened on `origin`.
+    void PopupMenuPopup(const MenuOrigin& origin);
+    // Whether the context menu opened on `origin` would offer `item` now.
+    bool Allows(PopupItem item, const MenuOrigin& origin) const;
+    CommandContext contextOf(const MenuOrigin& origin) const;
+
+private:
+    void openMenu(const MenuOrigin& origin, QWidget* on, const QPoint& pos);
+
+    Workspace& m_workspace;
+    const MainMenuControls& m_menu;
+    const ToolsBarControls& m_toolsBar;
+    const NavigatorControls& m_navigator;
+    const RecordGridControls& m_grids;
+    const FilterBarControls& m_filterBar;
+    const ContextMenuControls& m_popup;
+};
+
+} // namespace core
