@@ -53,7 +53,10 @@ TEST(RichTextPrint, GoldenDocumentPrintsToPdf) {
     QProcess p;
     p.start(pdftotext, {path, QStringLiteral("-")});
     ASSERT_TRUE(p.waitForFinished());
-    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    // Noto CJK draws 舟 and the radical ⾈ with one glyph, and the PDF may
+    // name the glyph by the radical: compare the compatibility forms.
+    const QString text =
+        QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
     EXPECT_TRUE(text.contains(QStringLiteral("岚舟随记"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("合并 A1-B1")));
 }
