@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QPrinter>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -181,5 +182,18 @@ TEST_F(RichTextPageBreak, BreakShowsAsALine) {
     EXPECT_EQ(lineRows(), 0);
     caretAt(2);
     editor.insertPageBreak();
+    EXPECT_EQ(lineRows(), 1);
+
+    // Far down a long text the line shows once scrolled to.
+    QStringList lines;
+    for (int i = 0; i < 80; ++i)
+        lines << QStringLiteral("第%1行").arg(i);
+    editor.setPlainText(lines.join('\n'));
+    caretAt(editor.document()->findBlockByNumber(70).position());
+    editor.insertPageBreak();
+    editor.verticalScrollBar()->setValue(0);
+    EXPECT_EQ(lineRows(), 0);
+    editor.ensureCursorVisible();
+    EXPECT_GT(editor.verticalScrollBar()->value(), 0);
     EXPECT_EQ(lineRows(), 1);
 }

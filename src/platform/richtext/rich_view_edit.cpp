@@ -208,11 +208,14 @@ void RichViewEdit::paintEvent(QPaintEvent* event) {
     const QPointF scrolled(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
     const qreal width = viewport()->width();
     QAbstractTextDocumentLayout* layout = document()->documentLayout();
-    for (QTextBlock b = document()->begin(); b.isValid(); b = b.next()) {
-        const QTextFormat::PageBreakFlags policy = b.blockFormat().pageBreakPolicy();
-        if (policy == QTextFormat::PageBreak_Auto)
-            continue;
+    // From the paragraph above the first one shown, whose break after may show.
+    QTextBlock b = cursorForPosition(QPoint(0, 0)).block();
+    b = b.previous().isValid() ? b.previous() : b;
+    for (; b.isValid(); b = b.next()) {
         const QRectF r = layout->blockBoundingRect(b).translated(scrolled);
+        if (r.top() > viewport()->height())
+            break;
+        const QTextFormat::PageBreakFlags policy = b.blockFormat().pageBreakPolicy();
         if (policy & QTextFormat::PageBreak_AlwaysBefore)
             painter.drawLine(QPointF(0, r.top()), QPointF(width, r.top()));
         if (policy & QTextFormat::PageBreak_AlwaysAfter)
