@@ -92,6 +92,10 @@ void describeFrame(QStringList& out, const QTextDocument& doc, QTextFrame::itera
                     .arg(f.bottomMargin())
                     .arg(f.lineHeightType())
                     .arg(f.lineHeight());
+        if (f.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
+            line += QStringLiteral(" page-break-before");
+        if (f.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysAfter)
+            line += QStringLiteral(" page-break-after");
         out << line;
         for (auto frag = b.begin(); !frag.atEnd(); ++frag) {
             const QTextCharFormat cf = frag.fragment().charFormat();

@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextList>
@@ -20,21 +21,17 @@
 
 using namespace platform::richtext;
 
-// What we write opens in LibreOffice: the golden document goes out as our
-// RTF, LibreOffice reads it and writes its own RTF, and that comes back with
-// the formats. Runs only where LibreOffice is installed.
-TEST(RichTextRtfInLibreOffice, OurRtfOpensFormatted) {
-    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-    if (soffice.isEmpty())
-        GTEST_SKIP() << "LibreOffice is not installed";
+namespace {
+
+// LibreOffice's own RTF of our RTF of `doc`; empty (with a test failure) when
+// LibreOffice did not write it.
+QByteArray throughLibreOffice(const QString& soffice, const QTextDocument& doc) {
     TempFolder folder;
     QDir(folder.path()).mkpath(QStringLiteral("in"));
     QDir(folder.path()).mkpath(QStringLiteral("out"));
-    QTextDocument golden;
-    richtext_test::buildGolden(golden);
     QFile ours(folder.file(QStringLiteral("in/金色文档.rtf")));
-    ASSERT_TRUE(ours.open(QIODevice::WriteOnly));
-    ours.write(RtfWriter::write(golden));
+    EXPECT_TRUE(ours.open(QIODevice::WriteOnly));
+    ours.write(RtfWriter::write(doc));
     ours.close();
 
     QProcess p;
@@ -43,11 +40,36 @@ TEST(RichTextRtfInLibreOffice, OurRtfOpensFormatted) {
                       QStringLiteral("--headless"), QStringLiteral("--convert-to"),
                       QStringLiteral("rtf:Rich Text Format"), QStringLiteral("--outdir"),
                       folder.file(QStringLiteral("out")), ours.fileName()});
-    ASSERT_TRUE(p.waitForFinished(180000));
+    EXPECT_TRUE(p.waitForFinished(180000));
     QFile theirs(folder.file(QStringLiteral("out/金色文档.rtf")));
-    ASSERT_TRUE(theirs.open(QIODevice::ReadOnly)) << p.readAllStandardError().toStdString();
+    EXPECT_TRUE(theirs.open(QIODevice::ReadOnly)) << p.readAllStandardError().toStdString();
     const QByteArray rtf = theirs.readAll();
-    ASSERT_FALSE(rtf.contains("Tesmora")); // really LibreOffice's own writing
+    EXPECT_FALSE(rtf.contains("Tesmora")); // really LibreOffice's own writing
+    return rtf;
+}
+
+// Runs only where LibreOffice is installed.
+class RichTextRtfInLibreOffice : public ::testing::Test {
+protected:
+    void SetUp() override {
+        soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+        if (soffice.isEmpty())
+            GTEST_SKIP() << "LibreOffice is not installed";
+    }
+
+    QString soffice;
+};
+
+} // namespace
+
+// What we write opens in LibreOffice: the golden document goes out as our
+// RTF, LibreOffice reads it and writes its own RTF, and that comes back with
+// the formats.
+TEST_F(RichTextRtfInLibreOffice, OurRtfOpensFormatted) {
+    QTextDocument golden;
+    richtext_test::buildGolden(golden);
+    const QByteArray rtf = throughLibreOffice(soffice, golden);
+    ASSERT_FALSE(rtf.isEmpty());
 
     QTextDocument back;
     ASSERT_TRUE(RtfReader::load(rtf, back).ok());
@@ -81,4 +103,30 @@ TEST(RichTextRtfInLibreOffice, OurRtfOpensFormatted) {
     EXPECT_EQ(table->columns(), 3);
     EXPECT_EQ(table->cellAt(0, 0).columnSpan(), 2);
     EXPECT_EQ(table->cellAt(1, 2).rowSpan(), 2);
+}
+
+// LibreOffice starts a page at our \page and writes it back as \pagebb.
+TEST_F(RichTextRtfInLibreOffice, PageBreakSurvivesLibreOffice) {
+    QTextDocument doc;
+    QTextCursor c(&doc);
+    c.insertText(QStringLiteral("第一页"));
+    QTextBlockFormat newPage;
+    newPage.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    c.insertBlock(newPage);
+    c.insertText(QStringLiteral("第二页"));
+    c.insertBlock(QTextBlockFormat());
+    c.insertText(QStringLiteral("还是第二页"));
+    const QByteArray rtf = throughLibreOffice(soffice, doc);
+    ASSERT_FALSE(rtf.isEmpty());
+
+    QTextDocument back;
+    ASSERT_TRUE(RtfReader::load(rtf, back).ok());
+    QStringList pages;
+    for (QTextBlock b = back.begin(); b.isValid(); b = b.next())
+        if (!b.text().isEmpty())
+            pages << ((b.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
+                          ? "|" + b.text()
+                          : b.text());
+    EXPECT_EQ(pages, (QStringList{QStringLiteral("第一页"), QStringLiteral("|第二页"),
+                                  QStringLiteral("还是第二页")}));
 }

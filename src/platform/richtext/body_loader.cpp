@@ -3,8 +3,8 @@
 #include "platform/richtext/native_format.h"
 #include "platform/richtext/rtf_reader.h"
 #include "platform/richtext/rv_style.h"
+#include "platform/richtext/text_file.h"
 
-#include <QRegularExpression>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -34,8 +34,7 @@ void loadText(const QByteArray& utf16, QTextDocument& doc) {
         const auto b = static_cast<unsigned char>(bytes[2 * i + 1]);
         text[i] = QChar(bigEndian ? char16_t(a << 8 | b) : char16_t(b << 8 | a));
     }
-    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
-    text.replace(lineBreak, QStringLiteral("\n"));
+    text = TextFile::unifyLineBreaks(text);
     text.remove(QChar(0));
     const bool undo = doc.isUndoRedoEnabled();
     doc.setUndoRedoEnabled(false);

@@ -13,6 +13,8 @@ enum class BodyError {
     NewerVersion, // written by a later version of the program
     NotRtf,       // does not begin with "{\rtf"
     BadRtf,       // hostile or broken RTF (too deep, oversized picture)
+    Unreadable,   // a file that cannot be opened or read
+    NotText,      // a file that is neither RTF nor text
 };
 
 struct LoadResult {

@@ -6,12 +6,19 @@
 #include "platform/richtext/rtf_reader.h"
 #include "platform/richtext/rtf_writer.h"
 #include "platform/richtext/rv_style.h"
+#include "platform/richtext/text_file.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QSaveFile>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocumentFragment>
 #include <QTextFrame>
@@ -24,6 +31,37 @@ namespace {
 void selectionInto(const QTextEdit& edit, QTextDocument& out) {
     QTextCursor(&out).insertFragment(edit.textCursor().selection());
     Pictures::copyUsed(out, *edit.document(), &out);
+}
+
+LoadResult unreadable(BodyError error, const QString& path, const QString& why) {
+    return LoadResult::failed(
+        error, QStringLiteral("无法读取文件“%1”：%2").arg(QDir::toNativeSeparators(path), why));
+}
+
+// The file's bytes, or why they cannot be had.
+LoadResult readFile(const QString& path, QByteArray& bytes) {
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly))
+        bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return unreadable(BodyError::Unreadable, path, file.errorString());
+    return {};
+}
+
+// Both halves of a split paragraph keep its page breaks; the break before
+// belongs to the first half and the break after to the second. `cursor` is
+// in the second half.
+void settlePageBreaks(QTextCursor& cursor) {
+    const auto without = [](const QTextBlock& block, QTextFormat::PageBreakFlag flag) {
+        QTextBlockFormat f = block.blockFormat();
+        const bool had = f.pageBreakPolicy() & flag;
+        f.setPageBreakPolicy(f.pageBreakPolicy() & ~flag);
+        if (had)
+            QTextCursor(block).setBlockFormat(f);
+    };
+    const QTextBlock second = cursor.block();
+    without(second, QTextFormat::PageBreak_AlwaysBefore);
+    without(second.previous(), QTextFormat::PageBreak_AlwaysAfter);
 }
 
 } // namespace
@@ -67,14 +105,65 @@ void RichViewEdit::clearBody() {
 }
 
 bool RichViewEdit::insertRtfFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray data;
+    if (!readFile(path, data).ok())
         return false;
     QTextCursor cursor = textCursor();
-    if (!RtfReader::insert(file.readAll(), cursor).ok())
+    if (!RtfReader::insert(data, cursor).ok())
         return false;
     setTextCursor(cursor);
     return true;
+}
+
+LoadResult RichViewEdit::insertFile(const QString& path) {
+    QByteArray data;
+    const LoadResult read = readFile(path, data);
+    if (!read.ok())
+        return read;
+    QTextCursor cursor = textCursor();
+    if (RtfReader::looksLikeRtf(data)) {
+        const LoadResult r = RtfReader::insert(data, cursor);
+        if (!r.ok())
+            return unreadable(r.error, path, r.message);
+        setTextCursor(cursor);
+        return r;
+    }
+    const std::optional<QString> text = TextFile::decode(data);
+    if (!text)
+        return unreadable(BodyError::NotText, path, QStringLiteral("既不是 RTF 也不是文本文件。"));
+    cursor.insertText(*text);
+    setTextCursor(cursor);
+    return {BodyKind::Text, BodyError::None, {}};
+}
+
+void RichViewEdit::insertPageBreak() {
+    QTextCursor cursor = textCursor();
+    cursor.beginEditBlock();
+    cursor.removeSelectedText();
+    // At the start of a paragraph the paragraph itself starts the page; the
+    // document's first paragraph has no page before it, so it is split too.
+    if (!cursor.atBlockStart() || cursor.block() == document()->begin()) {
+        cursor.insertBlock();
+        settlePageBreaks(cursor);
+    }
+    QTextBlockFormat f = cursor.blockFormat();
+    f.setPageBreakPolicy(f.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysBefore);
+    cursor.setBlockFormat(f);
+    cursor.endEditBlock();
+    setTextCursor(cursor);
+}
+
+bool RichViewEdit::saveRtfFile(const QString& path, QString* error) const {
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(RtfWriter::write(*document()));
+        if (file.commit())
+            return true;
+    }
+    if (error)
+        *error = QStringLiteral("无法保存文件“%1”：%2")
+                     .arg(QDir::toNativeSeparators(path), file.errorString());
+    return false;
 }
 
 void RichViewEdit::setFirstItemText(const QString& text) {
@@ -97,6 +186,41 @@ void RichViewEdit::checkParagraphStyle() {
         return;
     m_paragraphStyle = style;
     emit paragraphStyleChanged();
+}
+
+void RichViewEdit::keyPressEvent(QKeyEvent* event) {
+    const int blocks = document()->blockCount();
+    QTextEdit::keyPressEvent(event);
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && document()->blockCount() == blocks + 1) {
+        QTextCursor cursor = textCursor();
+        cursor.joinPreviousEditBlock();
+        settlePageBreaks(cursor);
+        cursor.endEditBlock();
+    }
+}
+
+// The editor has no pages, so a page break shows as a dashed line.
+void RichViewEdit::paintEvent(QPaintEvent* event) {
+    QTextEdit::paintEvent(event);
+    QPainter painter(viewport());
+    painter.setPen(QPen(palette().color(QPalette::Mid), 1, Qt::DashLine));
+    const QPointF scrolled(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
+    const qreal width = viewport()->width();
+    QAbstractTextDocumentLayout* layout = document()->documentLayout();
+    // From the paragraph above the first one shown, whose break after may show.
+    QTextBlock b = cursorForPosition(QPoint(0, 0)).block();
+    b = b.previous().isValid() ? b.previous() : b;
+    for (; b.isValid(); b = b.next()) {
+        const QRectF r = layout->blockBoundingRect(b).translated(scrolled);
+        if (r.top() > viewport()->height())
+            break;
+        const QTextFormat::PageBreakFlags policy = b.blockFormat().pageBreakPolicy();
+        if (policy & QTextFormat::PageBreak_AlwaysBefore)
+            painter.drawLine(QPointF(0, r.top()), QPointF(width, r.top()));
+        if (policy & QTextFormat::PageBreak_AlwaysAfter)
+            painter.drawLine(QPointF(0, r.bottom()), QPointF(width, r.bottom()));
+    }
 }
 
 void RichViewEdit::mousePressEvent(QMouseEvent* event) {

@@ -9,6 +9,7 @@ namespace platform::richtext {
 // The rich-text editor of a body: margins of 10, the tab key typed into the
 // text, Ctrl needed to follow a link, a right click drops the selection, and
 // the clipboard gets text, rich text, our native form, pictures and RTF.
+// The editor is one long page; a page break shows as a dashed line.
 class RichViewEdit : public QTextEdit {
     Q_OBJECT
 public:
@@ -30,6 +31,16 @@ public:
     // Inserts an RTF file at the caret as one editing step; false, with
     // nothing inserted, when the file cannot be read.
     bool insertRtfFile(const QString& path);
+    // Inserts an RTF or text file at the caret as one editing step, RTF told
+    // by its content; text takes the caret's format. On failure nothing is
+    // inserted and the result says why.
+    LoadResult insertFile(const QString& path);
+    // The text after the caret starts a new page when printed: a paragraph
+    // of its own that breaks the page before it.
+    void insertPageBreak();
+    // The whole document as an RTF file, replacing one that is there; false,
+    // with the reason in `error`, when it cannot be written.
+    bool saveRtfFile(const QString& path, QString* error = nullptr) const;
     // Replaces the text of the document's first run, keeping its format.
     void setFirstItemText(const QString& text);
 
@@ -40,6 +51,8 @@ signals:
     void linkActivated(const QString& href);
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

@@ -452,8 +452,10 @@ private:
         }
         if (s.dest != Dest::Text)
             return;
-        if (w == "par" || w == "sect" || w == "page")
+        if (w == "par" || w == "sect")
             endParagraph();
+        else if (w == "page")
+            pageBreak();
         else if (w == "line")
             appendChar(0x2028);
         else if (w == "tab")
@@ -593,6 +595,8 @@ private:
             s.nextTab = QTextOption::LeftTab;
         } else if (w == "ls") {
             s.list = p;
+        } else if (w == "pagebb") {
+            b.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
         } else {
             return false;
         }
@@ -635,6 +639,15 @@ private:
 
     // --- paragraphs and tables ---
 
+    // \page ends the paragraph it is in, if any, and the next one starts
+    // the new page.
+    void pageBreak() {
+        flushText();
+        if (!m_runs.isEmpty())
+            endParagraph();
+        m_pageBreak = true;
+    }
+
     void endParagraph() {
         flushText();
         State& s = st();
@@ -659,6 +672,10 @@ private:
         p.list = s.list;
         p.runs = m_runs;
         m_runs.clear();
+        if (m_pageBreak)
+            p.block.setPageBreakPolicy(p.block.pageBreakPolicy() |
+                                       QTextFormat::PageBreak_AlwaysBefore);
+        m_pageBreak = false;
         if (s.inTable) {
             m_cell.paragraphs.append(p);
         } else {
@@ -752,6 +769,7 @@ private:
     QList<RtfRun> m_runs;
     int m_skip = 0;
     bool m_star = false;
+    bool m_pageBreak = false; // the next paragraph starts a page
     QString m_error;
     int m_codePage = 1252;
     int m_defaultFont = 0;

@@ -239,8 +239,16 @@ private:
                 else
                     frame(out, f->begin(), f->end(), inTable);
             } else {
+                // Word has no page break inside a table.
+                const QTextFormat::PageBreakFlags breaks =
+                    inTable ? QTextFormat::PageBreak_Auto
+                            : it.currentBlock().blockFormat().pageBreakPolicy();
+                if (breaks & QTextFormat::PageBreak_AlwaysBefore)
+                    out += "\\page\n";
                 block(out, it.currentBlock(), inTable);
                 out += "\\par\n";
+                if (breaks & QTextFormat::PageBreak_AlwaysAfter)
+                    out += "\\page\n";
             }
         }
     }

@@ -1,6 +1,8 @@
 #include "platform/richtext/table_editing.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextTable>
 
 namespace platform::richtext {
@@ -39,6 +41,116 @@ void restore(QTextCursor& cursor, QTextTable* t, Place was, int rows, int column
     cursor.setPosition(qMin(now.firstPosition() + was.offset, now.lastPosition()));
 }
 
+// The font part of a character format: what typing in a new cell should
+// continue, without links, pictures or the marks of the cell it came from.
+QTextCharFormat fontOf(const QTextCharFormat& format) {
+    QTextCharFormat font;
+    const QMap<int, QVariant> props = format.properties();
+    for (auto it = props.cbegin(); it != props.cend(); ++it) {
+        const int key = it.key();
+        if ((key >= QTextFormat::FirstFontProperty && key <= QTextFormat::LastFontProperty) ||
+            key == QTextFormat::TextUnderlineStyle || key == QTextFormat::ForegroundBrush)
+            font.setProperty(key, it.value());
+    }
+    return font;
+}
+
+// The font that text typed at the start of `cell` takes.
+QTextCharFormat fontIn(const QTextTableCell& cell) {
+    return fontOf(cell.firstCursorPosition().charFormat());
+}
+
+// Qt makes new cells in the document's default font; an empty cell types in
+// its own format, so that is where the font goes.
+void giveFont(QTextTableCell cell, const QTextCharFormat& font) {
+    QTextCharFormat f = cell.format();
+    f.merge(font);
+    cell.setFormat(f);
+}
+
+// Each cell of the new row takes the font of the cell beside it in `from`.
+void giveRowFonts(QTextTable* t, int row, int from) {
+    for (int c = 0; c < t->columns(); ++c) {
+        const QTextTableCell cell = t->cellAt(row, c);
+        if (cell.row() == row && cell.column() == c)
+            giveFont(cell, fontIn(t->cellAt(from, c)));
+    }
+}
+
+void giveColumnFonts(QTextTable* t, int column, int from) {
+    for (int r = 0; r < t->rows(); ++r) {
+        const QTextTableCell cell = t->cellAt(r, column);
+        if (cell.row() == r && cell.column() == column)
+            giveFont(cell, fontIn(t->cellAt(r, from)));
+    }
+}
+
+qreal total(const QList<QTextLength>& widths, QTextLength::Type type) {
+    qreal sum = 0;
+    for (const QTextLength& l : widths)
+        sum += l.type() == type ? l.rawValue() : 0;
+    return sum;
+}
+
+// Narrows the columns of one kind of width alike until together they take
+// at most `most`.
+void shrinkTo(QTextTable* t, QTextLength::Type type, qreal most) {
+    QTextTableFormat f = t->format();
+    QList<QTextLength> widths = f.columnWidthConstraints();
+    const qreal now = total(widths, type);
+    if (most <= 0 || now <= most)
+        return;
+    for (QTextLength& l : widths)
+        if (l.type() == type)
+            l = QTextLength(type, l.rawValue() * most / now);
+    f.setColumnWidthConstraints(widths);
+    t->setFormat(f);
+}
+
+// How far a table reaches past the right edge of the page it is laid out
+// on; 0 for a document that is not laid out to a width.
+qreal overflow(QTextTable* t) {
+    QTextDocument* doc = t->document();
+    if (doc->textWidth() <= 0 || t->parentFrame() != doc->rootFrame())
+        return 0;
+    const QRectF r = doc->documentLayout()->frameBoundingRect(t);
+    return r.right() - (doc->textWidth() - doc->documentMargin());
+}
+
+// Qt gives a new column its neighbour's width on top of the others, which
+// pushes the table past the page. The new column takes its share from the
+// others instead, so the table keeps its width, and a table that was already
+// too wide for the page (as word processors write them) is fitted to it.
+void keepWidth(QTextTable* t, const QList<QTextLength>& before) {
+    shrinkTo(t, QTextLength::PercentageLength,
+             qMin(total(before, QTextLength::PercentageLength), 100.0));
+    shrinkTo(t, QTextLength::FixedLength, total(before, QTextLength::FixedLength));
+    const qreal excess = overflow(t);
+    if (excess > 0)
+        shrinkTo(t, QTextLength::FixedLength,
+                 total(t->format().columnWidthConstraints(), QTextLength::FixedLength) - excess);
+}
+
+void insertColumn(QTextCursor& cursor, QTextTable* t, int at, int shift) {
+    const Place was = placeOf(cursor, t);
+    const QList<QTextLength> widths = t->format().columnWidthConstraints();
+    cursor.beginEditBlock();
+    t->insertColumns(at, 1);
+    keepWidth(t, widths);
+    giveColumnFonts(t, at, was.column + shift);
+    cursor.endEditBlock();
+    restore(cursor, t, was, 0, shift);
+}
+
+void insertRow(QTextCursor& cursor, QTextTable* t, int at, int shift) {
+    const Place was = placeOf(cursor, t);
+    cursor.beginEditBlock();
+    t->insertRows(at, 1);
+    giveRowFonts(t, at, was.row + shift);
+    cursor.endEditBlock();
+    restore(cursor, t, was, shift, 0);
+}
+
 } // namespace
 
 QTextTable* TableEditing::tableAt(const QTextCursor& cursor) {
@@ -57,16 +169,21 @@ QTextTable* TableEditing::insert(QTextCursor& cursor, int rows, int columns) {
     for (int c = 0; c < columns; ++c)
         widths.append(QTextLength(QTextLength::PercentageLength, 100.0 / columns));
     f.setColumnWidthConstraints(widths);
-    return cursor.insertTable(rows, columns, f);
+    const QTextCharFormat font = fontOf(cursor.charFormat());
+    cursor.beginEditBlock();
+    QTextTable* table = cursor.insertTable(rows, columns, f);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c)
+            giveFont(table->cellAt(r, c), font);
+    cursor.endEditBlock();
+    return table;
 }
 
 bool TableEditing::insertRowAbove(QTextCursor& cursor) {
     QTextTable* t = tableAt(cursor);
     if (!t)
         return false;
-    const Place was = placeOf(cursor, t);
-    t->insertRows(was.row, 1);
-    restore(cursor, t, was, 1, 0);
+    insertRow(cursor, t, t->cellAt(cursor).row(), 1);
     return true;
 }
 
@@ -74,9 +191,8 @@ bool TableEditing::insertRowBelow(QTextCursor& cursor) {
     QTextTable* t = tableAt(cursor);
     if (!t)
         return false;
-    const Place was = placeOf(cursor, t);
-    t->insertRows(was.row + t->cellAt(cursor).rowSpan(), 1);
-    restore(cursor, t, was, 0, 0);
+    const QTextTableCell cell = t->cellAt(cursor);
+    insertRow(cursor, t, cell.row() + cell.rowSpan(), 0);
     return true;
 }
 
@@ -84,9 +200,7 @@ bool TableEditing::insertColumnLeft(QTextCursor& cursor) {
     QTextTable* t = tableAt(cursor);
     if (!t)
         return false;
-    const Place was = placeOf(cursor, t);
-    t->insertColumns(was.column, 1);
-    restore(cursor, t, was, 0, 1);
+    insertColumn(cursor, t, t->cellAt(cursor).column(), 1);
     return true;
 }
 
@@ -94,9 +208,8 @@ bool TableEditing::insertColumnRight(QTextCursor& cursor) {
     QTextTable* t = tableAt(cursor);
     if (!t)
         return false;
-    const Place was = placeOf(cursor, t);
-    t->insertColumns(was.column + t->cellAt(cursor).columnSpan(), 1);
-    restore(cursor, t, was, 0, 0);
+    const QTextTableCell cell = t->cellAt(cursor);
+    insertColumn(cursor, t, cell.column() + cell.columnSpan(), 0);
     return true;
 }
 

@@ -7,11 +7,14 @@ namespace platform::richtext {
 
 // The table commands of the format bar, on the table under the cursor.
 // Each does nothing (and answers false) when the cursor is in no table; the
-// cursor stays in its cell where the cell remains.
+// cursor stays in its cell where the cell remains. New cells type in the font
+// of the text beside them, and a new column takes its width from the others
+// so the table keeps its width.
 class TableEditing {
 public:
     static QTextTable* tableAt(const QTextCursor& cursor);
-    // A new table with equal columns, its first cell under the cursor.
+    // A new table with equal columns across the page, in the cursor's font,
+    // its first cell under the cursor.
     static QTextTable* insert(QTextCursor& cursor, int rows, int columns);
     static bool insertRowAbove(QTextCursor& cursor);
     static bool insertRowBelow(QTextCursor& cursor);

@@ -1,0 +1,172 @@
+#include "richtext_golden.h"
+
+#include "platform/richtext/code_page.h"
+#include "platform/richtext/rich_view_edit.h"
+#include "platform/richtext/rtf_reader.h"
+#include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QStringEncoder>
+#include <QTextBlock>
+#include <QTextDocument>
+
+using namespace platform::richtext;
+
+namespace {
+
+const QString kText = QStringLiteral("岚舟随记\n第二行 ' or '1'='1");
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write(bytes);
+}
+
+QByteArray encoded(QStringConverter::Encoding encoding) {
+    QStringEncoder encoder(encoding, QStringConverter::Flag::WriteBom);
+    return encoder.encode(kText + '\n');
+}
+
+QTextCharFormat font(const QString& family, int points) {
+    QTextCharFormat f;
+    f.setFontFamilies({family});
+    f.setFontPointSize(points);
+    return f;
+}
+
+class RichTextEditorFiles : public ::testing::Test {
+protected:
+    // The editor holds "旧的日记" in 14 points, the caret at its start, as a
+    // day's entry is shown when a file is imported into it.
+    void SetUp() override {
+        QTextCursor c(editor.document());
+        c.insertText(QStringLiteral("旧的日记"), font(QStringLiteral("微软雅黑"), 14));
+        editor.moveCursor(QTextCursor::Start);
+        editor.setModified(false);
+        editor.document()->clearUndoRedoStacks();
+    }
+    QString file(const QString& name, const QByteArray& bytes) {
+        const QString path = folder.file(name);
+        writeFile(path, bytes);
+        return path;
+    }
+
+    TempFolder folder;
+    RichViewEdit editor;
+};
+
+struct Encoded {
+    const char* name;
+    QByteArray bytes;
+};
+
+class RichTextEditorTextFiles : public RichTextEditorFiles,
+                                public ::testing::WithParamInterface<Encoded> {};
+
+} // namespace
+
+TEST_P(RichTextEditorTextFiles, TextFileGoesInAtTheCaretInTheCaretsFont) {
+    const QString path =
+        file(QStringLiteral("日记 %1 ' or '1'='1.txt").arg(GetParam().name), GetParam().bytes);
+    const LoadResult r = editor.insertFile(path);
+    ASSERT_TRUE(r.ok()) << r.message.toStdString();
+    EXPECT_EQ(r.kind, BodyKind::Text);
+    EXPECT_EQ(editor.toPlainText(), kText + QStringLiteral("旧的日记"));
+    EXPECT_TRUE(editor.isModified());
+    const QTextCharFormat f = editor.document()->begin().begin().fragment().charFormat();
+    EXPECT_EQ(f.fontPointSize(), 14);
+    EXPECT_EQ(f.fontFamilies().toStringList(), QStringList{QStringLiteral("微软雅黑")});
+    // The caret is behind the file, where the importer puts its page break.
+    EXPECT_EQ(editor.textCursor().block().text(), QStringLiteral("第二行 ' or '1'='1旧的日记"));
+    EXPECT_EQ(editor.textCursor().positionInBlock(), 15);
+    editor.undo();
+    EXPECT_EQ(editor.toPlainText(), QStringLiteral("旧的日记"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Encodings, RichTextEditorTextFiles,
+                         ::testing::Values(Encoded{"Utf8", kText.toUtf8() + "\r\n"},
+                                           Encoded{"Utf16LE", encoded(QStringConverter::Utf16LE)},
+                                           Encoded{"Utf16BE", encoded(QStringConverter::Utf16BE)},
+                                           Encoded{"Gbk", CodePage::encode(kText, 936)}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RichTextEditorFiles, RtfFromLibreOfficeGoesInFormatted) {
+    editor.clearBody();
+    const LoadResult r =
+        editor.insertFile(richtext_test::fixturePath(QStringLiteral("libreoffice_转换.rtf")));
+    ASSERT_TRUE(r.ok()) << r.message.toStdString();
+    EXPECT_EQ(r.kind, BodyKind::Rtf);
+    EXPECT_TRUE(editor.isModified());
+    QTextDocument direct;
+    ASSERT_TRUE(
+        RtfReader::load(richtext_test::fixture(QStringLiteral("libreoffice_转换.rtf")), direct)
+            .ok());
+    EXPECT_EQ(richtext_test::describe(*editor.document()), richtext_test::describe(direct));
+}
+
+TEST_F(RichTextEditorFiles, RtfGoesInBeforeTheOldText) {
+    const QString path = file(
+        QStringLiteral("格式 ' or '1'='1.rtf"),
+        "{\\rtf1\\ansi\\ansicpg936 {\\b \\'b4\\'d6\\'cc\\'e5}\\par \\u31532?\\u20108?\\u27573?}");
+    ASSERT_TRUE(editor.insertFile(path).ok());
+    EXPECT_EQ(editor.toPlainText(), QString::fromUtf8("粗体\n第二段旧的日记"));
+    EXPECT_EQ(editor.document()->begin().begin().fragment().charFormat().fontWeight(), QFont::Bold);
+}
+
+TEST_F(RichTextEditorFiles, FileThatCannotBeUsedIsReportedAndInsertsNothing) {
+    QByteArray deep = "{\\rtf1 ";
+    deep += QByteArray(RtfReader::kMaxDepth + 10, '{');
+    const struct {
+        QString path;
+        BodyError error;
+    } cases[] = {
+        {folder.file(QStringLiteral("没有这个文件.txt")), BodyError::Unreadable},
+        {folder.path(), BodyError::Unreadable},
+        {file(QStringLiteral("嵌套 ' or '1'='1.rtf"), deep), BodyError::BadRtf},
+        {file(QStringLiteral("图片.txt"), richtext_test::picturePng(4, 4)), BodyError::NotText},
+    };
+    for (const auto& c : cases) {
+        const LoadResult r = editor.insertFile(c.path);
+        EXPECT_EQ(r.error, c.error) << c.path.toStdString();
+        EXPECT_TRUE(r.message.contains(QDir::toNativeSeparators(c.path)))
+            << r.message.toStdString();
+        EXPECT_EQ(editor.toPlainText(), QStringLiteral("旧的日记"));
+        EXPECT_FALSE(editor.isModified());
+    }
+    EXPECT_FALSE(editor.insertRtfFile(cases[1].path));
+}
+
+TEST_F(RichTextEditorFiles, SavedRtfFileReadsBackTheSame) {
+    QTextDocument golden;
+    richtext_test::buildGolden(golden);
+    RichViewEdit source;
+    richtext_test::buildGolden(*source.document());
+    const QString path = folder.file(QStringLiteral("2024年度总结 ' or '1'='1.rtf"));
+    QString error;
+    ASSERT_TRUE(source.saveRtfFile(path, &error)) << error.toStdString();
+    QFile saved(path);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    QTextDocument back;
+    ASSERT_TRUE(RtfReader::load(saved.readAll(), back).ok());
+    EXPECT_EQ(richtext_test::describe(back), richtext_test::describe(golden));
+
+    // A second export replaces the file.
+    source.clearBody();
+    ASSERT_TRUE(source.saveRtfFile(path));
+    saved.close();
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(RtfReader::load(saved.readAll(), back).ok());
+    EXPECT_TRUE(back.toPlainText().isEmpty());
+}
+
+TEST_F(RichTextEditorFiles, FileThatCannotBeWrittenIsReported) {
+    const QString path = folder.file(QStringLiteral("没有的文件夹/日记.rtf"));
+    QString error;
+    EXPECT_FALSE(editor.saveRtfFile(path, &error));
+    EXPECT_TRUE(error.contains(QDir::toNativeSeparators(path))) << error.toStdString();
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_FALSE(editor.saveRtfFile(folder.path()));
+}
