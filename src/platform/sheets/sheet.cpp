@@ -21,7 +21,9 @@ bool samePosition(const Sheet::Entry& a, const Sheet::Entry& b) {
 
 Sheet::Sheet(QString name, std::vector<Entry> entries)
     : m_name(std::move(name)), m_entries(std::move(entries)) {
-    std::stable_sort(m_entries.begin(), m_entries.end(), before);
+    // Workbooks list their cells in order, so sorting is seldom needed.
+    if (!std::is_sorted(m_entries.begin(), m_entries.end(), before))
+        std::stable_sort(m_entries.begin(), m_entries.end(), before);
     // Keep the last of each run of equal positions: unique over the reversed
     // run keeps its first, and leaves the kept entries at the end.
     const auto firstKept = std::unique(m_entries.rbegin(), m_entries.rend(), samePosition).base();
