@@ -32,13 +32,14 @@ public:
     void setColumnFormat(int column, const QString& numberFormat, Alignment alignment);
 
     // Always a text cell, whatever it looks like: "=1+1" stays text. An
-    // empty text leaves the cell empty.
+    // empty text writes nothing, as the spreadsheet keeps no empty texts.
     void writeText(int row, int column, const QString& text);
     void writeNumber(int row, int column, double value);
     // The wall-clock date and time, its time zone not looked at. Shown in
-    // the column's format when that is a date format, else as yyyy-mm-dd.
+    // the column's format when the column has a date format as the date is
+    // written, else as yyyy-mm-dd in the column's alignment.
     // A date the spreadsheet cannot hold (before 1900, after 9999) is kept
-    // as its ISO text; an invalid one leaves the cell empty.
+    // as its ISO text; an invalid one writes nothing.
     void writeDate(int row, int column, const QDateTime& when);
 
     // Writes the workbook to path, replacing a file there only once the

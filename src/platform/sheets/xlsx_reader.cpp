@@ -111,6 +111,15 @@ struct WorkbookPart {
     bool date1904 = false;
 };
 
+// The relationship id of an element: its one attribute named "id" that
+// carries a namespace.
+QString relationshipId(const QXmlStreamAttributes& attributes) {
+    for (const QXmlStreamAttribute& a : attributes)
+        if (a.name() == u"id" && !a.namespaceUri().isEmpty())
+            return a.value().toString();
+    return {};
+}
+
 WorkbookPart readWorkbookPart(ZipPackage& zip, const QString& name, const Relationships& rels) {
     WorkbookPart workbook;
     const bool found = readPart(zip, name, [&](QXmlStreamReader& xml) {
@@ -119,19 +128,12 @@ WorkbookPart readWorkbookPart(ZipPackage& zip, const QString& name, const Relati
             const QStringView date1904 = a.value("date1904"_L1);
             workbook.date1904 = date1904 == u"1" || date1904 == u"true";
         } else if (xml.name() == u"sheet" && workbook.sheetPart.isEmpty()) {
-            // The relationship id is the one attribute named "id" that
-            // carries a namespace.
-            for (const QXmlStreamAttribute& attribute : a) {
-                const Relationship r =
-                    attribute.namespaceUri().isEmpty() || attribute.name() != u"id"
-                        ? Relationship()
-                        : rels.value(attribute.value().toString());
-                // Chart sheets do not count: the first sheet is the first
-                // worksheet.
-                if (r.type.endsWith(u"/worksheet")) {
-                    workbook.sheetName = a.value("name"_L1).toString();
-                    workbook.sheetPart = r.target;
-                }
+            // Chart sheets do not count: the first sheet is the first
+            // worksheet.
+            const Relationship r = rels.value(relationshipId(a));
+            if (r.type.endsWith(u"/worksheet")) {
+                workbook.sheetName = a.value("name"_L1).toString();
+                workbook.sheetPart = r.target;
             }
         }
     });
