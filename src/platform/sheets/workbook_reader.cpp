@@ -1,0 +1,49 @@
+#include "workbook_reader.h"
+
+#include "platform/sheets/sheet_error.h"
+#include "platform/sheets/xls_reader.h"
+#include "platform/sheets/xlsx_reader.h"
+
+#include <QFile>
+
+namespace platform::sheets {
+
+namespace {
+
+enum class Format { Xlsx, Xls, Other };
+
+// A zip's first local header, and an OLE2 compound file's signature.
+Format sniff(const QByteArray& head) {
+    if (head.startsWith("PK\x03\x04"))
+        return Format::Xlsx;
+    if (head.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"))
+        return Format::Xls;
+    return Format::Other;
+}
+
+Sheet readFormat(const QString& path, const ReadLimits& limits) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw SheetError(file.errorString());
+    switch (sniff(file.read(8))) {
+    case Format::Xlsx:
+        return readXlsx(path, limits);
+    case Format::Xls:
+        return readXls(path, limits);
+    case Format::Other:
+        break;
+    }
+    throw SheetError::notWorkbook();
+}
+
+} // namespace
+
+Sheet readWorkbook(const QString& path, const ReadLimits& limits) {
+    try {
+        return readFormat(path, limits);
+    } catch (const SheetError& e) {
+        throw SheetError(QStringLiteral("无法读取工作簿“%1”：%2").arg(path, e.message()));
+    }
+}
+
+} // namespace platform::sheets

@@ -1,0 +1,354 @@
+#include "xlsx_reader.h"
+
+#include "platform/sheets/cell_reference.h"
+#include "platform/sheets/escaped_text.h"
+#include "platform/sheets/number_format.h"
+#include "platform/sheets/serial_date.h"
+#include "platform/sheets/sheet_error.h"
+#include "platform/sheets/zip_package.h"
+
+#include <QDir>
+#include <QHash>
+#include <QStringList>
+#include <QXmlStreamReader>
+
+#include <cmath>
+
+namespace platform::sheets {
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// Relationships, number formats and cell styles a part may list: far above
+// what any spreadsheet writes (Excel stops at 64,000 styles).
+constexpr qsizetype maxListEntries = 65536;
+
+SheetError damaged(const QString& why) {
+    return SheetError(QStringLiteral("工作簿已损坏：%1").arg(why));
+}
+
+void checkListRoom(qsizetype entries, const QString& part) {
+    if (entries >= maxListEntries)
+        throw damaged(QStringLiteral("“%1”中的条目过多。").arg(part));
+}
+
+// Runs onStart on every start element of the named part; false when the
+// package has no such part. Throws when the part turns out damaged.
+template <typename OnStart> bool readPart(ZipPackage& zip, const QString& name, OnStart onStart) {
+    const std::unique_ptr<ZipPart> part = zip.open(name);
+    if (!part)
+        return false;
+    QXmlStreamReader xml(part.get());
+    while (!xml.atEnd()) {
+        // The package's parts never declare a document type: refusing one
+        // keeps entity expansion out.
+        if (xml.readNext() == QXmlStreamReader::DTD)
+            throw damaged(QStringLiteral("“%1”带有文档类型定义。").arg(name));
+        if (xml.isStartElement())
+            onStart(xml);
+    }
+    // Reading on to the end proves the part's checksum.
+    char rest[4096];
+    while (!xml.hasError() && part->read(rest, sizeof rest) > 0) {
+    }
+    if (!part->failure().isEmpty())
+        throw SheetError(part->failure());
+    if (xml.hasError())
+        throw damaged(QStringLiteral("“%1”第 %2 行：%3")
+                          .arg(name)
+                          .arg(xml.lineNumber())
+                          .arg(xml.errorString()));
+    return true;
+}
+
+struct Relationship {
+    QString type;
+    QString target; // the part's name in the package; empty when outside it
+};
+using Relationships = QHash<QString, Relationship>;
+
+QString directoryOf(const QString& part) {
+    return part.left(part.lastIndexOf(u'/') + 1);
+}
+
+QString resolveTarget(const QString& source, const QString& target) {
+    const QString path =
+        QDir::cleanPath(target.startsWith(u'/') ? target.mid(1) : directoryOf(source) + target);
+    return path.startsWith(u"..") || path.startsWith(u'/') ? QString() : path;
+}
+
+// The relationships of a part (of the package itself for an empty source).
+Relationships readRelationships(ZipPackage& zip, const QString& source) {
+    const QString name = directoryOf(source) + QStringLiteral("_rels/") +
+                         source.mid(source.lastIndexOf(u'/') + 1) + QStringLiteral(".rels");
+    Relationships rels;
+    readPart(zip, name, [&](QXmlStreamReader& xml) {
+        if (xml.name() != u"Relationship")
+            return;
+        checkListRoom(rels.size(), name);
+        const QXmlStreamAttributes a = xml.attributes();
+        if (a.value("TargetMode"_L1) != u"External")
+            rels.insert(a.value("Id"_L1).toString(),
+                        {a.value("Type"_L1).toString(),
+                         resolveTarget(source, a.value("Target"_L1).toString())});
+    });
+    return rels;
+}
+
+// The target of the first relationship whose type ends in `kind`
+// ("/styles"); the transitional and the strict format differ only before it.
+QString targetOfKind(const Relationships& rels, QStringView kind) {
+    for (const Relationship& r : rels)
+        if (r.type.endsWith(kind))
+            return r.target;
+    return {};
+}
+
+struct WorkbookPart {
+    QString sheetName;
+    QString sheetPart;
+    bool date1904 = false;
+};
+
+// The relationship id of an element: its one attribute named "id" that
+// carries a namespace.
+QString relationshipId(const QXmlStreamAttributes& attributes) {
+    for (const QXmlStreamAttribute& a : attributes)
+        if (a.name() == u"id" && !a.namespaceUri().isEmpty())
+            return a.value().toString();
+    return {};
+}
+
+WorkbookPart readWorkbookPart(ZipPackage& zip, const QString& name, const Relationships& rels) {
+    WorkbookPart workbook;
+    const bool found = readPart(zip, name, [&](QXmlStreamReader& xml) {
+        const QXmlStreamAttributes a = xml.attributes();
+        if (xml.name() == u"workbookPr") {
+            const QStringView date1904 = a.value("date1904"_L1);
+            workbook.date1904 = date1904 == u"1" || date1904 == u"true";
+        } else if (xml.name() == u"sheet" && workbook.sheetPart.isEmpty()) {
+            // Chart sheets do not count: the first sheet is the first
+            // worksheet.
+            const Relationship r = rels.value(relationshipId(a));
+            if (r.type.endsWith(u"/worksheet")) {
+                workbook.sheetName = a.value("name"_L1).toString();
+                workbook.sheetPart = r.target;
+            }
+        }
+    });
+    if (!found)
+        throw SheetError::notWorkbook();
+    return workbook;
+}
+
+// For each cell style, whether it shows its number as a date.
+std::vector<bool> readDateStyles(ZipPackage& zip, const QString& name) {
+    QHash<int, bool> customIsDate;
+    std::vector<int> styleFormats;
+    readPart(zip, name, [&](QXmlStreamReader& xml) {
+        if (xml.name() == u"numFmts") {
+            while (xml.readNextStartElement()) {
+                if (xml.name() == u"numFmt") {
+                    checkListRoom(customIsDate.size(), name);
+                    const QXmlStreamAttributes a = xml.attributes();
+                    customIsDate.insert(a.value("numFmtId"_L1).toInt(),
+                                        isDateFormat(a.value("formatCode"_L1).toString()));
+                }
+                xml.skipCurrentElement();
+            }
+        } else if (xml.name() == u"cellXfs") {
+            while (xml.readNextStartElement()) {
+                if (xml.name() == u"xf") {
+                    checkListRoom(qsizetype(styleFormats.size()), name);
+                    styleFormats.push_back(xml.attributes().value("numFmtId"_L1).toInt());
+                }
+                xml.skipCurrentElement();
+            }
+        }
+    });
+    std::vector<bool> dates;
+    dates.reserve(styleFormats.size());
+    for (int id : styleFormats)
+        dates.push_back(customIsDate.value(id, isBuiltInDateFormat(id)));
+    return dates;
+}
+
+// The text of a string item (<si>, <is>): its <t>, or the <t> of each run.
+// Phonetic guides (<rPh>) are not part of it.
+QString readStringItem(QXmlStreamReader& xml) {
+    QString text;
+    while (xml.readNextStartElement()) {
+        if (xml.name() == u"t") {
+            text += xml.readElementText();
+        } else if (xml.name() == u"r") {
+            while (xml.readNextStartElement()) {
+                if (xml.name() == u"t")
+                    text += xml.readElementText();
+                else
+                    xml.skipCurrentElement();
+            }
+        } else {
+            xml.skipCurrentElement();
+        }
+    }
+    return decodeEscapeSequences(text);
+}
+
+QStringList readSharedStrings(ZipPackage& zip, const QString& name, const ReadLimits& limits) {
+    QStringList strings;
+    readPart(zip, name, [&](QXmlStreamReader& xml) {
+        if (xml.name() == u"si") {
+            limits.checkRoomForCell(strings.size());
+            strings.append(readStringItem(xml));
+        }
+    });
+    return strings;
+}
+
+// Reads the cells of a worksheet part into entries.
+class SheetDataReader {
+public:
+    SheetDataReader(const std::vector<bool>& dateStyles, const QStringList& strings, bool date1904)
+        : m_dateStyles(dateStyles), m_strings(strings), m_date1904(date1904) {}
+
+    void read(QXmlStreamReader& xml, const ReadLimits& limits, std::vector<Sheet::Entry>& out) {
+        int row = 0;
+        while (xml.readNextStartElement()) {
+            if (xml.name() != u"row") {
+                xml.skipCurrentElement();
+                continue;
+            }
+            row = rowNumber(xml.attributes().value("r"_L1), row);
+            int column = 0;
+            while (xml.readNextStartElement()) {
+                if (xml.name() != u"c") {
+                    xml.skipCurrentElement();
+                    continue;
+                }
+                const QXmlStreamAttributes a = xml.attributes();
+                const CellPosition at = position(a.value("r"_L1), row, column);
+                column = at.column;
+                Cell cell = readCell(xml, a);
+                if (cell.type != CellType::Empty) {
+                    limits.checkRoomForCell(qint64(out.size()));
+                    out.push_back({at.row, at.column, std::move(cell)});
+                }
+            }
+        }
+    }
+
+private:
+    // Row and cell positions may be left out: each then follows the one
+    // before.
+    static int rowNumber(QStringView given, int previous) {
+        bool ok = true;
+        const int row = given.isEmpty() ? previous + 1 : given.toInt(&ok);
+        if (!ok || row < 1 || row > maxSheetRows)
+            throw damaged(QStringLiteral("行号“%1”无效。")
+                              .arg(given.isEmpty() ? QString::number(row) : given.toString()));
+        return row;
+    }
+
+    static CellPosition position(QStringView given, int row, int previousColumn) {
+        if (given.isEmpty() && previousColumn < maxSheetColumns)
+            return {row, previousColumn + 1};
+        if (const auto at = parseCellReference(given))
+            return *at;
+        throw damaged(QStringLiteral("单元格位置“%1”无效。").arg(given.toString()));
+    }
+
+    Cell readCell(QXmlStreamReader& xml, const QXmlStreamAttributes& a) const {
+        QString value;
+        bool hasValue = false;
+        QString inlineText;
+        bool hasInline = false;
+        while (xml.readNextStartElement()) {
+            if (xml.name() == u"v") {
+                value = xml.readElementText();
+                hasValue = true;
+            } else if (xml.name() == u"is") {
+                inlineText = readStringItem(xml);
+                hasInline = true;
+            } else {
+                xml.skipCurrentElement(); // the formula, which is never run
+            }
+        }
+        const QStringView type = a.value("t"_L1);
+        if (type == u"inlineStr")
+            return hasInline ? Cell{CellType::Text, inlineText} : Cell{};
+        if (!hasValue)
+            return {};
+        if (type == u"s")
+            return {CellType::Text, sharedString(value)};
+        if (type == u"str")
+            return {CellType::Text, value};
+        if (type == u"e")
+            return {CellType::Error, value};
+        if (type == u"b") {
+            if (value != u"0" && value != u"1" && value != u"true" && value != u"false")
+                throw damaged(QStringLiteral("逻辑值“%1”无效。").arg(value));
+            return {CellType::Bool, value == u"1" || value == u"true"};
+        }
+        if (type == u"d")
+            return {CellType::Date, isoDate(value)};
+        if (!type.isEmpty() && type != u"n")
+            throw damaged(QStringLiteral("单元格类型“%1”未知。").arg(type.toString()));
+        bool ok = false;
+        const double number = value.toDouble(&ok);
+        if (!ok || !std::isfinite(number))
+            throw damaged(QStringLiteral("数值“%1”无效。").arg(value));
+        const qsizetype style = a.value("s"_L1).toInt();
+        if (style >= 0 && style < qsizetype(m_dateStyles.size()) && m_dateStyles[size_t(style)])
+            if (const auto when = fromSerial(number, m_date1904))
+                return {CellType::Date, *when};
+        return {CellType::Number, number};
+    }
+
+    QString sharedString(const QString& index) const {
+        bool ok = false;
+        const qsizetype i = index.toInt(&ok);
+        if (!ok || i < 0 || i >= m_strings.size())
+            throw damaged(QStringLiteral("共享文字编号“%1”无效。").arg(index));
+        return m_strings.at(i);
+    }
+
+    static QDateTime isoDate(const QString& text) {
+        const QDateTime when = QDateTime::fromString(text, Qt::ISODateWithMs);
+        if (!when.isValid())
+            throw damaged(QStringLiteral("日期“%1”无效。").arg(text));
+        return QDateTime(when.date(), when.time(), Qt::UTC);
+    }
+
+    const std::vector<bool>& m_dateStyles;
+    const QStringList& m_strings;
+    bool m_date1904;
+};
+
+} // namespace
+
+Sheet readXlsx(const QString& path, const ReadLimits& limits) {
+    ZipPackage zip(path, limits.maxUnpackedBytes);
+    const QString workbookName = targetOfKind(readRelationships(zip, {}), u"/officeDocument");
+    if (workbookName.isEmpty())
+        throw SheetError::notWorkbook();
+    const Relationships rels = readRelationships(zip, workbookName);
+    const WorkbookPart workbook = readWorkbookPart(zip, workbookName, rels);
+    if (workbook.sheetPart.isEmpty())
+        throw SheetError::noWorksheet();
+    const std::vector<bool> dateStyles = readDateStyles(zip, targetOfKind(rels, u"/styles"));
+    const QStringList strings =
+        readSharedStrings(zip, targetOfKind(rels, u"/sharedStrings"), limits);
+
+    std::vector<Sheet::Entry> entries;
+    SheetDataReader cells(dateStyles, strings, workbook.date1904);
+    const bool found = readPart(zip, workbook.sheetPart, [&](QXmlStreamReader& xml) {
+        if (xml.name() == u"sheetData")
+            cells.read(xml, limits, entries);
+    });
+    if (!found)
+        throw SheetError(QStringLiteral("工作簿中缺少工作表“%1”。").arg(workbook.sheetName));
+    return Sheet(workbook.sheetName, std::move(entries));
+}
+
+} // namespace platform::sheets
