@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controls/repaint_on_change.h"
+
 #include <QColor>
 #include <QWidget>
 
@@ -33,37 +35,37 @@ public:
     static QString strippedCaption(const QString& caption);
 
     QColor FontColor() const { return m_fontColor; }
-    void SetFontColor(const QColor& colour) { setAndRepaint(m_fontColor, colour); }
+    void SetFontColor(const QColor& colour) { setAndRepaint(*this, m_fontColor, colour); }
     QColor DisabledColor() const { return m_disabledColor; }
-    void SetDisabledColor(const QColor& colour) { setAndRepaint(m_disabledColor, colour); }
+    void SetDisabledColor(const QColor& colour) { setAndRepaint(*this, m_disabledColor, colour); }
     QColor BtnHiliteClr() const { return m_btnHilite; }
-    void SetBtnHiliteClr(const QColor& colour) { setAndRepaint(m_btnHilite, colour); }
+    void SetBtnHiliteClr(const QColor& colour) { setAndRepaint(*this, m_btnHilite, colour); }
     QColor BtnShadowClr() const { return m_btnShadow; }
-    void SetBtnShadowClr(const QColor& colour) { setAndRepaint(m_btnShadow, colour); }
+    void SetBtnShadowClr(const QColor& colour) { setAndRepaint(*this, m_btnShadow, colour); }
     int BtnFrameSize() const { return m_frameSize; }
     // Ignored unless it leaves at least 5 pixels of face on each side of the middle.
     void SetBtnFrameSize(int size);
     QColor TxtHiliteClr() const { return m_txtHilite; }
-    void SetTxtHiliteClr(const QColor& colour) { setAndRepaint(m_txtHilite, colour); }
+    void SetTxtHiliteClr(const QColor& colour) { setAndRepaint(*this, m_txtHilite, colour); }
     QColor TxtShadowClr() const { return m_txtShadow; }
-    void SetTxtShadowClr(const QColor& colour) { setAndRepaint(m_txtShadow, colour); }
+    void SetTxtShadowClr(const QColor& colour) { setAndRepaint(*this, m_txtShadow, colour); }
     QColor BeginColor() const { return m_beginColor; }
-    void SetBeginColor(const QColor& colour) { setAndRepaint(m_beginColor, colour); }
+    void SetBeginColor(const QColor& colour) { setAndRepaint(*this, m_beginColor, colour); }
     QColor EndColor() const { return m_endColor; }
-    void SetEndColor(const QColor& colour) { setAndRepaint(m_endColor, colour); }
+    void SetEndColor(const QColor& colour) { setAndRepaint(*this, m_endColor, colour); }
     bool SwapColors() const { return m_swapColors; }
     void SetSwapColors(bool swap) { m_swapColors = swap; }
     bool ShowFocus() const { return m_showFocus; }
     void SetShowFocus(bool show) { m_showFocus = show; }
     TGradientStyle GradientStyle() const { return m_gradientStyle; }
-    void SetGradientStyle(TGradientStyle style) { setAndRepaint(m_gradientStyle, style); }
+    void SetGradientStyle(TGradientStyle style) { setAndRepaint(*this, m_gradientStyle, style); }
     TTextStyle TextStyle() const { return m_textStyle; }
-    void SetTextStyle(TTextStyle style) { setAndRepaint(m_textStyle, style); }
+    void SetTextStyle(TTextStyle style) { setAndRepaint(*this, m_textStyle, style); }
     TShadeType TextShadeType() const { return m_shadeType; }
-    void SetTextShadeType(TShadeType type) { setAndRepaint(m_shadeType, type); }
+    void SetTextShadeType(TShadeType type) { setAndRepaint(*this, m_shadeType, type); }
     TJustification Justification() const { return m_justification; }
     void SetJustification(TJustification justification) {
-        setAndRepaint(m_justification, justification);
+        setAndRepaint(*this, m_justification, justification);
     }
     // A preset sets the colours, font, gradient and caption style at once; a
     // window applies it while it builds the button.
@@ -94,12 +96,6 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
-    template <class T> void setAndRepaint(T& member, const T& value) {
-        if (member != value) {
-            member = value;
-            update();
-        }
-    }
     void exchangeColors();
     void press(Qt::MouseButton button);
     void release();
