@@ -53,7 +53,9 @@ TEST(RichTextPrint, GoldenDocumentPrintsToPdf) {
     QProcess p;
     p.start(pdftotext, {path, QStringLiteral("-")});
     ASSERT_TRUE(p.waitForFinished());
-    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    // Read back, some ideographs come out as the radical that shares their glyph.
+    const QString text =
+        QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
     EXPECT_TRUE(text.contains(QStringLiteral("岚舟随记"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("合并 A1-B1")));
 }
