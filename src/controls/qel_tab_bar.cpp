@@ -1,5 +1,6 @@
 #include "controls/qel_tab_bar.h"
 
+#include "controls/frame_3d.h"
 #include "controls/qel_tab_section.h"
 
 #include <QChildEvent>
@@ -14,21 +15,6 @@ namespace controls {
 namespace {
 
 const QColor kSilver(192, 192, 192);
-
-// A frame of `width` pixels inside `rect`: one colour along the top and
-// left edges, the other along the bottom and right.
-void frame3D(QPainter& painter, QRect rect, const QColor& topLeft, const QColor& bottomRight,
-             int width) {
-    for (int i = 0; i < width && rect.isValid(); ++i) {
-        painter.setPen(topLeft);
-        painter.drawLine(rect.left(), rect.bottom() - 1, rect.left(), rect.top());
-        painter.drawLine(rect.left(), rect.top(), rect.right() - 1, rect.top());
-        painter.setPen(bottomRight);
-        painter.drawLine(rect.right(), rect.top(), rect.right(), rect.bottom());
-        painter.drawLine(rect.right(), rect.bottom(), rect.left(), rect.bottom());
-        rect.adjust(1, 1, -1, -1);
-    }
-}
 
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "platform/db/query.h"
 #include "platform/registry.h"
 #include "support/data_file.h"
+#include "support/grid_column.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -30,17 +31,6 @@ QByteArray jpeg(QSize size, QColor colour) {
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "JPEG");
     return bytes;
-}
-
-GridColumn gridColumn(const QString& field, const QString& title, int width,
-                      Qt::Alignment alignment = Qt::AlignLeft) {
-    GridColumn column;
-    column.fieldName = field;
-    column.title = title;
-    column.width = width;
-    column.alignment = alignment;
-    column.titleAlignment = alignment;
-    return column;
 }
 
 class DBGridTenTest : public ::testing::Test {

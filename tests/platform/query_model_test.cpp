@@ -137,6 +137,19 @@ TEST_F(QueryModelTest, LetsGoOfAQueryThatIsDestroyedFirst) {
     view.grab();
 }
 
+TEST_F(QueryModelTest, ViewGivenANewModelForgetsTheOldOne) {
+    QTableView view;
+    auto* first = new QueryTableModel(&query);
+    view.setModel(first);
+    first->followCurrentRow(&view);
+    QueryTableModel second(&query);
+    view.setModel(&second);
+    second.followCurrentRow(&view);
+    delete first;
+    query.moveTo(2);
+    EXPECT_EQ(view.currentIndex().row(), 2);
+}
+
 TEST_F(QueryModelTest, CurrentRowFollowsBothWays) {
     QueryTableModel model(&query);
     QTableView view;

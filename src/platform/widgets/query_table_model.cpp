@@ -109,7 +109,12 @@ QString QueryTableModel::oneLine(const QString& text) {
 }
 
 void QueryTableModel::followCurrentRow(QAbstractItemView* view) {
-    connect(m_query, &db::Query::afterScroll, view, [this, view] { showQueryRow(view); });
+    // Ends with the model, which a view outlives when its grid is bound to
+    // a query again, and does nothing once the view is gone.
+    connect(m_query, &db::Query::afterScroll, this, [this, shown = QPointer(view)] {
+        if (shown)
+            showQueryRow(shown);
+    });
     connect(this, &QAbstractItemModel::modelReset, view, [this, view] { showQueryRow(view); });
     connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
