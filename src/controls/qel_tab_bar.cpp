@@ -1,5 +1,6 @@
 #include "controls/qel_tab_bar.h"
 
+#include "controls/accessibility.h"
 #include "controls/qel_tab_section.h"
 
 #include <QChildEvent>
@@ -33,6 +34,7 @@ void frame3D(QPainter& painter, QRect rect, const QColor& topLeft, const QColor&
 } // namespace
 
 TQelTabBar::TQelTabBar(QWidget* parent) : QWidget(parent) {
+    installAccessibility();
     setGeometry(10, 10, 130, 100);
     QPalette grey = palette();
     grey.setColor(QPalette::Window, QColor(128, 128, 128));
