@@ -132,9 +132,9 @@ QString TCnCalendar::cellText(int col, int row) const {
     const QString shown = CellDate(col, row, &date);
     if (row == 0)
         return shown;
+    const QString day = platform::shortDate(date);
     const QString lunar = CellLunarText(date);
-    return lunar.isEmpty() ? platform::shortDate(date)
-                           : platform::shortDate(date) + QLatin1Char(' ') + lunar;
+    return lunar.isEmpty() ? day : day + QLatin1Char(' ') + lunar;
 }
 
 void TCnCalendar::clickCell(int col, int row) {
