@@ -2,6 +2,7 @@
 
 #include "controls/cjk_font.h"
 #include "controls/cn_date.h"
+#include "platform/locale.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -124,6 +125,20 @@ QString TCnCalendar::CellLunarText(const QDate& date) {
     if (day == QStringLiteral("初一"))
         return month + day;
     return day;
+}
+
+QString TCnCalendar::cellText(int col, int row) const {
+    QDate date;
+    const QString shown = CellDate(col, row, &date);
+    if (row == 0)
+        return shown;
+    const QString day = platform::shortDate(date);
+    const QString lunar = CellLunarText(date);
+    return lunar.isEmpty() ? day : day + QLatin1Char(' ') + lunar;
+}
+
+void TCnCalendar::clickCell(int col, int row) {
+    finishClick(moveCurrentCell(col, row));
 }
 
 QString TCnCalendar::DateTitleText(const QDate& date) {
@@ -313,13 +328,17 @@ void TCnCalendar::mouseReleaseEvent(QMouseEvent* event) {
     MonthGrid::mouseReleaseEvent(event);
     if (event->button() != Qt::LeftButton)
         return;
-    // Only a press that made a day cell current picks a date; a click on
-    // the header must not apply a cell left over from another month.
-    if (m_pressedOnDay)
+    finishClick(m_pressedOnDay);
+    m_pressedOnDay = false;
+}
+
+// Only a press that made a day cell current picks a date; a click on the
+// header must not apply a cell left over from another month.
+void TCnCalendar::finishClick(bool onDay) {
+    if (onDay)
         Click();
     else
         emit OnClick();
-    m_pressedOnDay = false;
 }
 
 void TCnCalendar::mouseDoubleClickEvent(QMouseEvent* event) {

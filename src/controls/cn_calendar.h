@@ -53,6 +53,11 @@ public:
     static QString CellLunarText(const QDate& date);
     static QString DateTitleText(const QDate& date);
 
+    // The date and its lunar text, e.g. "2024-05-15 初八"; the weekday name
+    // in the header row.
+    QString cellText(int col, int row) const override;
+    void clickCell(int col, int row) override;
+
     QString cnDay() const;
     QString cnHolDay() const;
     QString cnMonth() const;
@@ -117,6 +122,9 @@ private:
     void ChangeMonth(int delta);
     // Stores a date picked by the user: no longer today's date, one change.
     void ApplyUserDate(const QDate& date);
+    // The end of a click: picks the current cell's date when the press made
+    // a day cell current.
+    void finishClick(bool onDay);
     void drawHeaderCell(QPainter& canvas, int col, const QRect& rect);
     void drawDayCell(QPainter& canvas, int col, int row, const QRect& rect);
 

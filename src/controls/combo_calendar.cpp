@@ -36,6 +36,11 @@ void TFlatComboCalendar::setCalendarWidth(int width) {
 }
 
 void TFlatComboCalendar::DropDown() {
+    // A typed date not yet taken is where the popup starts; bad text is
+    // refused as on focus loss and the popup stays shut. An emptied text
+    // leaves the popup on the last date, to be picked again.
+    if (!text().isEmpty() && !acceptTypedText())
+        return;
     showPopup(m_calendarWidth, m_calendarHeight);
     m_calendar->SetCalendarDate(m_calendarDate);
 }
@@ -59,15 +64,15 @@ void TFlatComboCalendar::focusOutEvent(QFocusEvent* event) {
     DropDownEdit::focusOutEvent(event);
 }
 
-void TFlatComboCalendar::acceptTypedText() {
+bool TFlatComboCalendar::acceptTypedText() {
     if (text().isEmpty()) {
         setCalendarDate(platform::emptyDate());
-        return;
+        return true;
     }
     const QDate typed = parseDate(text());
     if (typed.isValid()) {
         setCalendarDate(typed);
-        return;
+        return true;
     }
     QApplication::beep();
     setCalendarDate(m_calendarDate);
@@ -76,6 +81,7 @@ void TFlatComboCalendar::acceptTypedText() {
         setFocus(Qt::OtherFocusReason);
         platform::ui::Dialogs::message(this, kBadDateMessage, platform::ui::Icon::Error);
     });
+    return false;
 }
 
 } // namespace controls

@@ -37,7 +37,8 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    void acceptTypedText();
+    // Takes the text as the date; false, once reported, when it is no date.
+    bool acceptTypedText();
 
     QDate m_calendarDate;
     int m_calendarHeight = 120;

@@ -1,6 +1,7 @@
 #include "controls/flat_screen_calendar.h"
 
 #include "controls/cjk_font.h"
+#include "platform/locale.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -77,12 +78,27 @@ void TFlatScreenCalendar::resizeEvent(QResizeEvent* event) {
     setRowHeights(QVector<int>(kRows, (height() - lines) / 7));
 }
 
+QString TFlatScreenCalendar::cellText(int col, int row) const {
+    if (row == 0)
+        return QString::fromUtf8(kWeekdayLabels[col]);
+    if (const int key = keyColumn(col, row); key >= 0)
+        return QString::fromLatin1(kKeyLabels[key - kFirstKeyColumn]);
+    return hasDay(col, row) ? platform::shortDate(cellDay(col, row)) : QString();
+}
+
+void TFlatScreenCalendar::clickCell(int col, int row) {
+    pressCell(col, row);
+    releaseOn(keyColumn(col, row));
+}
+
+int TFlatScreenCalendar::keyColumn(int col, int row) {
+    return row == kKeyRow && col >= kFirstKeyColumn && col < kColumns ? col : -1;
+}
+
 int TFlatScreenCalendar::keyAt(const QPoint& pos) const {
-    for (int col = kFirstKeyColumn; col < kColumns; ++col) {
-        if (cellRect(col, kKeyRow).contains(pos))
-            return col;
-    }
-    return -1;
+    int col = 0;
+    int row = 0;
+    return cellAt(pos, &col, &row) ? keyColumn(col, row) : -1;
 }
 
 void TFlatScreenCalendar::setHotKey(int column) {
@@ -106,21 +122,29 @@ void TFlatScreenCalendar::mousePressEvent(QMouseEvent* event) {
     MonthGrid::mousePressEvent(event);
     int col = 0;
     int row = 0;
-    if (event->button() == Qt::LeftButton && cellAt(event->position().toPoint(), &col, &row) &&
-        moveCurrentCell(col, row)) {
-        const int day = dayNumber(col, row);
-        if (day != CalendarDate().day())
-            SetCalendarDate(QDate(CalendarDate().year(), CalendarDate().month(), day));
-    }
+    if (event->button() == Qt::LeftButton && cellAt(event->position().toPoint(), &col, &row))
+        pressCell(col, row);
+}
+
+void TFlatScreenCalendar::pressCell(int col, int row) {
+    if (!moveCurrentCell(col, row))
+        return;
+    const int day = dayNumber(col, row);
+    if (day != CalendarDate().day())
+        SetCalendarDate(QDate(CalendarDate().year(), CalendarDate().month(), day));
 }
 
 void TFlatScreenCalendar::mouseReleaseEvent(QMouseEvent* event) {
     MonthGrid::mouseReleaseEvent(event);
     if (event->button() != Qt::LeftButton)
         return;
-    emit OnClick();
     setHotKey(keyAt(event->position().toPoint()));
-    switch (m_hotKey - kFirstKeyColumn) {
+    releaseOn(m_hotKey);
+}
+
+void TFlatScreenCalendar::releaseOn(int key) {
+    emit OnClick();
+    switch (key - kFirstKeyColumn) {
     case 0:
         PrevYear();
         break;

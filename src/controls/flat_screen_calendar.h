@@ -23,6 +23,9 @@ public:
 
     int hotKey() const { return m_hotKey; }
     void UpdateCalendar() override;
+    // The weekday label, the date of a day, or the key's label.
+    QString cellText(int col, int row) const override;
+    void clickCell(int col, int row) override;
 
 signals:
     void OnChange();
@@ -45,6 +48,12 @@ protected:
 private:
     bool hasDay(int col, int row) const;
     int keyAt(const QPoint& pos) const;
+    // The column of the navigation key in a cell, -1 for none.
+    static int keyColumn(int col, int row);
+    // A press on a day cell makes that day the date.
+    void pressCell(int col, int row);
+    // The release of a click: a navigation key acts, anywhere else closes.
+    void releaseOn(int key);
     void setHotKey(int column);
 
     int m_hotKey = -1;

@@ -1,5 +1,6 @@
 #include "controls/kvx_dyna_buton.h"
 
+#include "controls/accessibility.h"
 #include "controls/button_sounds.h"
 
 #include <QAction>
@@ -11,6 +12,7 @@
 namespace controls {
 
 TKvxDynaButon::TKvxDynaButon(QWidget* parent) : QWidget(parent) {
+    installAccessibility();
 }
 
 int TKvxDynaButon::frameWidth() const {
@@ -40,9 +42,8 @@ void TKvxDynaButon::showFrame(FrameState state) {
 }
 
 void TKvxDynaButon::SetDown(bool down) {
-    if (down == m_down)
+    if (!storeDown(down))
         return;
-    m_down = down;
     showFrame(down ? Pressed : Normal);
     if (down)
         notifyGroup();
@@ -67,7 +68,7 @@ void TKvxDynaButon::groupButtonPressed(const TKvxDynaButon* sender) {
     if (sender == this || sender->m_groupIndex != m_groupIndex)
         return;
     if (sender->m_down && m_down) {
-        m_down = false;
+        storeDown(false);
         showFrame(Normal);
     }
     m_allowAllUp = sender->m_allowAllUp;
@@ -112,17 +113,44 @@ void TKvxDynaButon::leaveEvent(QEvent* event) {
     QWidget::leaveEvent(event);
 }
 
+bool TKvxDynaButon::storeDown(bool down) {
+    if (down == m_down)
+        return false;
+    m_down = down;
+    QAccessible::State checked;
+    checked.checked = true;
+    notifyAccessibleState(this, -1, checked);
+    return true;
+}
+
+void TKvxDynaButon::click() {
+    const QPointer<TKvxDynaButon> self(this);
+    press();
+    release(true);
+    // Clicked from code, with no pointer over it: no hot frame.
+    if (self && m_state == Hot && !underMouse())
+        showFrame(Normal);
+}
+
 void TKvxDynaButon::mousePressEvent(QMouseEvent*) {
+    press();
+}
+
+void TKvxDynaButon::mouseReleaseEvent(QMouseEvent* event) {
+    release(event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()));
+}
+
+void TKvxDynaButon::press() {
     m_state = Pressed;
-    m_down = m_groupIndex != 0 ? !m_down : false;
+    storeDown(m_groupIndex != 0 ? !m_down : false);
     notifyGroup();
     update();
     if (m_soundEnable)
         ButtonSounds::instance().play(ButtonSounds::Press);
 }
 
-void TKvxDynaButon::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+void TKvxDynaButon::release(bool overButton) {
+    if (overButton) {
         // A click handler may close the window that holds the button.
         QPointer<TKvxDynaButon> self(this);
         emit clicked();

@@ -44,6 +44,9 @@ public:
 
     QSize sizeHint() const override;
 
+    // Does what a left click does: press and release over the button.
+    void click();
+
     // Switches the sounds of every sound button in a window.
     static void SetSoundEnableAll(QWidget* window, bool enable);
 
@@ -66,6 +69,11 @@ private:
     void notifyGroup();
     void groupButtonPressed(const TKvxDynaButon* sender);
     void syncWithAction();
+    void press();
+    // Released over the button: the click counts.
+    void release(bool overButton);
+    // False when `down` is no change.
+    bool storeDown(bool down);
 
     QPixmap m_bitmap;
     int m_frameCount = 3;

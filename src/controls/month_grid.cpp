@@ -1,5 +1,6 @@
 #include "controls/month_grid.h"
 
+#include "controls/accessibility.h"
 #include "controls/cn_date.h"
 
 #include <QPainter>
@@ -9,6 +10,7 @@ namespace controls {
 MonthGrid::MonthGrid(QWidget* parent)
     : QWidget(parent), m_date(QDate::currentDate()), m_colWidths(kColumns, 20),
       m_rowHeights(kRows, 20) {
+    installAccessibility();
 }
 
 void MonthGrid::setStartOfWeek(int weekday) {
@@ -71,6 +73,8 @@ void MonthGrid::UpdateCalendar() {
     m_monthOffset = c == 0 ? -5 : 2 - c;
     update();
     m_updating = false;
+    // Every cell may show another day now.
+    notifyAccessible(this, -1, QAccessible::VisibleDataChanged);
 }
 
 void MonthGrid::setColumnWidths(const QVector<int>& widths) {

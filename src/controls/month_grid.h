@@ -43,6 +43,13 @@ public:
 
     virtual void UpdateCalendar();
 
+    // What a screen reader says for a cell: the weekday name in the header
+    // row, the date with what the cell shows of it below; empty where the
+    // cell shows nothing.
+    virtual QString cellText(int col, int row) const = 0;
+    // Does what a left click on the cell does.
+    virtual void clickCell(int col, int row) = 0;
+
 protected:
     void setDate(const QDate& date) { m_date = date; }
     bool updating() const { return m_updating; }

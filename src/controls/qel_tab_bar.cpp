@@ -1,5 +1,6 @@
 #include "controls/qel_tab_bar.h"
 
+#include "controls/accessibility.h"
 #include "controls/frame_3d.h"
 #include "controls/qel_tab_section.h"
 
@@ -19,6 +20,7 @@ const QColor kSilver(192, 192, 192);
 } // namespace
 
 TQelTabBar::TQelTabBar(QWidget* parent) : QWidget(parent) {
+    installAccessibility();
     setGeometry(10, 10, 130, 100);
     QPalette grey = palette();
     grey.setColor(QPalette::Window, QColor(128, 128, 128));

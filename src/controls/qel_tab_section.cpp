@@ -1,5 +1,6 @@
 #include "controls/qel_tab_section.h"
 
+#include "controls/accessibility.h"
 #include "controls/qel_tab_bar.h"
 
 #include <QEvent>
@@ -36,6 +37,8 @@ void TQelTabSection::SetCaption(const QString& caption) {
         return;
     m_caption = caption;
     repaintBar();
+    if (TQelTabBar* owner = bar())
+        notifyAccessible(owner, TabIndex(), QAccessible::NameChanged);
 }
 
 void TQelTabSection::SetBackBitmap(const QPixmap& bitmap) {
@@ -72,6 +75,11 @@ void TQelTabSection::SetShown(bool shown) {
     if (shown == m_shown)
         return;
     m_shown = shown;
+    if (TQelTabBar* owner = bar()) {
+        QAccessible::State selected;
+        selected.selected = true;
+        notifyAccessibleState(owner, TabIndex(), selected);
+    }
     if (shown)
         emit OnShow();
     else

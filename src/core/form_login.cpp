@@ -95,12 +95,15 @@ void TFormLogin::buildControls() {
     BtnDele->setToolTip(QStringLiteral("从列表框中删除"));
     BtnDele->setIcon(style()->standardIcon(QStyle::SP_DialogDiscardButton));
     for (QToolButton* button : {BtnOpen, BtnDele}) {
+        button->setAccessibleName(button->toolTip());
         button->setAutoRaise(true);
         button->setFocusPolicy(Qt::NoFocus);
     }
     EditUserName = new QLineEdit(PanelBkGnd);
+    EditUserName->setAccessibleName(QStringLiteral("用户名"));
     EditUserName->setMaxLength(24);
     EditPassword = new QLineEdit(PanelBkGnd);
+    EditPassword->setAccessibleName(QStringLiteral("密码"));
     EditPassword->setMaxLength(12);
     EditPassword->setEchoMode(QLineEdit::Password);
     BtnOk = new QPushButton(QStringLiteral("确定"), PanelBkGnd);

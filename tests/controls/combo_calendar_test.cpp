@@ -56,11 +56,14 @@ struct DateEditFixture : ::testing::Test {
     }
     void TearDown() override { Dialogs::setResponder(nullptr); }
 
-    void typeAndLeave(const QString& text) {
+    void type(const QString& text) {
         edit->setFocus();
         edit->selectAll();
         QTest::keyClick(edit, Qt::Key_Backspace);
         QTest::keyClicks(edit, text);
+    }
+    void typeAndLeave(const QString& text) {
+        type(text);
         other->setFocus();
         QCoreApplication::processEvents();
     }
@@ -130,6 +133,40 @@ TEST_F(DateEditFixture, PopupOpensBelowWithTheEditsDate) {
     const QRect shown = edit->popupWindow()->geometry();
     EXPECT_EQ(shown.topLeft(), edit->mapToGlobal(QPoint(0, edit->height() + 1)));
     EXPECT_EQ(shown.size(), QSize(183, 120));
+}
+
+TEST_F(DateEditFixture, PopupOpensOnTheTypedDate) {
+    edit->setCalendarDate(QDate(2024, 3, 31));
+    type(QStringLiteral("2005-2-3"));
+    QTest::mouseClick(edit->buttonImage(), Qt::LeftButton);
+    ASSERT_TRUE(edit->isDroppedDown());
+    EXPECT_EQ(popup()->CalendarDate(), QDate(2005, 2, 3));
+    EXPECT_EQ(edit->CalendarDate(), QDate(2005, 2, 3));
+    EXPECT_EQ(edit->text(), QStringLiteral("2005-02-03"));
+    EXPECT_TRUE(responder.asked.isEmpty());
+}
+
+TEST_F(DateEditFixture, BadTypedDateKeepsThePopupClosedWithTheMessage) {
+    edit->setCalendarDate(QDate(2024, 3, 31));
+    type(QStringLiteral("2005-02-30"));
+    QTest::mouseClick(edit->buttonImage(), Qt::LeftButton);
+    QTest::qWait(20);
+    EXPECT_FALSE(edit->isDroppedDown());
+    EXPECT_EQ(edit->CalendarDate(), QDate(2024, 3, 31));
+    EXPECT_EQ(edit->text(), QStringLiteral("2024-03-31"));
+    ASSERT_EQ(responder.asked.size(), 1);
+    EXPECT_EQ(responder.asked.at(0).text, TFlatComboCalendar::kBadDateMessage);
+    EXPECT_TRUE(edit->hasFocus());
+}
+
+TEST_F(DateEditFixture, EmptiedTextOpensThePopupOnTheLastDate) {
+    edit->setCalendarDate(QDate(2024, 3, 31));
+    type(QString());
+    QTest::mouseClick(edit->buttonImage(), Qt::LeftButton);
+    ASSERT_TRUE(edit->isDroppedDown());
+    EXPECT_EQ(popup()->CalendarDate(), QDate(2024, 3, 31));
+    EXPECT_EQ(edit->text(), QStringLiteral("2024-03-31"));
+    EXPECT_TRUE(responder.asked.isEmpty());
 }
 
 TEST_F(DateEditFixture, NavigationKeysKeepThePopupOpen) {
