@@ -84,6 +84,7 @@ bool CommandStates::Allows(PopupItem item, const MenuOrigin& origin) const {
 }
 
 void CommandStates::PopupMenuPopup(const MenuOrigin& origin) {
+    m_lastOrigin = origin;
     const CommandContext c = contextOf(origin);
     for (int i = 0; i < kPopupItemCount; ++i)
         m_popup.item(PopupItem(i))->setVisible(popupItemVisible(PopupItem(i), c));

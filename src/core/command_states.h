@@ -39,6 +39,8 @@ public:
     // Whether the context menu opened on `origin` would offer `item` now.
     bool Allows(PopupItem item, const MenuOrigin& origin) const;
     CommandContext contextOf(const MenuOrigin& origin) const;
+    // Where the context menu last opened: its commands act there.
+    MenuOrigin LastMenuOrigin() const { return m_lastOrigin; }
 
 private:
     void openMenu(const MenuOrigin& origin, QWidget* on, const QPoint& pos);
@@ -50,6 +52,7 @@ private:
     const RecordGridControls& m_grids;
     const FilterBarControls& m_filterBar;
     const ContextMenuControls& m_popup;
+    MenuOrigin m_lastOrigin;
 };
 
 } // namespace core

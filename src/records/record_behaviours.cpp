@@ -1,11 +1,28 @@
 #include "records/record_behaviours.h"
 
+#include "core/main_controls.h"
+#include "records/editing_panel.h"
+#include "records/plan_completion.h"
+#include "records/plan_editor.h"
+
 namespace records {
 
-RecordBehaviours::RecordBehaviours(const core::MainWindowParts&) {
+RecordBehaviours::RecordBehaviours(const core::MainWindowParts& parts) {
+    core::MainControls& c = parts.controls;
+    // No Gantt chart yet: the plan editor saves no dragged bars.
+    m_planEditor = std::make_unique<PlanEditor>(parts.workspace, parts.window,
+                                                c.panel(core::EditPanel::Plan), nullptr);
+    m_planCompletion =
+        std::make_unique<PlanCompletion>(parts.workspace, parts.window, c, parts.commandStates);
+    EditingPanel::Editors editors{};
+    editors[size_t(core::EditPanel::Plan)] = m_planEditor.get();
+    m_editingPanel = std::make_unique<EditingPanel>(parts.workspace, parts.window, c, editors);
 }
 
+RecordBehaviours::~RecordBehaviours() = default;
+
 void RecordBehaviours::rsCorvelAfterScroll() {
+    m_editingPanel->rsCorvelAfterScroll();
 }
 
 void RecordBehaviours::ComboBoxFieldNameChange(QObject*) {

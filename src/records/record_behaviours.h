@@ -3,13 +3,23 @@
 #include "core/main_window_parts.h"
 #include "core/record_hooks.h"
 
+#include <memory>
+
 namespace records {
+
+class EditingPanel;
+class PlanCompletion;
+class PlanEditor;
 
 // The record subsystem of one main window: what the window's views, cursor
 // moves and status line ask of the record kinds.
 class RecordBehaviours final : public core::RecordHooks {
 public:
     explicit RecordBehaviours(const core::MainWindowParts& parts);
+    ~RecordBehaviours() override;
+
+    EditingPanel& editingPanel() { return *m_editingPanel; }
+    PlanEditor& planEditor() { return *m_planEditor; }
 
     // Editing panel
     void rsCorvelAfterScroll() override;
@@ -29,6 +39,11 @@ public:
     void RollUpSupportTotals(TreeNode* node) override;
     // Grid row clipboard
     void PopupMenuPasteRowClick() override;
+
+private:
+    std::unique_ptr<PlanEditor> m_planEditor;
+    std::unique_ptr<PlanCompletion> m_planCompletion;
+    std::unique_ptr<EditingPanel> m_editingPanel;
 };
 
 // Builds the record subsystem of the window `parts` come from.

@@ -5,6 +5,7 @@
 #include <QObject>
 
 #include <array>
+#include <optional>
 
 class QPushButton;
 class QWidget;
@@ -22,13 +23,13 @@ class RecordEditor;
 // query it loads the current row into the editor of the node's kind and
 // shows the strip only where the user may edit that row; "保存修改" and Enter
 // in an editor field save through the same editor after a question.
-class EditPanel : public QObject {
+class EditingPanel : public QObject {
 public:
     // One editor per sub-panel; null where that family has no editor.
     using Editors = std::array<RecordEditor*, core::kEditPanelCount>;
 
-    EditPanel(core::Workspace& workspace, QWidget& window, const core::EditPanelControls& panels,
-              const Editors& editors);
+    EditingPanel(core::Workspace& workspace, QWidget& window, const core::EditPanelControls& panels,
+                 const Editors& editors);
 
     QPushButton* BtnCorvelModify;
 
@@ -50,7 +51,6 @@ private:
     const core::EditPanelControls& m_panels;
     Editors m_editors;
     QList<QWidget*> m_savingFields;
-    QList<QPair<QObject*, QWidget*>> m_dateLabels;
 };
 
 } // namespace records

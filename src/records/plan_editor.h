@@ -1,0 +1,59 @@
+#pragma once
+
+#include "records/record_editor.h"
+
+class QLabel;
+class QWidget;
+
+namespace controls {
+class TDefineEdit;
+class TFlatComboCalculator;
+class TFlatComboCalendar;
+} // namespace controls
+
+namespace core {
+class Workspace;
+}
+
+namespace records {
+
+class PlanBars;
+
+// The plan editor: a plan checked against its parent plan (the sub-plans'
+// person-days fit into the parent's, their dates lie within it) and stored,
+// the plan's child node renamed with it; in chart mode also the dates of
+// its dragged bar.
+class PlanEditor final : public RecordEditor {
+public:
+    // `bars` is the Gantt chart's, or null while there is no chart.
+    PlanEditor(core::Workspace& workspace, QWidget& window, QWidget* panel, const PlanBars* bars);
+
+    QLabel* LblPlanBegin;
+    controls::TFlatComboCalendar* ComboCalendarBegin;
+    QLabel* LblPlanEnd;
+    controls::TFlatComboCalendar* ComboCalendarEnd;
+    controls::TDefineEdit* EditPlanProject;
+    controls::TDefineEdit* EditPlanPerson;
+    controls::TDefineEdit* EditPlanInput;
+    controls::TFlatComboCalculator* ComboCalculatorPersondays;
+
+    void Show() override { ShowPlanRecord(); }
+    void Save() override { SavePlanRecord(); }
+    QList<QWidget*> SavingFields() const override;
+
+    void ShowPlanRecord();
+    void SavePlanRecord();
+    // Both date edits take the parent plan's dates, or today for a top-level plan.
+    void LblPlanBeginClick();
+
+private:
+    bool fieldsUnchanged();
+    bool refused(const QString& message);
+    void SaveDraggedBar(bool hasParent);
+
+    core::Workspace& m_workspace;
+    QWidget& m_window;
+    const PlanBars* m_bars;
+};
+
+} // namespace records
