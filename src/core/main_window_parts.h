@@ -8,6 +8,7 @@ namespace core {
 
 struct MainControls;
 class RecordHooks;
+class StatusLine;
 class TreeLoading;
 class ViewDispatch;
 class Workspace;
@@ -21,6 +22,7 @@ struct MainWindowParts {
     MainControls& controls;
     TreeLoading& treeLoading;
     ViewDispatch& viewDispatch;
+    StatusLine& statusLine;
 };
 
 // Builds the record subsystem for one main window.

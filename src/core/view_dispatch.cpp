@@ -5,6 +5,7 @@
 #include "core/content_views.h"
 #include "core/node_kind.h"
 #include "core/record_hooks.h"
+#include "core/status_line.h"
 #include "core/workspace.h"
 #include "platform/db/sql_text.h"
 #include "platform/widgets/dc_tree.h"
@@ -101,10 +102,10 @@ int columnOfField(controls::DBGridTen* grid, const QString& field) {
 ViewDispatch::ViewDispatch(Workspace& workspace, const NavigatorControls& navigator,
                            const CalendarControls& calendar, const RecordGridControls& grids,
                            const FilterBarControls& filterBar, const EditPanelControls& editPanels,
-                           ContentViews& contentViews, RecordHooks& records)
+                           ContentViews& contentViews, StatusLine& statusLine, RecordHooks& records)
     : m_workspace(workspace), m_navigator(navigator), m_calendar(calendar), m_grids(grids),
       m_filterBar(filterBar), m_editPanels(editPanels), m_contentViews(contentViews),
-      m_records(records) {
+      m_statusLine(statusLine), m_records(records) {
 }
 
 void ViewDispatch::TreeChange(QObject* sender, TreeNode* node) {
@@ -124,6 +125,7 @@ void ViewDispatch::TreeChange(QObject* sender, TreeNode* node) {
     else
         ShowRecordView(node);
 
+    m_statusLine.UpdateStatusLine(node);
     m_records.rsCorvelAfterScroll();
 }
 

@@ -1,8 +1,12 @@
 #include "records/record_behaviours.h"
 
+#include "core/main_controls.h"
+
 namespace records {
 
-RecordBehaviours::RecordBehaviours(const core::MainWindowParts&) {
+RecordBehaviours::RecordBehaviours(const core::MainWindowParts& parts)
+    : m_summaries(parts.workspace, parts.viewDispatch, parts.controls, parts.controls),
+      m_gridDrawing(parts.workspace, parts.window, parts.controls) {
 }
 
 void RecordBehaviours::rsCorvelAfterScroll() {
@@ -24,9 +28,11 @@ void RecordBehaviours::FillPieCategories() {
 }
 
 void RecordBehaviours::ShowFinanceSummary() {
+    m_summaries.ShowFinanceSummary();
 }
 
-void RecordBehaviours::ShowMaterialSummary(TreeNode*) {
+void RecordBehaviours::ShowMaterialSummary(TreeNode* node) {
+    m_summaries.ShowMaterialSummary(node);
 }
 
 void RecordBehaviours::SumSupportTree(const QString&) {
