@@ -70,7 +70,7 @@ std::optional<QColor> planColour(const Query& rows, int row, const QDateTime& to
 // A term deposit due today or earlier; a demand deposit never falls due.
 bool isDueDeposit(const Query& rows, int row, const QDateTime& today) {
     return today >= dateAt(rows, row, QStringLiteral("DateExpire")) &&
-           textAt(rows, row, QStringLiteral("Type")) != QLatin1String("活期");
+           textAt(rows, row, QStringLiteral("Type")) != QStringLiteral("活期");
 }
 
 bool isInsertedRow(const Query& rows, int row) {

@@ -69,6 +69,10 @@ struct LineCase {
     QString text;
 };
 
+void PrintTo(const LineCase& c, std::ostream* os) {
+    *os << c.path.join(" / ").toStdString();
+}
+
 class StatusLineKindTest : public StatusLineTest, public ::testing::WithParamInterface<LineCase> {};
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "support/filled_window_fixture.h"
 
 #include <QLabel>
+#include <QTest>
 
 using platform::widgets::TreeNode;
 
@@ -78,6 +79,10 @@ struct FinanceCase {
     QStringList current;
 };
 
+void PrintTo(const FinanceCase& c, std::ostream* os) {
+    *os << c.path.join(" / ").toStdString();
+}
+
 class FinanceNodeTest : public FinanceSummaryTest,
                         public ::testing::WithParamInterface<FinanceCase> {};
 
@@ -85,6 +90,10 @@ struct WeekCase {
     QDate date;
     QStringList current;
 };
+
+void PrintTo(const WeekCase& c, std::ostream* os) {
+    *os << c.date.toString(Qt::ISODate).toStdString();
+}
 
 class FinanceWeekTest : public FinanceSummaryTest,
                         public ::testing::WithParamInterface<WeekCase> {};
@@ -143,6 +152,11 @@ TEST_F(FinanceSummaryTest, AnAccountCountsItsWithdrawalOnceBooked) {
     EXPECT_EQ(controls().StatusBar->text(),
               financeLine({"9000.50", "2738.75", "6261.75", "2500.00", "3761.75", "1.70"},
                           {"3000.00", "500.00", "2500.00"}));
+    // The whole line fits the window at its designed width.
+    form().resize(1004, 705);
+    QTest::qWait(1);
+    EXPECT_LE(controls().StatusBar->sizeHint().width(), controls().StatusBar->width());
+    EXPECT_TRUE(form().grab().save(file.folder() + "/财务汇总.png"));
 }
 
 namespace {
@@ -180,6 +194,10 @@ struct MaterialCase {
     QStringList path;
     QString text;
 };
+
+void PrintTo(const MaterialCase& c, std::ostream* os) {
+    *os << c.path.join(" / ").toStdString();
+}
 
 class MaterialNodeTest : public MaterialSummaryTest,
                          public ::testing::WithParamInterface<MaterialCase> {};
