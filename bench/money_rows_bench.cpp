@@ -87,8 +87,8 @@ MoneyWindow& window() {
     return *w;
 }
 
-void BM_CursorWalkThroughWindow(benchmark::State& state) {
-    platform::db::Query& rows = window().form->workspace().rsCorvel;
+// Every row in turn, first to last.
+void walk(benchmark::State& state, platform::db::Query& rows) {
     for (auto _ : state) {
         int walked = 0;
         for (rows.first(); !rows.eof(); rows.next())
@@ -97,19 +97,17 @@ void BM_CursorWalkThroughWindow(benchmark::State& state) {
     }
     state.counters["rows"] = rows.recordCount();
 }
+
+void BM_CursorWalkThroughWindow(benchmark::State& state) {
+    walk(state, window().form->workspace().rsCorvel);
+}
 BENCHMARK(BM_CursorWalkThroughWindow)->Unit(benchmark::kMillisecond);
 
 void BM_CursorWalkBareQuery(benchmark::State& state) {
     platform::db::Query rows(window().form->workspace().ADOConnection);
     rows.setSql(kYearRows);
     rows.open();
-    for (auto _ : state) {
-        int walked = 0;
-        for (rows.first(); !rows.eof(); rows.next())
-            ++walked;
-        benchmark::DoNotOptimize(walked);
-    }
-    state.counters["rows"] = rows.recordCount();
+    walk(state, rows);
 }
 BENCHMARK(BM_CursorWalkBareQuery)->Unit(benchmark::kMillisecond);
 
