@@ -9,6 +9,7 @@
 #include "core/product_texts.h"
 #include "core/section_bar_events.h"
 #include "core/shell_commands.h"
+#include "core/status_line.h"
 #include "core/tree_loading.h"
 #include "core/user_settings.h"
 #include "core/view_commands.h"
@@ -39,8 +40,10 @@ TFormMain::TFormMain(const TLoginState& state, RecordHooksFactory records, QWidg
     m_treeLoading = std::make_unique<TreeLoading>(m_workspace, *c.TreeDiary);
     m_contentViews = std::make_unique<ContentViews>(m_workspace, *this, c, c, c, c, c);
     m_commandStates = std::make_unique<CommandStates>(m_workspace, *this, c, c, c, c, c, c, c);
+    m_statusLine =
+        std::make_unique<StatusLine>(m_workspace, *this, c, c, c, c, m_recordHooks, m_handlers);
     m_viewDispatch = std::make_unique<ViewDispatch>(m_workspace, c, c, c, c, c, *m_contentViews,
-                                                    *m_commandStates, m_recordHooks);
+                                                    *m_commandStates, *m_statusLine, m_recordHooks);
     m_viewCommands = std::make_unique<ViewCommands>(*this, c, c, c, c, c, c, c);
     m_userSettings = std::make_unique<UserSettings>(m_workspace, c, c, *m_viewCommands);
     m_diaryArticleCommands =
@@ -53,7 +56,8 @@ TFormMain::TFormMain(const TLoginState& state, RecordHooksFactory records, QWidg
     m_lifetime =
         std::make_unique<MainFormLifetime>(m_workspace, *this, c, *m_treeLoading, *m_contentViews,
                                            *m_userSettings, m_handlers, m_recordHooks);
-    m_records = records({*this, m_workspace, c, *m_treeLoading, *m_viewDispatch, *m_commandStates});
+    m_records = records(
+        {*this, m_workspace, c, *m_treeLoading, *m_viewDispatch, *m_commandStates, *m_statusLine});
     m_recordHooks.bind(*m_records);
     BindTreeEvents();
     connect(c.MenuFileExit, &QAction::triggered, this, [this] { MenuFileExitClick(); });

@@ -18,6 +18,7 @@ class MainFormLifetime;
 class MainTray;
 class SectionBarEvents;
 class ShellCommands;
+class StatusLine;
 class TreeLoading;
 class UserSettings;
 class ViewCommands;
@@ -35,6 +36,7 @@ public:
     MainControls& controls() { return m_controls; }
     MainFormLifetime& lifetime() { return *m_lifetime; }
     TreeLoading& treeLoading() { return *m_treeLoading; }
+    StatusLine& statusLine() { return *m_statusLine; }
     ViewDispatch& viewDispatch() { return *m_viewDispatch; }
     ViewCommands& viewCommands() { return *m_viewCommands; }
     UserSettings& userSettings() { return *m_userSettings; }
@@ -74,6 +76,7 @@ private:
     std::unique_ptr<TreeLoading> m_treeLoading;
     std::unique_ptr<ContentViews> m_contentViews;
     std::unique_ptr<CommandStates> m_commandStates;
+    std::unique_ptr<StatusLine> m_statusLine;
     std::unique_ptr<ViewDispatch> m_viewDispatch;
     std::unique_ptr<ViewCommands> m_viewCommands;
     std::unique_ptr<UserSettings> m_userSettings;

@@ -9,6 +9,7 @@
 #include "controls/node_images.h"
 #include "controls/qel_tab_bar.h"
 #include "controls/qel_tab_section.h"
+#include "core/product_texts.h"
 #include "core/record_grid.h"
 #include "core/record_grid_layouts.h"
 #include "platform/richtext/rich_view_edit.h"
@@ -347,6 +348,7 @@ void TFormMain::CreateStatusBar(QWidget* parent) {
     statusLayout->setContentsMargins(2, 2, 2, 2);
     c.StatusBar = new QLabel(c.PanelStatusBar);
     c.StatusBar->setObjectName(QStringLiteral("StatusBar"));
+    c.StatusBar->setText(kApplicationTitle);
     c.StatusBar->setFixedHeight(24);
     c.StatusBar->setFont(controls::cjkFont(QStringLiteral("微软雅黑"), 9));
     c.StatusBar->setAutoFillBackground(true);

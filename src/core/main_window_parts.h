@@ -9,6 +9,7 @@ namespace core {
 struct MainControls;
 class CommandStates;
 class RecordHooks;
+class StatusLine;
 class TreeLoading;
 class ViewDispatch;
 class Workspace;
@@ -23,6 +24,7 @@ struct MainWindowParts {
     TreeLoading& treeLoading;
     ViewDispatch& viewDispatch;
     CommandStates& commandStates;
+    StatusLine& statusLine;
 };
 
 // Builds the record subsystem for one main window.

@@ -2,10 +2,10 @@
 #include "core/record_view_parts.h"
 #include "platform/db/sql_text.h"
 
-namespace core::record_views {
-
 using platform::db::sqlDate;
 using platform::db::sqlText;
+
+namespace core::record_views {
 
 namespace {
 
@@ -19,28 +19,6 @@ const QString kSelectDailySums = QStringLiteral(
 const QString kSelectMoney = QStringLiteral("Select * From my_Money Where ");
 const QString kNewestFirst = QStringLiteral(" Order By AtDate DESC");
 const QString kSelectBanks = QStringLiteral("Select * From qs_bank");
-
-QString moneyDates(const ViewContext& c) {
-    const QDate& D = c.date;
-    switch (c.kind) {
-    case nkMoneyToday:
-        return QStringLiteral("AtDate=") + sqlDate(D);
-    case nkMoneyWeek:
-        return QStringLiteral("AtDate>=") + sqlDate(weekFirst(D)) +
-               QStringLiteral(" and AtDate <=") + sqlDate(weekLast(D));
-    case nkMoneyMonth:
-        return QStringLiteral("Year(AtDate)=") + yearOf(D) + QStringLiteral(" and Month(AtDate)=") +
-               monthOf(D);
-    case nkMoneyYear:
-        return QStringLiteral("Year(AtDate)=") + yearOf(D);
-    case nkMoneySubject: // the node's text is the subject
-        return QStringLiteral("ProjectId=") + sqlText(c.text) + QStringLiteral(" And AtDate<=") +
-               sqlDate(D);
-    default: // a bank account
-        return QStringLiteral("AccountId=") + sqlText(c.key) + QStringLiteral(" And AtDate<=") +
-               sqlDate(D);
-    }
-}
 
 } // namespace
 
@@ -57,10 +35,36 @@ RecordView moneyView(const ViewContext& c) {
         addFormats(v, {"Amount", "InterestRate", "InterestTaxRate", "TotalRate"}, kMoneyFormat);
         return v;
     }
-    RecordView v = gridView(kSelectMoney + moneyDates(c) + kNewestFirst, RecordGrid::Money);
+    RecordView v = gridView(kSelectMoney + moneyRowsOf(c) + kNewestFirst, RecordGrid::Money);
     addFormats(v, {"Amount"}, kMoneyFormat);
     v.readOnly = c.kind != nkMoneySubject && c.kind != nkBankAccount;
     return v;
 }
 
 } // namespace core::record_views
+
+namespace core {
+
+QString moneyRowsOf(const ViewContext& c) {
+    const QDate& D = c.date;
+    switch (c.kind) {
+    case nkMoneyToday:
+        return QStringLiteral("AtDate=") + sqlDate(D);
+    case nkMoneyWeek:
+        return QStringLiteral("AtDate>=") + sqlDate(weekFirst(D)) +
+               QStringLiteral(" and AtDate <=") + sqlDate(weekLast(D));
+    case nkMoneyMonth:
+        return QStringLiteral("Year(AtDate)=") + record_views::yearOf(D) +
+               QStringLiteral(" and Month(AtDate)=") + record_views::monthOf(D);
+    case nkMoneyYear:
+        return QStringLiteral("Year(AtDate)=") + record_views::yearOf(D);
+    case nkMoneySubject: // the node's text is the subject
+        return QStringLiteral("ProjectId=") + sqlText(c.text) + QStringLiteral(" And AtDate<=") +
+               sqlDate(D);
+    default: // a bank account
+        return QStringLiteral("AccountId=") + sqlText(c.key) + QStringLiteral(" And AtDate<=") +
+               sqlDate(D);
+    }
+}
+
+} // namespace core

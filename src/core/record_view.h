@@ -56,6 +56,10 @@ struct RecordView {
 QDate weekFirst(const QDate& d);
 QDate weekLast(const QDate& d);
 
+// The money rows a node of kinds 20 to 24 or 26 stands for, as a condition:
+// its day, week, month or year around D, or its subject or account up to D.
+QString moneyRowsOf(const ViewContext& context);
+
 // The statement and settings of a kind of the information-management tree;
 // an empty statement and no surface for kinds without a record view.
 RecordView recordView(const ViewContext& context);

@@ -6,6 +6,7 @@
 #include "core/content_views.h"
 #include "core/node_kind.h"
 #include "core/record_hooks.h"
+#include "core/status_line.h"
 #include "core/workspace.h"
 #include "platform/db/sql_text.h"
 #include "platform/widgets/dc_tree.h"
@@ -103,10 +104,10 @@ ViewDispatch::ViewDispatch(Workspace& workspace, const NavigatorControls& naviga
                            const CalendarControls& calendar, const RecordGridControls& grids,
                            const FilterBarControls& filterBar, const EditPanelControls& editPanels,
                            ContentViews& contentViews, CommandStates& commandStates,
-                           RecordHooks& records)
+                           StatusLine& statusLine, RecordHooks& records)
     : m_workspace(workspace), m_navigator(navigator), m_calendar(calendar), m_grids(grids),
       m_filterBar(filterBar), m_editPanels(editPanels), m_contentViews(contentViews),
-      m_commandStates(commandStates), m_records(records) {
+      m_commandStates(commandStates), m_statusLine(statusLine), m_records(records) {
 }
 
 void ViewDispatch::TreeChange(QObject* sender, TreeNode* node) {
@@ -128,6 +129,7 @@ void ViewDispatch::TreeChange(QObject* sender, TreeNode* node) {
         ShowRecordView(node);
 
     m_commandStates.UpdateCommandStates(node);
+    m_statusLine.UpdateStatusLine(node);
     m_records.rsCorvelAfterScroll();
 }
 

@@ -17,12 +17,13 @@ namespace core {
 class CommandStates;
 class ContentViews;
 class RecordHooks;
+class StatusLine;
 class Workspace;
 
 // The one place where a view opens: `TreeChange` remembers the node, resets
 // the filter fields and sort, opens the record query for the node's kind (or
 // the content view of a diary or document node) and brings its surface to
-// the front, then lets the editing panel follow.
+// the front, then lets the status line and the editing panel follow.
 class ViewDispatch {
 public:
     using TreeNode = platform::widgets::TreeNode;
@@ -30,7 +31,8 @@ public:
     ViewDispatch(Workspace& workspace, const NavigatorControls& navigator,
                  const CalendarControls& calendar, const RecordGridControls& grids,
                  const FilterBarControls& filterBar, const EditPanelControls& editPanels,
-                 ContentViews& contentViews, CommandStates& commandStates, RecordHooks& records);
+                 ContentViews& contentViews, CommandStates& commandStates,
+                 StatusLine& statusLine, RecordHooks& records);
 
     void TreeChange(QObject* sender, TreeNode* node);
 
@@ -53,6 +55,7 @@ private:
     const EditPanelControls& m_editPanels;
     ContentViews& m_contentViews;
     CommandStates& m_commandStates;
+    StatusLine& m_statusLine;
     RecordHooks& m_records;
     controls::DBGridTen* m_printedGrid = nullptr;
 };

@@ -7,7 +7,9 @@
 
 namespace records {
 
-RecordBehaviours::RecordBehaviours(const core::MainWindowParts& parts) {
+RecordBehaviours::RecordBehaviours(const core::MainWindowParts& parts)
+    : m_summaries(parts.workspace, parts.viewDispatch, parts.controls, parts.controls),
+      m_gridDrawing(parts.workspace, parts.window, parts.controls) {
     core::MainControls& c = parts.controls;
     // No Gantt chart yet: the plan editor saves no dragged bars.
     m_planEditor = std::make_unique<PlanEditor>(parts.workspace, parts.window,
@@ -41,9 +43,11 @@ void RecordBehaviours::FillPieCategories() {
 }
 
 void RecordBehaviours::ShowFinanceSummary() {
+    m_summaries.ShowFinanceSummary();
 }
 
-void RecordBehaviours::ShowMaterialSummary(TreeNode*) {
+void RecordBehaviours::ShowMaterialSummary(TreeNode* node) {
+    m_summaries.ShowMaterialSummary(node);
 }
 
 void RecordBehaviours::SumSupportTree(const QString&) {

@@ -2,6 +2,8 @@
 
 #include "core/main_window_parts.h"
 #include "core/record_hooks.h"
+#include "records/record_grid_drawing.h"
+#include "records/record_summaries.h"
 
 #include <memory>
 
@@ -41,6 +43,8 @@ public:
     void PopupMenuPasteRowClick() override;
 
 private:
+    RecordSummaries m_summaries;
+    RecordGridDrawing m_gridDrawing;
     std::unique_ptr<PlanEditor> m_planEditor;
     std::unique_ptr<PlanCompletion> m_planCompletion;
     std::unique_ptr<EditingPanel> m_editingPanel;

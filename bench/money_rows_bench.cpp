@@ -1,0 +1,182 @@
+// 100,000 money rows of one year in the main window: the record cursor
+// walked row by row with the window's after-scroll handlers following,
+// against a bare Query walk; and the finance summary of the year node,
+// against the same sums stepped plainly through sqlite3 on the same file.
+#include "controls/cn_calendar.h"
+#include "core/bootstrap.h"
+#include "core/form_main.h"
+#include "core/open_main_form.h"
+#include "core/record_ids.h"
+#include "platform/db/connection.h"
+#include "platform/db/connection_string.h"
+#include "platform/locale.h"
+#include "platform/widgets/dc_tree.h"
+#include "records/record_behaviours.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <sqlcipher/sqlite3.h>
+
+#include <cstdio>
+#include <map>
+
+namespace {
+
+const QDate kCalendarDate(2024, 6, 15);
+const QString kYearRows =
+    QStringLiteral("Select * From my_Money Where Year(AtDate)=2024 Order By AtDate DESC");
+
+struct MoneyWindow {
+    QTemporaryDir dir;
+    QString path;
+    QString connStr;
+    std::unique_ptr<core::TFormMain> form;
+
+    MoneyWindow() {
+        qputenv("TESMORA_HOME", dir.path().toUtf8());
+        path = dir.filePath("账目.qvz");
+        QFile(path).open(QIODevice::WriteOnly);
+        connStr = platform::db::ConnectionString::build(path, "qmtrkvyn7306");
+        QString role;
+        core::OpenDatabaseAndLogin(connStr, "tesmora", "581427", role);
+        fill();
+        form = core::OpenMainForm(connStr, "A", path, "tesmora", "581427",
+                                  &records::CreateRecordHooks);
+        form->show();
+        form->controls().CnCalendar->SetCalendarDate(kCalendarDate);
+        platform::widgets::DCTree* tree = form->controls().TreeCorvel;
+        for (platform::widgets::TreeNode* n = tree->firstRoot(); n; n = n->nextInTree())
+            if (n->text() == QStringLiteral("本年账目"))
+                tree->setSelectedNode(n);
+    }
+
+    // A year of income and expense, with deposits and withdrawals between
+    // cash and ten term accounts.
+    void fill() {
+        platform::db::Connection c;
+        c.setConnectionString(connStr);
+        c.open();
+        platform::db::Transaction t(c);
+        for (int b = 0; b < 10; ++b)
+            c.execute("insert into my_bank (id,account,type,name,dateinput,dateexpire,"
+                      "interestrate,interesttaxrate) values (?,?,?,?,?,?,?,?)",
+                      {QStringLiteral("B%1").arg(b), QStringLiteral("6222 %1").arg(b), "定期",
+                       "张三", "2023-01-01", "2025-01-01", 2.5, 0.0});
+        for (int i = 0; i < 100000; ++i) {
+            const bool income = i % 2 == 0;
+            const bool transfer = i % 10 < 2;
+            const QString account =
+                transfer ? QStringLiteral("B%1").arg((i / 10) % 10) : QStringLiteral("现金账户");
+            c.execute("insert into my_money (id,projectid,atdate,amount,categoryout,categoryin,"
+                      "note,accountid) values (?,?,?,?,?,?,?,?)",
+                      {core::newRecordId(), QStringLiteral("科目%1").arg(i % 50),
+                       platform::shortDate(QDate(2024, 1, 1).addDays(i % 366)),
+                       income ? 100.0 + i % 700 : -(10.0 + i % 300),
+                       income ? QString() : (transfer ? "取款" : "日常"),
+                       income ? (transfer ? "存款" : "工资") : QString(), "备注", account});
+        }
+        t.commit();
+    }
+};
+
+MoneyWindow& window() {
+    static MoneyWindow* w = new MoneyWindow;
+    return *w;
+}
+
+// Every row in turn, first to last.
+void walk(benchmark::State& state, platform::db::Query& rows) {
+    for (auto _ : state) {
+        int walked = 0;
+        for (rows.first(); !rows.eof(); rows.next())
+            ++walked;
+        benchmark::DoNotOptimize(walked);
+    }
+    state.counters["rows"] = rows.recordCount();
+}
+
+void BM_CursorWalkThroughWindow(benchmark::State& state) {
+    walk(state, window().form->workspace().rsCorvel);
+}
+BENCHMARK(BM_CursorWalkThroughWindow)->Unit(benchmark::kMillisecond);
+
+void BM_CursorWalkBareQuery(benchmark::State& state) {
+    platform::db::Query rows(window().form->workspace().ADOConnection);
+    rows.setSql(kYearRows);
+    rows.open();
+    walk(state, rows);
+}
+BENCHMARK(BM_CursorWalkBareQuery)->Unit(benchmark::kMillisecond);
+
+void BM_FinanceSummary(benchmark::State& state) {
+    core::TFormMain& form = *window().form;
+    for (auto _ : state)
+        form.records().ShowFinanceSummary();
+}
+BENCHMARK(BM_FinanceSummary)->Unit(benchmark::kMillisecond);
+
+// Every figure of the statement's rows, added up.
+double sumOf(platform::db::Connection& c, const char* sql) {
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(c.handle(), sql, -1, &stmt, nullptr);
+    double sum = 0;
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+        for (int i = 0; i < sqlite3_column_count(stmt); ++i)
+            sum += sqlite3_column_double(stmt, i);
+    sqlite3_finalize(stmt);
+    return sum;
+}
+
+void BM_FinanceSumsPlain(benchmark::State& state) {
+    platform::db::Connection& c = window().form->workspace().ADOConnection;
+    for (auto _ : state) {
+        double figures = sumOf(c, "Select Sum(Amount) From my_Money Where Amount>0 And "
+                                  "CategoryIn<>'存款' And AtDate<='2024-06-15'");
+        figures += sumOf(c, "Select Sum(-1*Amount) From my_Money Where Amount<0 And "
+                            "CategoryOut<>'取款' And AtDate<='2024-06-15'");
+        c.setDateParameter(QStringLiteral("2024-06-15"));
+        figures += sumOf(c, "Select Sum(Amount), Sum(TotalRate) From qs_Bank");
+        c.setDateParameter(QString());
+        figures += sumOf(c, "Select Sum(Amount) From my_Money Where Year(AtDate)=2024 And "
+                            "Amount>0 And CategoryIn<>'存款'");
+        figures += sumOf(c, "Select Sum(-1*Amount) From my_Money Where Year(AtDate)=2024 And "
+                            "Amount<0 And CategoryOut<>'取款'");
+        benchmark::DoNotOptimize(figures);
+    }
+}
+BENCHMARK(BM_FinanceSumsPlain)->Unit(benchmark::kMillisecond);
+
+// Prints each benchmark as usual and keeps its time for the ratios.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs)
+            times[run.benchmark_name()] = run.GetAdjustedRealTime();
+    }
+    void printRatio(const char* what, const std::string& measured, const std::string& floor) {
+        if (times.count(measured) && times.count(floor) && times[floor] > 0)
+            std::printf("%s: %.2f\n", what, times[measured] / times[floor]);
+    }
+
+    std::map<std::string, double> times;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatio("cursor walk through the window / bare Query walk",
+                        "BM_CursorWalkThroughWindow", "BM_CursorWalkBareQuery");
+    reporter.printRatio("finance summary / plain sqlite3 sums", "BM_FinanceSummary",
+                        "BM_FinanceSumsPlain");
+    benchmark::Shutdown();
+    return 0;
+}

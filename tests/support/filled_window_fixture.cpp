@@ -1,0 +1,50 @@
+#include "support/filled_window_fixture.h"
+
+#include "controls/cn_calendar.h"
+#include "core/bootstrap.h"
+#include "core/database_settings.h"
+#include "platform/db/connection.h"
+#include "platform/widgets/dc_tree.h"
+
+#include <QLabel>
+
+using platform::widgets::DCTree;
+using platform::widgets::TreeNode;
+
+void FilledWindowFixture::openFilled(const Fill& fill, const QString& user, const QDate& date) {
+    QString role;
+    ASSERT_TRUE(core::OpenDatabaseAndLogin(file.connectionString(), QStringLiteral("tesmora"),
+                                           core::initialAccountPassword(), role));
+    {
+        platform::db::Connection c;
+        file.open(c);
+        fill(c);
+    }
+    ASSERT_TRUE(openMainWindow(user, core::initialAccountPassword()));
+    controls().CnCalendar->SetCalendarDate(date);
+}
+
+TreeNode* FilledWindowFixture::nodeAt(DCTree* tree, const QStringList& path) {
+    TreeNode* found = nullptr;
+    for (const QString& text : path) {
+        TreeNode* step = found ? found->firstChild() : tree->firstRoot();
+        while (step && step->text() != text)
+            step = step->nextSibling();
+        if (!step)
+            return nullptr;
+        tree->expandNode(step);
+        found = step;
+    }
+    return found;
+}
+
+TreeNode* FilledWindowFixture::select(DCTree* tree, const QStringList& path) {
+    TreeNode* node = nodeAt(tree, path);
+    if (node)
+        tree->setSelectedNode(node);
+    return node;
+}
+
+QString FilledWindowFixture::statusText() {
+    return controls().StatusBar->text();
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "support/main_window_fixture.h"
+
+#include <QDate>
+#include <QStringList>
+
+#include <functional>
+
+namespace platform::db {
+class Connection;
+}
+namespace platform::widgets {
+class DCTree;
+class TreeNode;
+} // namespace platform::widgets
+
+// The main window over a data file the test fills first: the file gets its
+// tables, `fill` writes the rows, then `user` logs in with the initial
+// password and the window opens with the calendar on `date`.
+class FilledWindowFixture : public MainWindowFixture {
+protected:
+    using Fill = std::function<void(platform::db::Connection&)>;
+
+    void SetUp() override {}
+    void openFilled(const Fill& fill, const QString& user = QStringLiteral("tesmora"),
+                    const QDate& date = QDate(2024, 5, 15));
+
+    // The node reached from the roots of `tree` along the texts of `path`,
+    // each step expanded so that the children below it are loaded.
+    platform::widgets::TreeNode* nodeAt(platform::widgets::DCTree* tree, const QStringList& path);
+    // The same node made the selected one, which shows its view.
+    platform::widgets::TreeNode* select(platform::widgets::DCTree* tree, const QStringList& path);
+
+    QString statusText();
+};
