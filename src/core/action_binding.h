@@ -1,15 +1,19 @@
 #pragma once
 
+#include "core/error_report.h"
+
 #include <QAction>
+#include <QWidget>
 
 namespace core {
 
 // Runs `handler` of `target` whenever `action` is triggered, for as long as
-// `context` lives.
+// `window` lives; an engine or settings failure is reported over `window`.
 template <class Target>
-void bindAction(QAction* action, QObject* context, Target* target, void (Target::*handler)()) {
-    QObject::connect(action, &QAction::triggered, context,
-                     [target, handler] { (target->*handler)(); });
+void bindAction(QAction* action, QWidget* window, Target* target, void (Target::*handler)()) {
+    QObject::connect(action, &QAction::triggered, window, [window, target, handler] {
+        reportErrors(window, [&] { (target->*handler)(); });
+    });
 }
 
 } // namespace core

@@ -1,8 +1,10 @@
 #include "records/editing_panel.h"
 
 #include "controls/combo_calendar.h"
+#include "core/error_report.h"
 #include "core/main_controls.h"
 #include "core/node_kind.h"
+#include "core/status_line.h"
 #include "core/workspace.h"
 #include "platform/ui/dialogs.h"
 #include "platform/widgets/tree_node.h"
@@ -91,14 +93,17 @@ bool isEnter(QEvent* event) {
 } // namespace
 
 EditingPanel::EditingPanel(core::Workspace& workspace, QWidget& window,
-                           const core::EditPanelControls& panels, const Editors& editors)
-    : m_workspace(workspace), m_window(window), m_panels(panels), m_editors(editors) {
+                           const core::EditPanelControls& panels, core::StatusLine& statusLine,
+                           const Editors& editors)
+    : m_workspace(workspace), m_window(window), m_panels(panels), m_statusLine(statusLine),
+      m_editors(editors) {
     BtnCorvelModify = new QPushButton(QStringLiteral("保存修改"), panels.PanelEdit);
     BtnCorvelModify->setObjectName(QStringLiteral("BtnCorvelModify"));
     BtnCorvelModify->setAccessibleName(QStringLiteral("保存修改"));
     static_cast<QBoxLayout*>(panels.PanelEdit->layout())
         ->addWidget(BtnCorvelModify, 0, Qt::AlignBottom);
-    connect(BtnCorvelModify, &QPushButton::clicked, this, [this] { BtnCorvelModifyClick(); });
+    connect(BtnCorvelModify, &QPushButton::clicked, this,
+            [this] { reportErrors(&m_window, [this] { BtnCorvelModifyClick(); }); });
 
     window.installEventFilter(this);
     for (RecordEditor* editor : editors) {
@@ -117,7 +122,7 @@ bool EditingPanel::eventFilter(QObject* watched, QEvent* event) {
     // Enter saves and still reaches the field, so a memo gets its line break.
     const bool fromWindow = watched == &m_window && m_window.hasFocus();
     if (isEnter(event) && (fromWindow || m_savingFields.contains(static_cast<QWidget*>(watched))))
-        BtnCorvelModifyClick();
+        reportErrors(&m_window, [this] { BtnCorvelModifyClick(); });
     return false;
 }
 
@@ -190,6 +195,7 @@ void EditingPanel::BtnCorvelModifyClick() {
     RecordEditor* saver = saverOfCurrentKind();
     if (saver && m_panels.PanelEdit->isVisible() && editRight().value_or(false))
         saver->Save();
+    m_statusLine.UpdateStatusLine(m_workspace.FCurrentNode);
 }
 
 } // namespace records

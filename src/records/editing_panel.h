@@ -11,6 +11,7 @@ class QPushButton;
 class QWidget;
 
 namespace core {
+class StatusLine;
 class Workspace;
 struct EditPanelControls;
 } // namespace core
@@ -29,7 +30,7 @@ public:
     using Editors = std::array<RecordEditor*, core::kEditPanelCount>;
 
     EditingPanel(core::Workspace& workspace, QWidget& window, const core::EditPanelControls& panels,
-                 const Editors& editors);
+                 core::StatusLine& statusLine, const Editors& editors);
 
     QPushButton* BtnCorvelModify;
 
@@ -49,6 +50,7 @@ private:
     core::Workspace& m_workspace;
     QWidget& m_window;
     const core::EditPanelControls& m_panels;
+    core::StatusLine& m_statusLine;
     Editors m_editors;
     QList<QWidget*> m_savingFields;
 };

@@ -2,6 +2,7 @@
 
 #include "controls/combo_calculator.h"
 #include "controls/combo_calendar.h"
+#include "core/status_line.h"
 #include "core/workspace.h"
 #include "platform/db/sql_text.h"
 #include "platform/locale.h"
@@ -33,8 +34,8 @@ const QString kBarOutsideParent = QStringLiteral("输入或修改失败！指定
 } // namespace
 
 PlanEditor::PlanEditor(core::Workspace& workspace, QWidget& window, QWidget* panel,
-                       const PlanBars* bars)
-    : m_workspace(workspace), m_window(window), m_bars(bars) {
+                       core::StatusLine& statusLine, const PlanBars* bars)
+    : m_workspace(workspace), m_window(window), m_statusLine(statusLine), m_bars(bars) {
     EditorLayout layout(panel);
     ComboCalendarBegin =
         layout.add(new controls::TFlatComboCalendar, QStringLiteral("ComboCalendarBegin"),
@@ -70,8 +71,13 @@ QList<QWidget*> PlanEditor::SavingFields() const {
 
 void PlanEditor::ShowPlanRecord() {
     platform::db::Query& row = m_workspace.rsCorvel;
-    if (!row.isActive() || row.isEmpty())
-        return;
+    if (row.isActive() && !row.isEmpty())
+        LoadFields();
+    m_statusLine.UpdateStatusLine(m_workspace.FCurrentNode);
+}
+
+void PlanEditor::LoadFields() {
+    platform::db::Query& row = m_workspace.rsCorvel;
     ComboCalendarBegin->setCalendarDate(row.field(QStringLiteral("DateBegin")).asDate());
     ComboCalendarEnd->setCalendarDate(row.field(QStringLiteral("DateEnd")).asDate());
     EditPlanProject->setText(row.field(QStringLiteral("Project")).asString());

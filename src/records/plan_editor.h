@@ -12,8 +12,9 @@ class TFlatComboCalendar;
 } // namespace controls
 
 namespace core {
+class StatusLine;
 class Workspace;
-}
+} // namespace core
 
 namespace records {
 
@@ -26,7 +27,8 @@ class PlanBars;
 class PlanEditor final : public RecordEditor {
 public:
     // `bars` is the Gantt chart's, or null while there is no chart.
-    PlanEditor(core::Workspace& workspace, QWidget& window, QWidget* panel, const PlanBars* bars);
+    PlanEditor(core::Workspace& workspace, QWidget& window, QWidget* panel,
+               core::StatusLine& statusLine, const PlanBars* bars);
 
     QLabel* LblPlanBegin;
     controls::TFlatComboCalendar* ComboCalendarBegin;
@@ -47,12 +49,14 @@ public:
     void LblPlanBeginClick();
 
 private:
+    void LoadFields();
     bool fieldsUnchanged();
     bool refused(const QString& message);
     void SaveDraggedBar(bool hasParent);
 
     core::Workspace& m_workspace;
     QWidget& m_window;
+    core::StatusLine& m_statusLine;
     const PlanBars* m_bars;
 };
 

@@ -12,13 +12,14 @@ RecordBehaviours::RecordBehaviours(const core::MainWindowParts& parts)
       m_gridDrawing(parts.workspace, parts.window, parts.controls) {
     core::MainControls& c = parts.controls;
     // No Gantt chart yet: the plan editor saves no dragged bars.
-    m_planEditor = std::make_unique<PlanEditor>(parts.workspace, parts.window,
-                                                c.panel(core::EditPanel::Plan), nullptr);
+    m_planEditor = std::make_unique<PlanEditor>(
+        parts.workspace, parts.window, c.panel(core::EditPanel::Plan), parts.statusLine, nullptr);
     m_planCompletion =
         std::make_unique<PlanCompletion>(parts.workspace, parts.window, c, parts.commandStates);
     EditingPanel::Editors editors{};
     editors[size_t(core::EditPanel::Plan)] = m_planEditor.get();
-    m_editingPanel = std::make_unique<EditingPanel>(parts.workspace, parts.window, c, editors);
+    m_editingPanel =
+        std::make_unique<EditingPanel>(parts.workspace, parts.window, c, parts.statusLine, editors);
 }
 
 RecordBehaviours::~RecordBehaviours() = default;

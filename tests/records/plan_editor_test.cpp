@@ -1,0 +1,286 @@
+#include "controls/combo_calculator.h"
+#include "controls/combo_calendar.h"
+#include "controls/db_grid_ten.h"
+#include "controls/define_edit.h"
+#include "core/command_states.h"
+#include "core/main_controls.h"
+#include "core/node_kind.h"
+#include "platform/db/connection.h"
+#include "platform/widgets/dc_tree.h"
+#include "records/editing_panel.h"
+#include "records/plan_editor.h"
+#include "records/record_behaviours.h"
+#include "support/filled_window_fixture.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+
+using namespace core;
+using platform::widgets::TreeNode;
+using records::PlanEditor;
+
+namespace {
+
+const QString kProjects = QStringLiteral("计划安排－计划日历");
+const QString kSaveQuestion = QStringLiteral("当前记录已被修改，是否保存？");
+
+// A parent plan of 10 person-days in May with two open sub-plans of 4 and 6.
+void planTree(platform::db::Connection& c) {
+    const QString insert = QStringLiteral(
+        "insert into my_plan (id,parentid,project,person,datebegin,dateend,status,persondays) "
+        "values (?,?,?,?,?,?,?,?)");
+    c.execute(insert, {"P1", "01", "岚舟项目", "张三", "2024-05-01", "2024-05-31", "F", 10});
+    c.execute(insert, {"P2", "P1", "设计", "李四", "2024-05-02", "2024-05-10", "F", 4});
+    c.execute(insert, {"P3", "P1", "编码 ' or '1'='1", "王五", "2024-05-11", "2024-05-30", "F", 6});
+    c.execute(QStringLiteral("insert into my_friend (id,name,class) values ('F2','李四','B')"));
+}
+
+class PlanEditorTest : public FilledWindowFixture {
+protected:
+    records::RecordBehaviours& records() {
+        return dynamic_cast<records::RecordBehaviours&>(form().records());
+    }
+    PlanEditor& editor() { return records().planEditor(); }
+
+    // The plan node and its view: the grid of its sub-plans.
+    TreeNode* openPlan(const QString& project = QStringLiteral("岚舟项目")) {
+        return select(controls().TreeCorvel, {kProjects, QStringLiteral("项目管理"), project});
+    }
+
+    // Moves the grid's cursor to the row of `id`.
+    void moveTo(const QString& id) {
+        platform::db::Query& rows = workspace().rsCorvel;
+        for (rows.first(); !rows.eof(); rows.next())
+            if (rows.field(QStringLiteral("ID")).asString() == id)
+                return;
+        FAIL() << "no row " << id.toStdString();
+    }
+
+    QVariant stored(const QString& id, const QString& column) {
+        platform::db::Query q(workspace().ADOConnection);
+        q.setSql(QStringLiteral("select %1 from my_plan where id='%2'").arg(column, id));
+        q.open();
+        return q.field(0).value();
+    }
+
+    void save() {
+        dialogs.answer(true);
+        records().editingPanel().BtnCorvelModify->click();
+    }
+
+    QStringList messages() const {
+        QStringList texts;
+        for (const auto& a : dialogs.asked)
+            if (a.kind == QLatin1String("message"))
+                texts << a.text;
+        return texts;
+    }
+};
+
+TEST_F(PlanEditorTest, ThePanelFollowsTheCursorForAManager) {
+    openFilled(planTree);
+    openPlan();
+    moveTo("P3");
+    EXPECT_EQ(editor().EditPlanProject->text(), QStringLiteral("编码 ' or '1'='1"));
+    EXPECT_EQ(editor().ComboCalculatorPersondays->Value(), 6.0);
+    EXPECT_EQ(editor().ComboCalendarEnd->CalendarDate(), QDate(2024, 5, 30));
+    EXPECT_TRUE(controls().PanelEdit->isVisible());
+    EXPECT_TRUE(controls().panel(EditPanel::Plan)->isVisible());
+}
+
+TEST_F(PlanEditorTest, ThePersonDaysOfTheSubPlansFitTheParent) {
+    openFilled(planTree);
+    openPlan();
+    moveTo("P2");
+    editor().ComboCalculatorPersondays->setValue(5);
+    save();
+    EXPECT_EQ(messages(), QStringList{"输入或修改失败！申报工作量超出预给定工作量！"});
+    EXPECT_EQ(dialogs.asked.last().caption, QStringLiteral("操作失败！"));
+    EXPECT_EQ(stored("P2", "persondays").toInt(), 4);
+
+    dialogs.asked.clear();
+    moveTo("P2");
+    editor().ComboCalculatorPersondays->setValue(3);
+    save();
+    EXPECT_TRUE(messages().isEmpty());
+    EXPECT_EQ(stored("P2", "persondays").toInt(), 3);
+}
+
+TEST_F(PlanEditorTest, ATopLevelPlanTakesAnyDaysAndDates) {
+    openFilled(planTree);
+    select(controls().TreeCorvel, {kProjects, QStringLiteral("项目管理")});
+    moveTo("P1");
+    editor().ComboCalculatorPersondays->setValue(500);
+    editor().ComboCalendarBegin->setCalendarDate(QDate(2024, 6, 1));
+    save();
+    EXPECT_TRUE(messages().isEmpty());
+    EXPECT_EQ(stored("P1", "persondays").toInt(), 500);
+    EXPECT_EQ(stored("P1", "datebegin").toString(), QStringLiteral("2024-06-01"))
+        << "stored as entered, begin after end";
+}
+
+TEST_F(PlanEditorTest, ASubPlanEndingAfterItsParentIsRefused) {
+    openFilled(planTree);
+    openPlan();
+    moveTo("P3");
+    editor().ComboCalendarEnd->setCalendarDate(QDate(2024, 6, 1));
+    save();
+    EXPECT_EQ(messages(), QStringList{"输入或修改失败！指定时间区段与父级计划不匹配A！"});
+    EXPECT_EQ(stored("P3", "dateend").toString(), QStringLiteral("2024-05-30"));
+}
+
+TEST_F(PlanEditorTest, EmptyNamesAreRefused) {
+    openFilled(planTree);
+    openPlan();
+    moveTo("P2");
+    editor().EditPlanProject->clear();
+    save();
+    editor().EditPlanProject->setText(QStringLiteral("设计"));
+    editor().EditPlanPerson->clear();
+    save();
+    EXPECT_EQ(messages(), (QStringList{"输入或修改失败！必须输入或选择项目名称！",
+                                       "输入或修改失败！必须输入或选择项目负责人！"}));
+}
+
+TEST_F(PlanEditorTest, EnterInAFieldRenamesThePlanAndItsNode) {
+    openFilled(planTree);
+    TreeNode* plan = openPlan();
+    moveTo("P2");
+    editor().EditPlanProject->setFocus();
+    editor().EditPlanProject->setText(QStringLiteral("详细设计"));
+    dialogs.answer(true);
+    QTest::keyClick(editor().EditPlanProject, Qt::Key_Return);
+    EXPECT_EQ(dialogs.asked.first().text, kSaveQuestion);
+    EXPECT_EQ(stored("P2", "project").toString(), QStringLiteral("详细设计"));
+    TreeNode* child = plan->firstChild();
+    while (child && child->dataText() != QLatin1String("P2"))
+        child = child->nextSibling();
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(child->text(), QStringLiteral("详细设计"));
+}
+
+TEST_F(PlanEditorTest, AFailingPostLeavesTheNodeAsTheFileHasIt) {
+    openFilled([](platform::db::Connection& c) {
+        planTree(c);
+        c.execute(QStringLiteral("create trigger 拒绝 before update on my_plan begin select "
+                                 "raise(abort, '不许修改'); end"));
+    });
+    TreeNode* plan = openPlan();
+    moveTo("P2");
+    editor().EditPlanProject->setText(QStringLiteral("详细设计"));
+    save();
+    EXPECT_TRUE(messages().join(QString()).contains(QStringLiteral("不许修改")));
+    for (TreeNode* child = plan->firstChild(); child; child = child->nextSibling())
+        EXPECT_NE(child->text(), QStringLiteral("详细设计"));
+}
+
+TEST_F(PlanEditorTest, SavingWithoutAChangeWritesNothing) {
+    openFilled(planTree);
+    openPlan();
+    moveTo("P2");
+    platform::db::Query q(workspace().ADOConnection);
+    q.setSql(QStringLiteral("select total_changes() as n"));
+    q.open();
+    const qlonglong before = q.field(0).asInteger();
+    save();
+    q.close();
+    q.open();
+    EXPECT_EQ(q.field(0).asInteger(), before);
+    EXPECT_TRUE(messages().isEmpty());
+}
+
+TEST_F(PlanEditorTest, TheDateLabelsTakeTheParentsDatesOrToday) {
+    openFilled(planTree);
+    openPlan();
+    moveTo("P3");
+    QTest::mouseClick(editor().LblPlanBegin, Qt::LeftButton);
+    EXPECT_EQ(editor().ComboCalendarBegin->CalendarDate(), QDate(2024, 5, 1));
+    EXPECT_EQ(editor().ComboCalendarEnd->CalendarDate(), QDate(2024, 5, 31));
+
+    select(controls().TreeCorvel, {kProjects, QStringLiteral("项目管理")});
+    moveTo("P1");
+    QTest::mouseClick(editor().LblPlanEnd, Qt::LeftButton);
+    EXPECT_EQ(editor().ComboCalendarBegin->CalendarDate(), QDate::currentDate());
+}
+
+TEST_F(PlanEditorTest, OthersNeitherSeeTheStripNorSaveWithEnter) {
+    openFilled(planTree, QStringLiteral("李四"));
+    openPlan();
+    EXPECT_FALSE(controls().PanelEdit->isVisible());
+    form().setFocus();
+    dialogs.answer(true);
+    QTest::keyClick(&form(), Qt::Key_Return);
+    editor().EditPlanProject->setText(QStringLiteral("改名"));
+    records().editingPanel().BtnCorvelModify->click();
+    EXPECT_NE(stored("P2", "project").toString(), QStringLiteral("改名"));
+}
+
+class PlanCompletionTest : public PlanEditorTest {
+protected:
+    QAction* finishedItem() { return controls().item(PopupItem::PlanFinished); }
+
+    // The context menu opened on `origin`, then its item clicked.
+    void toggle(const MenuOrigin& origin) {
+        form().commandStates().PopupMenuPopup(origin);
+        finishedItem()->trigger();
+    }
+};
+
+TEST_F(PlanCompletionTest, APlanWithAnOpenSubPlanStaysOpen) {
+    openFilled(planTree);
+    TreeNode* plan = openPlan();
+    toggle({MenuSurface::TreeCorvel});
+    EXPECT_EQ(messages(), QStringList{"设置失败！子计划尚未完成。"});
+    EXPECT_EQ(dialogs.asked.last().caption, QStringLiteral("系统提示"));
+    EXPECT_EQ(stored("P1", "status").toString(), QStringLiteral("F"));
+    EXPECT_NE(plan->overlayIndex(), nkFinishedOverlay);
+}
+
+TEST_F(PlanCompletionTest, FinishedSubPlansLetTheirParentFinishAndNotReopen) {
+    openFilled(planTree);
+    TreeNode* plan = openPlan();
+    for (const char* id : {"P2", "P3"}) {
+        moveTo(QString::fromLatin1(id));
+        toggle({MenuSurface::Grid, RecordGrid::Plan});
+    }
+    EXPECT_TRUE(messages().isEmpty());
+    EXPECT_EQ(stored("P2", "status").toString(), QStringLiteral("T"));
+    for (TreeNode* child = plan->firstChild(); child; child = child->nextSibling())
+        EXPECT_EQ(child->overlayIndex(), nkFinishedOverlay) << child->text().toStdString();
+
+    toggle({MenuSurface::TreeCorvel});
+    EXPECT_EQ(stored("P1", "status").toString(), QStringLiteral("T"));
+    EXPECT_EQ(plan->overlayIndex(), nkFinishedOverlay);
+
+    // A finished parent keeps its sub-plans finished.
+    select(controls().TreeCorvel, {kProjects, QStringLiteral("项目管理"),
+                                   QStringLiteral("岚舟项目"), QStringLiteral("设计")});
+    toggle({MenuSurface::TreeCorvel});
+    EXPECT_EQ(messages(), QStringList{"设置失败！父计划已经关闭。"});
+    EXPECT_EQ(stored("P2", "status").toString(), QStringLiteral("T"));
+}
+
+TEST_F(PlanCompletionTest, OnlyManagersToggle) {
+    openFilled(planTree, QStringLiteral("李四"));
+    openPlan();
+    toggle({MenuSurface::TreeCorvel});
+    EXPECT_TRUE(dialogs.asked.isEmpty());
+    EXPECT_EQ(stored("P1", "status").toString(), QStringLiteral("F"));
+}
+
+TEST_F(PlanCompletionTest, TheMenuOffersThePlanCommandsOnAPlanNode) {
+    openFilled(planTree);
+    openPlan();
+    emit controls().TreeCorvel->customContextMenuRequested(QPoint(5, 5));
+    QMenu* menu = controls().PopupMenu;
+    ASSERT_TRUE(menu->isVisible());
+    EXPECT_TRUE(finishedItem()->isVisible());
+    EXPECT_FALSE(finishedItem()->isChecked());
+    EXPECT_TRUE(controls().item(PopupItem::AddNode)->isVisible());
+    EXPECT_FALSE(controls().item(PopupItem::Undo)->isVisible());
+    menu->close();
+}
+
+} // namespace
