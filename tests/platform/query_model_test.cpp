@@ -146,7 +146,21 @@ TEST_F(QueryModelTest, ViewGivenANewModelForgetsTheOldOne) {
     view.setModel(&second);
     second.followCurrentRow(&view);
     delete first;
+    view.show();
     query.moveTo(2);
+    EXPECT_EQ(view.currentIndex().row(), 2);
+}
+
+// Many grids follow the one record query; only the one shown moves with
+// each row, a hidden one catches up when it is shown.
+TEST_F(QueryModelTest, AHiddenViewCatchesUpWhenShown) {
+    QueryTableModel model(&query);
+    QTableView view;
+    view.setModel(&model);
+    model.followCurrentRow(&view);
+    query.moveTo(2);
+    EXPECT_NE(view.currentIndex().row(), 2);
+    view.show();
     EXPECT_EQ(view.currentIndex().row(), 2);
 }
 

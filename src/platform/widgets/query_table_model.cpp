@@ -3,6 +3,7 @@
 #include "platform/db/query.h"
 
 #include <QAbstractItemView>
+#include <QEvent>
 #include <QRegularExpression>
 
 namespace platform::widgets {
@@ -116,6 +117,9 @@ void QueryTableModel::followCurrentRow(QAbstractItemView* view) {
             showQueryRow(shown);
     });
     connect(this, &QAbstractItemModel::modelReset, view, [this, view] { showQueryRow(view); });
+    // A hidden view catches up when it is shown: many views may follow one
+    // query, and only the shown one need move with every row.
+    view->installEventFilter(this);
     connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
                 if (m_query && current.isValid() && current.row() != m_query->currentRow())
@@ -124,7 +128,16 @@ void QueryTableModel::followCurrentRow(QAbstractItemView* view) {
     showQueryRow(view);
 }
 
+bool QueryTableModel::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Show)
+        if (auto* view = qobject_cast<QAbstractItemView*>(watched); view && view->model() == this)
+            showQueryRow(view);
+    return false;
+}
+
 void QueryTableModel::showQueryRow(QAbstractItemView* view) {
+    if (!view->isVisible())
+        return;
     // Also while the query's controls are off: the query does not tell the
     // views again when they come back on unless its rows changed meanwhile.
     const int row = m_query ? m_query->currentRow() : -1;

@@ -55,6 +55,9 @@ public:
     // A memo's line breaks become blanks so that it reads on one line.
     static QString oneLine(const QString& text);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void resetFromQuery();
     void mapFields();
