@@ -8,6 +8,7 @@
 #include "support/main_window_fixture.h"
 #include "support/qt_printers.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -352,3 +353,34 @@ TEST_F(LoginWindow, FieldsTakeClicksAndTabInTheirOrder) {
 }
 
 } // namespace
+
+
+TEST_F(LoginWindow, FileListDrawsEveryEntryReadableAndTheCurrentOneHighlighted) {
+    {
+        platform::IniFile ini = settings();
+        ini.writeString(kFiles, QStringLiteral("/数据/乙.qvz"), QStringLiteral("0"));
+        ini.writeString(kFiles, QStringLiteral("/数据/甲.qvz"), QStringLiteral("0"));
+    }
+    open();
+    login->CmbBoxFileName->showPopup();
+    QAbstractItemView* list = login->CmbBoxFileName->view();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+    EXPECT_TRUE(list->window()->grab().save(file.folder() + QStringLiteral("/文件列表.png")));
+    const QImage shot = list->viewport()->grab().toImage();
+    // Text stands out from its row's background by a clear step of lightness.
+    auto standingOut = [&](int row) {
+        const QRect rect = list->visualRect(list->model()->index(row, 0)) & shot.rect();
+        const int background = shot.pixelColor(rect.right() - 2, rect.center().y()).lightness();
+        int count = 0;
+        for (int y = rect.top(); y <= rect.bottom(); ++y)
+            for (int x = rect.left(); x <= rect.right(); ++x)
+                count += qAbs(shot.pixelColor(x, y).lightness() - background) > 96;
+        return std::make_pair(count, background);
+    };
+    const auto current = standingOut(0);
+    const auto other = standingOut(1);
+    EXPECT_GT(current.first, 40) << "the highlighted entry";
+    EXPECT_GT(other.first, 40);
+    EXPECT_LT(current.second, other.second) << "the highlight sets the current entry apart";
+    login->CmbBoxFileName->hidePopup();
+}
