@@ -197,17 +197,22 @@ TEST_F(LoginWindow, EngineFailureShowsTheEngineTextAndTheFileIsNotRemembered) {
     struct Case {
         const char* name;
         std::function<QString()> prepare; // returns the path to log in to
+        QString shown;
     };
+    const QString wrongKey = QStringLiteral("数据文件的密码不对，或者这个文件不是数据文件。\n"
+                                            "file is encrypted or is not a database");
     std::unique_ptr<platform::db::Connection> holder;
     const Case cases[] = {
         {"not a data file",
-         [&] { return makeFile(QStringLiteral("不是随记.qvz"), "这不是数据文件, 'quote'"); }},
+         [&] { return makeFile(QStringLiteral("不是随记.qvz"), "这不是数据文件, 'quote'"); },
+         wrongKey},
         {"held open elsewhere",
          [&] {
              holder = std::make_unique<platform::db::Connection>();
              file.open(*holder);
              return file.path();
-         }},
+         },
+         QStringLiteral("数据文件已被另一个程序打开，请关闭那个程序后再试。\ndatabase is locked")},
         {"another database password",
          [&] {
              holder.reset();
@@ -217,7 +222,8 @@ TEST_F(LoginWindow, EngineFailureShowsTheEngineTextAndTheFileIsNotRemembered) {
              settings().writeString(QStringLiteral("Database"), QStringLiteral("Password"),
                                     QStringLiteral("别的'密码"));
              return file.path();
-         }},
+         },
+         wrongKey},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -229,8 +235,7 @@ TEST_F(LoginWindow, EngineFailureShowsTheEngineTextAndTheFileIsNotRemembered) {
         ASSERT_EQ(dialogs.asked.size(), 1);
         EXPECT_EQ(dialogs.asked[0].kind, QStringLiteral("message"));
         EXPECT_EQ(dialogs.asked[0].icon, Icon::Error);
-        EXPECT_FALSE(dialogs.asked[0].text.isEmpty());
-        EXPECT_NE(dialogs.asked[0].text, kMismatch);
+        EXPECT_EQ(dialogs.asked[0].text, c.shown);
         EXPECT_TRUE(login->isVisible());
         EXPECT_EQ(login->CmbBoxFileName->currentText(), path);
         EXPECT_EQ(login->EditUserName->text(), QStringLiteral("tesmora"));
