@@ -20,6 +20,7 @@
 
 #include <QBoxLayout>
 #include <QPrinter>
+#include <QPrinterInfo>
 
 namespace core {
 
@@ -241,6 +242,10 @@ int ContentViews::PrintContent(QPrinter& printer) {
 }
 
 void ContentViews::PrintContent() {
+    if (QPrinterInfo::availablePrinters().isEmpty()) {
+        platform::ui::Dialogs::message(&m_window, QStringLiteral("没有可用的打印机，无法打印。"));
+        return;
+    }
     QPrinter printer(QPrinter::HighResolution);
     PrintContent(printer);
 }

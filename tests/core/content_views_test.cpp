@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTest>
@@ -654,4 +655,16 @@ TEST_F(ContentViewsTest, PrintIsOfferedOutsideTheInformationManagementSection) {
     EXPECT_TRUE(controls().MenuFilePrint->isEnabled());
     controls().TabBar->SetActiveSection(controls().TabBarCorvel);
     EXPECT_FALSE(controls().MenuFilePrint->isEnabled());
+}
+
+TEST_F(ContentViewsTest, PrintingWithoutAPrinterSaysSo) {
+    if (!QPrinterInfo::availablePrinters().isEmpty())
+        GTEST_SKIP() << "a printer is installed here: the command would print";
+    addDays({{QDate(2024, 3, 1), {}}});
+    ASSERT_TRUE(controls().MenuFilePrint->isEnabled());
+    controls().MenuFilePrint->trigger();
+    ASSERT_EQ(dialogs.asked.size(), 1);
+    EXPECT_EQ(dialogs.asked[0].kind, QStringLiteral("message"));
+    EXPECT_EQ(dialogs.asked[0].text, QStringLiteral("没有可用的打印机，无法打印。"));
+    EXPECT_EQ(dialogs.asked[0].icon, platform::ui::Icon::Warning);
 }
