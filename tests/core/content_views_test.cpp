@@ -385,6 +385,21 @@ TEST_F(ContentViewsTest, SearchGoesFromNodeToNodeAndEndsWithAMessage) {
     EXPECT_EQ(dialogs.asked.last().caption, "系统提示");
 }
 
+TEST_F(ContentViewsTest, SearchStartsFromTheSelectionEvenAnEmptyOne) {
+    addDays({{kDay1, nativeBody("甲日' or '1'='1")}});
+    ASSERT_TRUE(select(dayNode(kDay1)));
+    QLineEdit* findEdit = views().actions().findBar()->findEdit();
+    editor().selectAll();
+    controls().MenuToolsSearch->trigger();
+    EXPECT_EQ(findEdit->text(), "甲日' or '1'='1");
+
+    QTextCursor caret = editor().textCursor();
+    caret.clearSelection();
+    editor().setTextCursor(caret);
+    controls().MenuToolsSearch->trigger();
+    EXPECT_EQ(findEdit->text(), "") << "nothing selected: nothing to find yet";
+}
+
 TEST_F(ContentViewsTest, EnterInTheFindBarSearchesOnAndNeverTypesIntoTheBody) {
     addDays({{kDay1, nativeBody("甲日")}, {kDay2, nativeBody("乙日，目标")}});
     ASSERT_TRUE(select(dayNode(kDay1)));
