@@ -41,6 +41,7 @@ DBGridTen::DBGridTen(QWidget* parent)
     m_indicator->setSectionResizeMode(QHeaderView::Fixed);
     m_indicator->setFixedWidth(kIndicatorWidth);
     m_indicator->hide();
+    setScrollBarShow(m_scrollBarShow);
     connect(m_titles, &QHeaderView::sectionResized, this,
             [this](int index, int, int newSize) { columnResized(index, newSize); });
     connect(m_indicator, &QHeaderView::sectionResized, this,
@@ -229,8 +230,9 @@ void DBGridTen::setScrollBarShow(ShowScrollBar show) {
     m_scrollBarShow = show;
     const bool horizontal = show == ShowScrollBar::sbBoth || show == ShowScrollBar::sbHorz;
     const bool vertical = show == ShowScrollBar::sbBoth || show == ShowScrollBar::sbVert;
-    setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    // The chosen bars stay, so the grid does not change width as rows come and go.
+    setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
 }
 
 void DBGridTen::setTitleHeight(int height) {

@@ -4,11 +4,23 @@
 #include "core/product_texts.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 namespace core {
 
+QTranslator* LoadToolkitTranslations(QCoreApplication& app) {
+    auto translator = std::make_unique<QTranslator>(&app);
+    if (!translator->load(QStringLiteral("qtbase_zh_CN"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
+        !QCoreApplication::installTranslator(translator.get()))
+        return nullptr;
+    return translator.release();
+}
+
 int RunApplication(QApplication& app, RecordHooksFactory records) {
     QApplication::setApplicationName(kApplicationTitle);
+    LoadToolkitTranslations(app);
     std::unique_ptr<QWidget> mainForm;
     {
         TFormLogin login(QApplication::arguments(), records);

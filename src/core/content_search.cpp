@@ -34,6 +34,9 @@ ContentSearch::ContentSearch(QWidget& window, const MainMenuControls& menu,
 void ContentSearch::MenuToolsSearchClick() {
     m_editor.setFocus();
     m_walking = true;
+    // The search starts from the selection, an empty one too; the bar alone
+    // keeps its last text for an empty selection.
+    m_fd.findEdit()->clear();
     m_fd.start(m_editor.textCursor().selectedText());
 }
 

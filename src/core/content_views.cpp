@@ -21,6 +21,7 @@
 #include <QBoxLayout>
 #include <QMenu>
 #include <QPrinter>
+#include <QPrinterInfo>
 
 namespace core {
 
@@ -263,6 +264,10 @@ int ContentViews::PrintContent(QPrinter& printer) {
 }
 
 void ContentViews::PrintContent() {
+    if (QPrinterInfo::availablePrinters().isEmpty()) {
+        platform::ui::Dialogs::message(&m_window, QStringLiteral("没有可用的打印机，无法打印。"));
+        return;
+    }
     QPrinter printer(QPrinter::HighResolution);
     PrintContent(printer);
 }

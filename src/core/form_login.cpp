@@ -78,6 +78,8 @@ TFormLogin::~TFormLogin() = default;
 void TFormLogin::buildControls() {
     PanelBkGnd->setStyleSheet(QStringLiteral(
         "QComboBox, QLineEdit { border: 1px solid #8aa6c4; padding: 2px 4px; background: white; }"
+        "QComboBox::item:selected { background: palette(highlight); "
+        "color: palette(highlighted-text); }"
         "QLineEdit:disabled { background: #eef1f5; }"
         "QLineEdit { lineedit-password-character: 42; }"
         "QPushButton { border: 1px solid #6f8fb3; background: #f3f7fb; padding: 4px 16px; }"

@@ -5,6 +5,7 @@
 #include "core/main_controls.h"
 #include "core/product_texts.h"
 #include "platform/app_paths.h"
+#include "platform/neo_form_skin.h"
 #include "platform/shell.h"
 #include "platform/ui/dialogs.h"
 
@@ -14,6 +15,13 @@
 #include <QWidget>
 
 namespace core {
+
+namespace {
+
+// Desktops show launchers at 48 to 128 pixels.
+constexpr int kLauncherIconSize = 128;
+
+} // namespace
 
 ShellCommands::ShellCommands(QWidget& window, const MainMenuControls& menu) : m_window(window) {
     bindAction(menu.MenuToolsDesktop, &window, this, &ShellCommands::MenuToolsDesktopClick);
@@ -25,7 +33,7 @@ ShellCommands::ShellCommands(QWidget& window, const MainMenuControls& menu) : m_
 void ShellCommands::MenuToolsDesktopClick() {
     const QString error = platform::Shell::createDesktopLauncher(
         kApplicationTitle, QCoreApplication::applicationFilePath(),
-        platform::AppPaths::programDir());
+        platform::AppPaths::programDir(), platform::skin::programIcon(kLauncherIconSize));
     if (!error.isEmpty())
         showError(&m_window, error);
 }

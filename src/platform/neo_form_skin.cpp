@@ -1,6 +1,7 @@
 #include "platform/neo_form_skin.h"
 
 #include <QHash>
+#include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -71,11 +72,14 @@ QPixmap button(Part part) {
     return pm;
 }
 
-QPixmap icon() {
-    QPixmap pm(20, 20);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
+} // namespace
+
+QImage programIcon(int size) {
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size / 20.0, size / 20.0);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0x3f, 0xc1, 0xd9));
     p.drawEllipse(QRectF(1, 1, 18, 18));
@@ -83,8 +87,11 @@ QPixmap icon() {
     p.setBrush(Qt::white);
     p.drawPolygon(QPolygonF({{4, 12}, {16, 12}, {13.5, 15.5}, {6.5, 15.5}}));
     p.drawPolygon(QPolygonF({{10, 3.5}, {10, 11}, {15, 11}}));
-    return pm;
+    p.end();
+    return image;
 }
+
+namespace {
 
 QPixmap draw(Part part) {
     switch (part) {
@@ -101,7 +108,7 @@ QPixmap draw(Part part) {
     case Part::BottomCorner:
         return solid(10, 10);
     case Part::Icon:
-        return icon();
+        return QPixmap::fromImage(programIcon(20));
     case Part::Minimise:
     case Part::Maximise:
     case Part::Restore:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QPixmap>
 
 namespace platform::skin {
@@ -20,5 +21,8 @@ enum class Part {
 };
 
 QPixmap picture(Part part);
+
+// The program's icon, the caption icon drawn at size × size pixels.
+QImage programIcon(int size);
 
 } // namespace platform::skin

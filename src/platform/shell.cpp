@@ -1,5 +1,6 @@
 #include "platform/shell.h"
 
+#include <QBuffer>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -47,6 +48,18 @@ QString execArgument(const QString& path) {
     return quoted;
 }
 
+// Writes the whole file or nothing, making its folder; the error text, empty
+// on success.
+QString writeFile(const QString& path, const QByteArray& data) {
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(folder))
+        return QStringLiteral("无法创建文件夹“%1”").arg(folder);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
+        return QStringLiteral("无法写入文件“%1”：%2").arg(path, file.errorString());
+    return {};
+}
+
 } // namespace
 
 bool Shell::open(const QUrl& url) {
@@ -65,28 +78,38 @@ QString Shell::desktopFolder() {
     return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
 }
 
+QString Shell::iconFolder() {
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+        .filePath(QStringLiteral("icons"));
+}
+
 QString Shell::temporaryFolder() {
     return QDir::tempPath();
 }
 
 QString Shell::createDesktopLauncher(const QString& name, const QString& program,
-                                     const QString& workingFolder) {
-    const QString folder = desktopFolder();
-    if (!QDir().mkpath(folder))
-        return QStringLiteral("无法创建文件夹“%1”").arg(folder);
-    const QString path = QDir(folder).filePath(name + QStringLiteral(".desktop"));
-    const QString entry =
-        QStringLiteral("[Desktop Entry]\n"
-                       "Type=Application\n"
-                       "Name=%1\n"
-                       "Exec=%2\n"
-                       "Path=%3\n"
-                       "Terminal=false\n")
-            .arg(entryValue(name), entryValue(execArgument(program)), entryValue(workingFolder));
-    const QByteArray data = entry.toUtf8();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
-        return QStringLiteral("无法写入文件“%1”：%2").arg(path, file.errorString());
+                                     const QString& workingFolder, const QImage& icon) {
+    const QString iconPath =
+        QDir(iconFolder()).filePath(QFileInfo(program).completeBaseName() + QStringLiteral(".png"));
+    QByteArray picture;
+    QBuffer buffer(&picture);
+    buffer.open(QIODevice::WriteOnly);
+    icon.save(&buffer, "PNG");
+    if (QString error = writeFile(iconPath, picture); !error.isEmpty())
+        return error;
+
+    const QString path = QDir(desktopFolder()).filePath(name + QStringLiteral(".desktop"));
+    const QString entry = QStringLiteral("[Desktop Entry]\n"
+                                         "Type=Application\n"
+                                         "Name=%1\n"
+                                         "Exec=%2\n"
+                                         "Path=%3\n"
+                                         "Icon=%4\n"
+                                         "Terminal=false\n")
+                              .arg(entryValue(name), entryValue(execArgument(program)),
+                                   entryValue(workingFolder), entryValue(iconPath));
+    if (QString error = writeFile(path, entry.toUtf8()); !error.isEmpty())
+        return error;
     // Desktops start only launchers that are marked executable.
     QFile::setPermissions(path,
                           QFile::permissions(path) | QFileDevice::ExeOwner | QFileDevice::ExeUser);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QString>
 #include <QUrl>
 
@@ -19,11 +20,15 @@ public:
     static QString desktopFolder();
     static QString temporaryFolder();
 
+    // The user's icon folder (under XDG_DATA_HOME).
+    static QString iconFolder();
+
     // Writes a freedesktop launcher "<name>.desktop" into the desktop folder
-    // that starts `program` in `workingFolder`, replacing one of that name.
+    // that starts `program` in `workingFolder`, replacing one of that name,
+    // with `icon` written as "<program's name>.png" into the icon folder.
     // Gives back the error text, empty on success.
     static QString createDesktopLauncher(const QString& name, const QString& program,
-                                         const QString& workingFolder);
+                                         const QString& workingFolder, const QImage& icon);
 
     // Tests see what would be opened instead of starting programs, and keep
     // launchers in a folder of their own; empty values restore the desktop's.

@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QSignalSpy>
+#include <QScrollBar>
 #include <QTest>
 
 using controls::DBGridTen;
@@ -256,13 +257,36 @@ TEST_F(DBGridTenTest, OneHeightForEveryRowAndItsOwnForTheTitles) {
     EXPECT_EQ(grid.horizontalHeader()->height(), 28);
 }
 
-TEST_F(DBGridTenTest, ScrollBarChoice) {
+TEST_F(DBGridTenTest, ChosenScrollBarsStayVisibleWhenEverythingFits) {
+    struct Case {
+        controls::ShowScrollBar show;
+        bool horizontal;
+        bool vertical;
+    };
+    const Case cases[] = {{controls::ShowScrollBar::sbBoth, true, true},
+                          {controls::ShowScrollBar::sbHorz, true, false},
+                          {controls::ShowScrollBar::sbVert, false, true},
+                          {controls::ShowScrollBar::sbNone, false, false}};
     DBGridTen grid;
     placeGrid(grid, QStringLiteral("DBGridMoney"));
-    EXPECT_EQ(grid.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    EXPECT_EQ(grid.verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
-    grid.setScrollBarShow(controls::ShowScrollBar::sbNone);
-    EXPECT_EQ(grid.verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    show(grid);
+    ASSERT_LT(grid.verticalHeader()->length(), grid.viewport()->height()) << "the rows fit";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.show));
+        grid.setScrollBarShow(c.show);
+        QApplication::processEvents();
+        EXPECT_EQ(grid.scrollBarShow(), c.show);
+        EXPECT_EQ(grid.horizontalScrollBar()->isVisible(), c.horizontal);
+        EXPECT_EQ(grid.verticalScrollBar()->isVisible(), c.vertical);
+    }
+
+    DBGridTen fresh;
+    fresh.setQuery(&query);
+    fresh.resize(900, 300);
+    show(fresh);
+    EXPECT_EQ(fresh.scrollBarShow(), controls::ShowScrollBar::sbBoth);
+    EXPECT_TRUE(fresh.horizontalScrollBar()->isVisible());
+    EXPECT_TRUE(fresh.verticalScrollBar()->isVisible());
 }
 
 TEST_F(DBGridTenTest, WheelMovesOneRecord) {

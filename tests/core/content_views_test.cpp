@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTest>
@@ -384,6 +385,21 @@ TEST_F(ContentViewsTest, SearchGoesFromNodeToNodeAndEndsWithAMessage) {
     EXPECT_EQ(dialogs.asked.last().caption, "系统提示");
 }
 
+TEST_F(ContentViewsTest, SearchStartsFromTheSelectionEvenAnEmptyOne) {
+    addDays({{kDay1, nativeBody("甲日' or '1'='1")}});
+    ASSERT_TRUE(select(dayNode(kDay1)));
+    QLineEdit* findEdit = views().actions().findBar()->findEdit();
+    editor().selectAll();
+    controls().MenuToolsSearch->trigger();
+    EXPECT_EQ(findEdit->text(), "甲日' or '1'='1");
+
+    QTextCursor caret = editor().textCursor();
+    caret.clearSelection();
+    editor().setTextCursor(caret);
+    controls().MenuToolsSearch->trigger();
+    EXPECT_EQ(findEdit->text(), "") << "nothing selected: nothing to find yet";
+}
+
 TEST_F(ContentViewsTest, EnterInTheFindBarSearchesOnAndNeverTypesIntoTheBody) {
     addDays({{kDay1, nativeBody("甲日")}, {kDay2, nativeBody("乙日，目标")}});
     ASSERT_TRUE(select(dayNode(kDay1)));
@@ -654,4 +670,16 @@ TEST_F(ContentViewsTest, PrintIsOfferedOutsideTheInformationManagementSection) {
     EXPECT_TRUE(controls().MenuFilePrint->isEnabled());
     controls().TabBar->SetActiveSection(controls().TabBarCorvel);
     EXPECT_FALSE(controls().MenuFilePrint->isEnabled());
+}
+
+TEST_F(ContentViewsTest, PrintingWithoutAPrinterSaysSo) {
+    if (!QPrinterInfo::availablePrinters().isEmpty())
+        GTEST_SKIP() << "a printer is installed here: the command would print";
+    addDays({{QDate(2024, 3, 1), {}}});
+    ASSERT_TRUE(controls().MenuFilePrint->isEnabled());
+    controls().MenuFilePrint->trigger();
+    ASSERT_EQ(dialogs.asked.size(), 1);
+    EXPECT_EQ(dialogs.asked[0].kind, QStringLiteral("message"));
+    EXPECT_EQ(dialogs.asked[0].text, QStringLiteral("没有可用的打印机，无法打印。"));
+    EXPECT_EQ(dialogs.asked[0].icon, platform::ui::Icon::Warning);
 }

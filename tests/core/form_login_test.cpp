@@ -8,6 +8,7 @@
 #include "support/main_window_fixture.h"
 #include "support/qt_printers.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -196,17 +197,22 @@ TEST_F(LoginWindow, EngineFailureShowsTheEngineTextAndTheFileIsNotRemembered) {
     struct Case {
         const char* name;
         std::function<QString()> prepare; // returns the path to log in to
+        QString shown;
     };
+    const QString wrongKey = QStringLiteral("数据文件的密码不对，或者这个文件不是数据文件。\n"
+                                            "file is encrypted or is not a database");
     std::unique_ptr<platform::db::Connection> holder;
     const Case cases[] = {
         {"not a data file",
-         [&] { return makeFile(QStringLiteral("不是随记.qvz"), "这不是数据文件, 'quote'"); }},
+         [&] { return makeFile(QStringLiteral("不是随记.qvz"), "这不是数据文件, 'quote'"); },
+         wrongKey},
         {"held open elsewhere",
          [&] {
              holder = std::make_unique<platform::db::Connection>();
              file.open(*holder);
              return file.path();
-         }},
+         },
+         QStringLiteral("数据文件已被另一个程序打开，请关闭那个程序后再试。\ndatabase is locked")},
         {"another database password",
          [&] {
              holder.reset();
@@ -216,7 +222,8 @@ TEST_F(LoginWindow, EngineFailureShowsTheEngineTextAndTheFileIsNotRemembered) {
              settings().writeString(QStringLiteral("Database"), QStringLiteral("Password"),
                                     QStringLiteral("别的'密码"));
              return file.path();
-         }},
+         },
+         wrongKey},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -228,8 +235,7 @@ TEST_F(LoginWindow, EngineFailureShowsTheEngineTextAndTheFileIsNotRemembered) {
         ASSERT_EQ(dialogs.asked.size(), 1);
         EXPECT_EQ(dialogs.asked[0].kind, QStringLiteral("message"));
         EXPECT_EQ(dialogs.asked[0].icon, Icon::Error);
-        EXPECT_FALSE(dialogs.asked[0].text.isEmpty());
-        EXPECT_NE(dialogs.asked[0].text, kMismatch);
+        EXPECT_EQ(dialogs.asked[0].text, c.shown);
         EXPECT_TRUE(login->isVisible());
         EXPECT_EQ(login->CmbBoxFileName->currentText(), path);
         EXPECT_EQ(login->EditUserName->text(), QStringLiteral("tesmora"));
@@ -352,3 +358,34 @@ TEST_F(LoginWindow, FieldsTakeClicksAndTabInTheirOrder) {
 }
 
 } // namespace
+
+
+TEST_F(LoginWindow, FileListDrawsEveryEntryReadableAndTheCurrentOneHighlighted) {
+    {
+        platform::IniFile ini = settings();
+        ini.writeString(kFiles, QStringLiteral("/数据/乙.qvz"), QStringLiteral("0"));
+        ini.writeString(kFiles, QStringLiteral("/数据/甲.qvz"), QStringLiteral("0"));
+    }
+    open();
+    login->CmbBoxFileName->showPopup();
+    QAbstractItemView* list = login->CmbBoxFileName->view();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+    EXPECT_TRUE(list->window()->grab().save(file.folder() + QStringLiteral("/文件列表.png")));
+    const QImage shot = list->viewport()->grab().toImage();
+    // Text stands out from its row's background by a clear step of lightness.
+    auto standingOut = [&](int row) {
+        const QRect rect = list->visualRect(list->model()->index(row, 0)) & shot.rect();
+        const int background = shot.pixelColor(rect.right() - 2, rect.center().y()).lightness();
+        int count = 0;
+        for (int y = rect.top(); y <= rect.bottom(); ++y)
+            for (int x = rect.left(); x <= rect.right(); ++x)
+                count += qAbs(shot.pixelColor(x, y).lightness() - background) > 96;
+        return std::make_pair(count, background);
+    };
+    const auto current = standingOut(0);
+    const auto other = standingOut(1);
+    EXPECT_GT(current.first, 40) << "the highlighted entry";
+    EXPECT_GT(other.first, 40);
+    EXPECT_LT(current.second, other.second) << "the highlight sets the current entry apart";
+    login->CmbBoxFileName->hidePopup();
+}

@@ -1,13 +1,18 @@
 #include "core/shell_commands.h"
 
+#include "platform/neo_form_skin.h"
 #include "platform/shell.h"
 #include "support/main_window_fixture.h"
+#include "support/scoped_environment.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QMenu>
+#include <QSettings>
 
 #include <gtest/gtest.h>
 
@@ -32,6 +37,7 @@ protected:
     }
 
     QString desktop;
+    ScopedEnvironment dataHome{"XDG_DATA_HOME", file.folder() + QStringLiteral("/数据")};
 };
 
 TEST_F(ShellCommandsTest, TheDesktopItemPutsALauncherOnTheDesktopQuietly) {
@@ -43,6 +49,21 @@ TEST_F(ShellCommandsTest, TheDesktopItemPutsALauncherOnTheDesktopQuietly) {
     EXPECT_TRUE(text.contains(QStringLiteral("Path=") + file.folder() + QStringLiteral("\n")));
     controls().MenuToolsDesktop->trigger();
     EXPECT_EQ(QDir(desktop).entryList(QDir::Files).size(), 1);
+    EXPECT_TRUE(dialogs.asked.isEmpty());
+}
+
+TEST_F(ShellCommandsTest, TheLauncherShowsTheProgramsIcon) {
+    controls().MenuToolsDesktop->trigger();
+    QSettings entry(QDir(desktop).filePath(QStringLiteral("岚舟随记.desktop")),
+                    QSettings::IniFormat);
+    const QString icon = entry.value(QStringLiteral("Desktop Entry/Icon")).toString();
+    EXPECT_EQ(icon, file.folder() + QStringLiteral("/数据/icons/") +
+                        QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() +
+                        QStringLiteral(".png"));
+    const QImage picture(icon);
+    EXPECT_EQ(picture.size(), QSize(128, 128));
+    EXPECT_EQ(picture.convertToFormat(QImage::Format_ARGB32_Premultiplied),
+              platform::skin::programIcon(128));
     EXPECT_TRUE(dialogs.asked.isEmpty());
 }
 

@@ -179,3 +179,36 @@ TEST_F(ViewDispatchTest, GridWidthsSurviveARestart) {
     open("tesmora");
     EXPECT_EQ(form->controls().grid(core::RecordGrid::Money)->column(2).width, 150);
 }
+
+TEST_F(ViewDispatchTest, FileViewsShowTheUsersOwnReview) {
+    {
+        platform::db::Connection c;
+        file.open(c);
+        c.execute("insert into my_reader (id,bb,reader,score,remark,atdate) values "
+                  "('R3','X1','O''Neil 赵',90,'写得很好','2024-05-15')");
+    }
+    open("O'Neil 赵");
+    form->controls().TreeCorvel->expandNode(node("资料管理－上传日历"));
+    form->controls().TreeCorvel->expandNode(node("资料管理"));
+    form->controls().TreeCorvel->expandNode(node("设计文档"));
+    controls::DBGridTen* grid = form->controls().grid(core::RecordGrid::File);
+    auto shown = [&](const char* field) {
+        for (int i = 0; i < grid->columnCount(); ++i)
+            if (grid->column(i).fieldName == QLatin1String(field))
+                return std::make_pair(grid->column(i).title,
+                                      grid->model()->index(0, i).data().toString());
+        return std::make_pair(QString(), QString());
+    };
+    for (const char* nodeText : {"今日上传", "本周上传", "设计文档", "需求.doc"}) {
+        SCOPED_TRACE(nodeText);
+        TreeNode* n = node(QString::fromUtf8(nodeText));
+        ASSERT_TRUE(n);
+        form->controls().TreeCorvel->setSelectedNode(n);
+        ASSERT_EQ(grid->model()->rowCount(), 1);
+        EXPECT_EQ(shown("filen").second, "需求.doc");
+        EXPECT_EQ(shown("score"), std::make_pair(QStringLiteral("我的评分"), QStringLiteral("90")));
+        EXPECT_EQ(shown("remark"),
+                  std::make_pair(QStringLiteral("我的评语"), QStringLiteral("写得很好")));
+        EXPECT_EQ(shown("sumscore").second, "99");
+    }
+}

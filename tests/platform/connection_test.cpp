@@ -26,6 +26,11 @@ QString failureOf(const QString& connectionString) {
     return {};
 }
 
+const QString kWrongKey = QStringLiteral("数据文件的密码不对，或者这个文件不是数据文件。\n"
+                                         "file is encrypted or is not a database");
+const QString kHeldElsewhere =
+    QStringLiteral("数据文件已被另一个程序打开，请关闭那个程序后再试。\ndatabase is locked");
+
 } // namespace
 
 TEST(ConnectionString, BuildsAndParsesTheDesignsForm) {
@@ -55,23 +60,21 @@ TEST(Connection, DataFileIsEncryptedOnDisk) {
     EXPECT_FALSE(bytes.contains(QStringLiteral("秘密的日记内容").toUtf8()));
 }
 
-TEST(Connection, FailuresCarryTheEnginesText) {
+TEST(Connection, FailuresCarryTheEnginesTextAfterWhatItMeans) {
     DataFile file;
     {
         Connection c;
         openWith(c, file.connectionString());
         c.execute("create table t ([v] integer)");
     }
-    EXPECT_EQ(failureOf(file.connectionString("wrong-password")),
-              "file is encrypted or is not a database");
+    EXPECT_EQ(failureOf(file.connectionString("wrong'password")), kWrongKey);
 
     TempFolder folder;
     QFile text(folder.file("不是数据.qvz"));
     text.open(QIODevice::WriteOnly);
     text.write(QByteArray(4096, 'x'));
     text.close();
-    EXPECT_EQ(failureOf(ConnectionString::build(text.fileName(), "p")),
-              "file is encrypted or is not a database");
+    EXPECT_EQ(failureOf(ConnectionString::build(text.fileName(), "p")), kWrongKey);
     EXPECT_FALSE(failureOf(ConnectionString::build(folder.file("没有.qvz"), "p")).isEmpty());
 }
 
@@ -80,7 +83,7 @@ TEST(Connection, SecondOpenFailsWhileTheFirstHoldsTheFile) {
     Connection first;
     openWith(first, file.connectionString());
     first.execute("create table t ([v] integer)");
-    EXPECT_EQ(failureOf(file.connectionString()), "database is locked");
+    EXPECT_EQ(failureOf(file.connectionString()), kHeldElsewhere);
     first.close();
     EXPECT_EQ(failureOf(file.connectionString()), "");
 }

@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QScrollBar>
 #include <QTest>
+#include <QToolTip>
 
 using platform::widgets::DCTree;
 using platform::widgets::ImageList;
@@ -431,3 +434,34 @@ TEST(DCTreeTest, DrawsImagesAndOverlayFromTheSharedList) {
 }
 
 } // namespace
+
+TEST(DCTreeTest, LongLabelsScrollSidewaysWholeAndShowOnHover) {
+    Fixture f;
+    const QString wage = QStringLiteral("622200001234567890 工资卡（张三）");
+    const QString credit = QStringLiteral("622800003456789012 信用卡（李四）");
+    TreeNode* wageNode = f.tree.addChild(f.article, wage);
+    TreeNode* creditNode = f.tree.addChild(f.article, credit);
+    f.tree.resize(120, 220);
+    f.show();
+    TempFolder shots;
+    EXPECT_TRUE(f.tree.grab().save(shots.file(QStringLiteral("长标签.png"))));
+
+    const int textWidth = f.tree.fontMetrics().horizontalAdvance(credit);
+    EXPECT_GE(f.tree.visualItemRect(creditNode).width(), textWidth) << "the label is not cut";
+    EXPECT_TRUE(f.tree.horizontalScrollBar()->isVisible());
+    EXPECT_GT(f.tree.horizontalScrollBar()->maximum(), 0);
+
+    for (TreeNode* node : {wageNode, creditNode}) {
+        QHelpEvent hover(QEvent::ToolTip, f.tree.visualItemRect(node).center(),
+                         f.tree.viewport()->mapToGlobal(f.tree.visualItemRect(node).center()));
+        QApplication::sendEvent(f.tree.viewport(), &hover);
+        EXPECT_EQ(QToolTip::text(), node->text());
+    }
+
+    // Short labels in a wide tree need no scroll bar.
+    f.tree.removeNode(wageNode);
+    f.tree.removeNode(creditNode);
+    f.tree.resize(400, 220);
+    QTest::qWait(50);
+    EXPECT_FALSE(f.tree.horizontalScrollBar()->isVisible());
+}

@@ -241,3 +241,34 @@ TEST_F(QueryTest, ComputedResultsCannotBePosted) {
     sums.field("total").setFloat(1);
     EXPECT_THROW(sums.post(), Error);
 }
+
+TEST_F(QueryTest, ColumnsOfASubSelectAreNamedByTheirColumn) {
+    const QString joined =
+        QStringLiteral(" from my_money as a join (select id,amount,projectid from my_money where "
+                       "projectid<>'O''Brien''s 书') as b on a.id=b.id order by a.id");
+    struct Case {
+        const char* columns;
+        QStringList names;
+    };
+    const Case cases[] = {
+        {"a.id,b.amount,b.[projectid]", {"id", "amount", "projectid"}},
+        {"a.id,b.id", {"a.id", "b.id"}},
+        {"b.amount as 金额,count(b.id)", {"金额", "count(b.id)"}},
+    };
+    for (const Case& t : cases) {
+        Query sub(c);
+        sub.setSql(QStringLiteral("select ") + t.columns + joined);
+        sub.open();
+        QStringList names;
+        for (int i = 0; i < sub.fieldCount(); ++i)
+            names << sub.fieldName(i);
+        EXPECT_EQ(names, t.names) << t.columns;
+    }
+
+    Query sub(c);
+    sub.setSql(QStringLiteral("select a.id,b.amount,b.projectid") + joined);
+    sub.open();
+    EXPECT_DOUBLE_EQ(sub.field("amount").asFloat(), 8000.5);
+    EXPECT_EQ(sub.field("projectid").asString(), QStringLiteral("工资"));
+    EXPECT_EQ(sub.recordCount(), 2) << "the sub-select leaves out O'Brien's row";
+}

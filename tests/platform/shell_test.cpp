@@ -1,10 +1,12 @@
 #include "platform/shell.h"
 
+#include "support/scoped_environment.h"
 #include "support/temp_folder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QSettings>
 
 #include <gtest/gtest.h>
@@ -35,7 +37,15 @@ protected:
         return QString::fromUtf8(file.readAll());
     }
 
+    // The icon of a launcher not in the user's own icon folder.
+    QImage icon() const {
+        QImage image(32, 32, QImage::Format_ARGB32);
+        image.fill(QColor(0x3f, 0xc1, 0xd9));
+        return image;
+    }
+
     TempFolder folder;
+    ScopedEnvironment dataHome{"XDG_DATA_HOME", folder.file(QStringLiteral("数据 目录"))};
     QList<QUrl> opened;
 };
 
@@ -58,7 +68,7 @@ TEST_F(ShellTest, FoldersOfTheDesktop) {
 TEST_F(ShellTest, LauncherStartsTheProgramInItsFolder) {
     const QString program = folder.file(QStringLiteral("程序 目录/tesmora"));
     const QString working = folder.file(QStringLiteral("程序 目录"));
-    EXPECT_EQ(Shell::createDesktopLauncher(QStringLiteral("岚舟随记"), program, working),
+    EXPECT_EQ(Shell::createDesktopLauncher(QStringLiteral("岚舟随记"), program, working, icon()),
               QString());
 
     // Read back as a desktop would: the Exec line holds the quoted path.
@@ -70,12 +80,19 @@ TEST_F(ShellTest, LauncherStartsTheProgramInItsFolder) {
         readLauncher().contains(QStringLiteral("Exec=\"") + program + QStringLiteral("\"\n")));
     EXPECT_TRUE(readLauncher().contains(QStringLiteral("Path=") + working + QStringLiteral("\n")));
     EXPECT_TRUE(QFileInfo(launcher()).permissions() & QFileDevice::ExeOwner);
+
+    // The icon is a file of the user's icon folder, named after the program.
+    const QString iconPath = folder.file(QStringLiteral("数据 目录/icons/tesmora.png"));
+    EXPECT_EQ(Shell::iconFolder(), folder.file(QStringLiteral("数据 目录/icons")));
+    EXPECT_EQ(entry.value(QStringLiteral("Icon")).toString(), iconPath);
+    EXPECT_EQ(QImage(iconPath).convertToFormat(QImage::Format_ARGB32), icon());
 }
 
 TEST_F(ShellTest, LauncherQuotesWhatAShellWouldRead) {
     const QString program = folder.file(QStringLiteral("a\"b$c`d\\e 100%/tesmora"));
-    EXPECT_EQ(Shell::createDesktopLauncher(QStringLiteral("岚舟随记"), program, folder.path()),
-              QString());
+    EXPECT_EQ(
+        Shell::createDesktopLauncher(QStringLiteral("岚舟随记"), program, folder.path(), icon()),
+        QString());
     // Inside the quotes '"', '$', '`' and '\' are escaped, then every '\' is
     // doubled once more as the file's own escape; '%' is doubled.
     const QString expected = QStringLiteral("Exec=\"") + folder.path() +
@@ -92,7 +109,7 @@ TEST_F(ShellTest, ALauncherOfTheSameNameIsReplaced) {
     }
     EXPECT_EQ(Shell::createDesktopLauncher(QStringLiteral("岚舟随记"),
                                            QStringLiteral("/opt/t/tesmora"),
-                                           QStringLiteral("/opt/t")),
+                                           QStringLiteral("/opt/t"), icon()),
               QString());
     EXPECT_FALSE(readLauncher().contains(QStringLiteral("旧的")));
     EXPECT_TRUE(readLauncher().contains(QStringLiteral("Exec=\"/opt/t/tesmora\"")));
@@ -100,14 +117,25 @@ TEST_F(ShellTest, ALauncherOfTheSameNameIsReplaced) {
 }
 
 TEST_F(ShellTest, ALauncherThatCannotBeWrittenSaysWhy) {
+    auto blockWithAFile = [](const QString& path) {
+        QFile blocker(path);
+        blocker.open(QIODevice::WriteOnly);
+    };
+    auto create = [this] {
+        return Shell::createDesktopLauncher(QStringLiteral("岚舟随记"),
+                                            QStringLiteral("/opt/t/tesmora"),
+                                            QStringLiteral("/opt/t"), icon());
+    };
+    // A file where the icon folder should be: no launcher without its icon.
+    const QString dataHomePath = folder.file(QStringLiteral("数据 目录"));
+    blockWithAFile(dataHomePath);
+    EXPECT_TRUE(create().contains(dataHomePath + QStringLiteral("/icons")));
+    EXPECT_FALSE(QFile::exists(launcher()));
+
     // A file where the desktop folder should be.
-    QFile blocker(folder.file(QStringLiteral("桌面")));
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
-    const QString error = Shell::createDesktopLauncher(
-        QStringLiteral("岚舟随记"), QStringLiteral("/opt/t/tesmora"), QStringLiteral("/opt/t"));
-    EXPECT_FALSE(error.isEmpty());
-    EXPECT_TRUE(error.contains(folder.file(QStringLiteral("桌面"))));
+    QFile::remove(dataHomePath);
+    blockWithAFile(folder.file(QStringLiteral("桌面")));
+    EXPECT_TRUE(create().contains(folder.file(QStringLiteral("桌面"))));
 }
 
 } // namespace

@@ -6,19 +6,13 @@
 
 #include <QFile>
 
-DataFile::DataFile(const QString& fileName) : m_path(m_folder.file(fileName)) {
-    m_previousHome = qgetenv("TESMORA_HOME");
-    qputenv("TESMORA_HOME", m_folder.path().toUtf8());
+DataFile::DataFile(const QString& fileName)
+    : m_path(m_folder.file(fileName)), m_home("TESMORA_HOME", m_folder.path()) {
     QFile file(m_path);
     file.open(QIODevice::WriteOnly);
 }
 
-DataFile::~DataFile() {
-    if (m_previousHome.isEmpty())
-        qunsetenv("TESMORA_HOME");
-    else
-        qputenv("TESMORA_HOME", m_previousHome);
-}
+DataFile::~DataFile() = default;
 
 QString DataFile::connectionString(const QString& password) const {
     return platform::db::ConnectionString::build(

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/scoped_environment.h"
 #include "support/temp_folder.h"
 
 #include <QString>
@@ -24,5 +25,5 @@ public:
 private:
     TempFolder m_folder;
     QString m_path;
-    QByteArray m_previousHome;
+    ScopedEnvironment m_home;
 };

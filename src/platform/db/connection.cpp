@@ -13,15 +13,9 @@ namespace platform::db {
 
 namespace {
 
-QString engineMessage(sqlite3* db) { return QString::fromUtf8(sqlite3_errmsg(db)); }
-
 void run(sqlite3* db, const char* sql) {
-    char* error = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
-        const QString message = QString::fromUtf8(error ? error : sqlite3_errmsg(db));
-        sqlite3_free(error);
-        throw Error(message);
-    }
+    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw engineError(db);
 }
 
 } // namespace
@@ -40,14 +34,14 @@ void Connection::open() {
     const QByteArray utf8Path = QFileInfo(path).absoluteFilePath().toUtf8();
     if (sqlite3_open_v2(utf8Path.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
                         nullptr) != SQLITE_OK) {
-        const QString message = engineMessage(db);
+        const Error error = engineError(db);
         sqlite3_close(db);
-        throw Error(message);
+        throw error;
     }
     try {
         const QByteArray key = parsed.password.toUtf8();
         if (sqlite3_key(db, key.constData(), int(key.size())) != SQLITE_OK)
-            throw Error(engineMessage(db));
+            throw engineError(db);
         // No waiting for a lock: a file held elsewhere fails at once.
         sqlite3_busy_timeout(db, 0);
         run(db, "PRAGMA locking_mode = EXCLUSIVE");

@@ -8,6 +8,7 @@
 #include "platform/locale.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -67,6 +68,35 @@ void Field::saveToFile(const QString& path) const {
 
 // ---- Query -------------------------------------------------------------
 
+namespace {
+
+// The engine names an unaliased `b.score` "score" in some joins and "b.score"
+// in others (a sub-select beside a view, an inner join). A field is called by
+// its column alone unless another column of the result has that name, where
+// the qualified name tells them apart.
+void nameFieldsByTheirColumn(QStringList& names) {
+    static const QRegularExpression qualified(
+        QStringLiteral(
+            R"re(^(?:\w+|\[[^\]]+\]|"[^"]+"|`[^`]+`)\.(?:(\w+)|\[([^\]]+)\]|"([^"]+)"|`([^`]+)`)$)re"),
+        QRegularExpression::UseUnicodePropertiesOption);
+    QStringList bare = names;
+    for (QString& name : bare) {
+        if (!name.contains(QLatin1Char('.')))
+            continue;
+        const QRegularExpressionMatch match = qualified.match(name);
+        if (match.hasMatch())
+            name = match.captured(match.lastCapturedIndex());
+    }
+    for (int i = 0; i < names.size(); ++i)
+        if (bare[i] != names[i] &&
+            std::count_if(bare.cbegin(), bare.cend(), [&](const QString& other) {
+                return other.compare(bare[i], Qt::CaseInsensitive) == 0;
+            }) == 1)
+            names[i] = bare[i];
+}
+
+} // namespace
+
 Query::Query(Connection& connection, QObject* parent) : QObject(parent), m_connection(connection) {}
 
 Query::~Query() = default;
@@ -82,9 +112,13 @@ void Query::load() {
     } resetParameter{m_connection};
 
     Statement statement(m_connection.handle(), m_connection.translate(m_sql));
+    QStringList names;
+    for (int i = 0; i < statement.columnCount(); ++i)
+        names << statement.columnName(i);
+    nameFieldsByTheirColumn(names);
     QVector<Column> columns;
     for (int i = 0; i < statement.columnCount(); ++i)
-        columns.append({statement.columnName(i), statement.originTable(i), statement.originColumn(i),
+        columns.append({names[i], statement.originTable(i), statement.originColumn(i),
                         statement.declaredType(i), {}, {}});
     QVector<Row> rows;
     // Record grids repeat dates, categories and names down a column: a value

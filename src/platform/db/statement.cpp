@@ -10,11 +10,23 @@ namespace {
 QString fromUtf8(const char* text) { return text ? QString::fromUtf8(text) : QString(); }
 } // namespace
 
+Error engineError(sqlite3* db) {
+    const QString text = fromUtf8(sqlite3_errmsg(db));
+    switch (sqlite3_errcode(db) & 0xff) {
+    case SQLITE_BUSY:
+        return Error(QStringLiteral("数据文件已被另一个程序打开，请关闭那个程序后再试。\n") + text);
+    case SQLITE_NOTADB:
+        return Error(QStringLiteral("数据文件的密码不对，或者这个文件不是数据文件。\n") + text);
+    default:
+        return Error(text);
+    }
+}
+
 Statement::Statement(sqlite3* db, const QString& sql) : m_db(db) {
     const QByteArray utf8 = sql.toUtf8();
     const char* tail = nullptr;
     if (sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &m_stmt, &tail) != SQLITE_OK)
-        throw Error(fromUtf8(sqlite3_errmsg(db)));
+        throw engineError(db);
     // One statement per call: a second one hidden after ';' is refused, so
     // text pasted into a statement cannot append another.
     if (tail) {
@@ -61,7 +73,7 @@ void Statement::bind(int index, const QVariant& value) {
         }
     }
     if (rc != SQLITE_OK)
-        throw Error(fromUtf8(sqlite3_errmsg(m_db)));
+        throw engineError(m_db);
 }
 
 bool Statement::step() {
@@ -70,9 +82,9 @@ bool Statement::step() {
         return true;
     if (rc == SQLITE_DONE)
         return false;
-    const QString message = fromUtf8(sqlite3_errmsg(m_db));
+    const Error error = engineError(m_db);
     sqlite3_reset(m_stmt);
-    throw Error(message);
+    throw error;
 }
 
 void Statement::reset() {

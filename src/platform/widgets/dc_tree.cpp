@@ -2,6 +2,7 @@
 
 #include "platform/widgets/node_delegate.h"
 
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScopedValueRollback>
@@ -15,6 +16,11 @@ DCTree::DCTree(QWidget* parent) : QTreeWidget(parent) {
     setSelectionMode(SingleSelection);
     setEditTriggers(EditKeyPressed | SelectedClicked);
     setItemDelegate(new NodeDelegate(this));
+    // A label longer than the tree widens the column and the tree scrolls
+    // sideways: a cut label can hide what tells two nodes apart.
+    setTextElideMode(Qt::ElideNone);
+    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     connect(this, &QTreeWidget::itemExpanded, this,
             [this](QTreeWidgetItem* item) { emit nodeExpanded(static_cast<TreeNode*>(item)); });
 }

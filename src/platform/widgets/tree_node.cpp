@@ -21,6 +21,13 @@ DCTree* TreeNode::tree() const {
     return static_cast<DCTree*>(treeWidget());
 }
 
+QVariant TreeNode::data(int column, int role) const {
+    const QVariant own = QTreeWidgetItem::data(column, role);
+    if (role == Qt::ToolTipRole && !own.isValid())
+        return QTreeWidgetItem::data(column, Qt::DisplayRole);
+    return own;
+}
+
 void TreeNode::setReadOnly(bool readOnly) {
     setFlags(readOnly ? flags() & ~Qt::ItemIsEditable : flags() | Qt::ItemIsEditable);
 }

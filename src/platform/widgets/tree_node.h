@@ -22,6 +22,9 @@ public:
 
     DCTree* tree() const;
 
+    // Without a tool tip of its own, the node shows its whole text on hover.
+    QVariant data(int column, int role) const override;
+
     using QTreeWidgetItem::setText;
     using QTreeWidgetItem::text;
     QString text() const { return QTreeWidgetItem::text(0); }
