@@ -101,7 +101,7 @@ EditingPanel::EditingPanel(core::Workspace& workspace, QWidget& window,
     BtnCorvelModify->setObjectName(QStringLiteral("BtnCorvelModify"));
     BtnCorvelModify->setAccessibleName(QStringLiteral("保存修改"));
     static_cast<QBoxLayout*>(panels.PanelEdit->layout())
-        ->addWidget(BtnCorvelModify, 0, Qt::AlignBottom);
+        ->addWidget(BtnCorvelModify, 0, Qt::AlignRight | Qt::AlignBottom);
     connect(BtnCorvelModify, &QPushButton::clicked, this,
             [this] { reportErrors(&m_window, [this] { BtnCorvelModifyClick(); }); });
 
