@@ -200,6 +200,17 @@ void TCnCalendar::setDateFontColor(const QColor& colour) {
     update();
 }
 
+QColor TCnCalendar::HeaderFontColor() const {
+    return m_headerFontColor.isValid() ? m_headerFontColor : palette().color(QPalette::WindowText);
+}
+
+void TCnCalendar::setHeaderFontColor(const QColor& colour) {
+    if (m_headerFontColor == colour)
+        return;
+    m_headerFontColor = colour;
+    update();
+}
+
 void TCnCalendar::setHeaderFont(const QFont& font) {
     m_headerFont = font;
     update();
@@ -259,7 +270,7 @@ void TCnCalendar::DrawCell(QPainter& canvas, int col, int row, const QRect& rect
 void TCnCalendar::drawHeaderCell(QPainter& canvas, int col, const QRect& rect) {
     canvas.fillRect(rect, m_fixedColor);
     canvas.setFont(m_headerFont);
-    canvas.setPen(palette().color(QPalette::WindowText));
+    canvas.setPen(HeaderFontColor());
     const QString name =
         canvas.fontMetrics().elidedText(CellDate(col, 0), Qt::ElideRight, rect.width());
     canvas.drawText(rect, Qt::AlignCenter | Qt::TextSingleLine, name);

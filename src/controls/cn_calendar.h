@@ -79,6 +79,9 @@ public:
     void setDateFontColor(const QColor& colour);
     QFont HeaderFont() const { return m_headerFont; }
     void setHeaderFont(const QFont& font);
+    // The weekday names' colour; the window-text colour until one is set.
+    QColor HeaderFontColor() const;
+    void setHeaderFontColor(const QColor& colour);
     QFont TextFont() const { return m_textFont; }
     void setTextFont(const QFont& font) { m_textFont = font; }
     QColor TextFontColor() const { return m_textFontColor; }
@@ -132,6 +135,7 @@ private:
     QColor m_colorTodayBG{220, 220, 220};
     QColor m_fixedColor{240, 240, 240};
     QFont m_headerFont;
+    QColor m_headerFontColor;
     QFont m_dateFont;
     QColor m_dateFontColor{Qt::red};
     QFont m_textFont;

@@ -1,5 +1,6 @@
 #include "core/form_main.h"
 
+#include "core/calendar_panel.h"
 #include "core/command_states.h"
 #include "core/content_views.h"
 #include "core/diary_article_commands.h"
@@ -51,6 +52,9 @@ TFormMain::TFormMain(const TLoginState& state, RecordHooksFactory records, QWidg
     m_sectionBarEvents =
         std::make_unique<SectionBarEvents>(m_workspace, *this, c, c, c, *m_contentViews,
                                            *m_viewDispatch, *m_diaryArticleCommands, m_handlers);
+    m_calendarPanel =
+        std::make_unique<CalendarPanel>(m_workspace, *this, c, c, c, c, *m_viewDispatch,
+                                        *m_statusLine, *m_diaryArticleCommands, m_recordHooks);
     m_tray = std::make_unique<MainTray>(m_workspace, *this, c, c);
     m_shellCommands = std::make_unique<ShellCommands>(*this, c);
     m_lifetime =

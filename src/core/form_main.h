@@ -11,6 +11,7 @@
 
 namespace core {
 
+class CalendarPanel;
 class CommandStates;
 class ContentViews;
 class DiaryArticleCommands;
@@ -82,6 +83,7 @@ private:
     std::unique_ptr<UserSettings> m_userSettings;
     std::unique_ptr<DiaryArticleCommands> m_diaryArticleCommands;
     std::unique_ptr<SectionBarEvents> m_sectionBarEvents;
+    std::unique_ptr<CalendarPanel> m_calendarPanel;
     std::unique_ptr<MainTray> m_tray;
     std::unique_ptr<ShellCommands> m_shellCommands;
     std::unique_ptr<MainFormLifetime> m_lifetime;

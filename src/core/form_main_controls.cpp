@@ -109,7 +109,7 @@ void TFormMain::CreateToolsBar(QWidget* parent) {
                               QStringLiteral("添加"), c.PanelToolsBar);
     c.BtnViewTree = toolButton(QStringLiteral("BtnViewTree"), QStringLiteral("☰"),
                                QStringLiteral("隐藏/显示导航栏"), c.PanelToolsBar);
-    c.LabelCalendar = new QLabel(c.PanelToolsBar);
+    c.LabelCalendar = new QLabel(QStringLiteral("岚舟日历"), c.PanelToolsBar);
     c.LabelCalendar->setObjectName(QStringLiteral("LabelCalendar"));
     c.BtnPreYear = toolButton(QStringLiteral("BtnPreYear"), QStringLiteral("«"),
                               QStringLiteral("上一年"), c.PanelToolsBar);
@@ -118,6 +118,8 @@ void TFormMain::CreateToolsBar(QWidget* parent) {
     c.BtnToday = new QToolButton(c.PanelToolsBar);
     c.BtnToday->setObjectName(QStringLiteral("BtnToday"));
     c.BtnToday->setAutoRaise(true);
+    c.BtnToday->setToolTip(QStringLiteral("今天日期"));
+    c.BtnToday->setAccessibleName(QStringLiteral("今天日期"));
     c.BtnToday->setFont(controls::cjkFont(QStringLiteral("微软雅黑"), 10));
     c.BtnNextMonth = toolButton(QStringLiteral("BtnNextMonth"), QStringLiteral("›"),
                                 QStringLiteral("下一月"), c.PanelToolsBar);
@@ -182,6 +184,20 @@ void TFormMain::CreateWorkArea(QWidget* parent) {
     calendarLayout->setContentsMargins(0, 0, 0, 0);
     c.CnCalendar = new controls::TCnCalendar(c.PanelCnCalendar);
     c.CnCalendar->setObjectName(QStringLiteral("CnCalendar"));
+    controls::TCnCalendar* calendar = c.CnCalendar;
+    calendar->setStartOfWeek(0);
+    calendar->setHeaderHeight(25);
+    calendar->setDateHeight(14);
+    calendar->setFixedColor(Qt::gray);
+    calendar->setColorDateBG(QColor(240, 240, 240));
+    calendar->setColorTodayBG(Qt::yellow);
+    calendar->setHeaderFont(controls::cjkFont(QStringLiteral("微软雅黑"), 9));
+    calendar->setHeaderFontColor(Qt::white);
+    calendar->setDateFont(controls::cjkFont(QStringLiteral("微软雅黑"), 9));
+    calendar->setDateFontColor(Qt::red);
+    calendar->setTextFont(controls::cjkFont(QStringLiteral("宋体"), 9));
+    calendar->setTextFontColor(Qt::blue);
+    calendar->setUseCurrentDate(false);
     calendarLayout->addWidget(c.CnCalendar);
     c.PanelWork->addWidget(c.PanelCnCalendar);
 
