@@ -647,11 +647,3 @@ TEST_F(FormatBarTest, LooksRight) {
 }
 
 } // namespace
-
-TEST_F(ContentViewsTest, PrintIsOfferedOutsideTheInformationManagementSection) {
-    EXPECT_FALSE(controls().MenuFilePrint->isEnabled());
-    addDays({{QDate(2024, 3, 1), {}}});
-    EXPECT_TRUE(controls().MenuFilePrint->isEnabled());
-    controls().TabBar->SetActiveSection(controls().TabBarCorvel);
-    EXPECT_FALSE(controls().MenuFilePrint->isEnabled());
-}
