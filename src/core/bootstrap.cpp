@@ -1,26 +1,13 @@
 #include "core/bootstrap.h"
 
+#include "core/account_password.h"
 #include "core/database_settings.h"
 #include "core/schema.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
-#include "platform/db/sql_text.h"
 #include "platform/password_hash.h"
 
 namespace core {
-
-using platform::db::sqlText;
-
-namespace {
-
-// The name alone selects the candidate accounts; the password is checked
-// against each stored hash, never pasted into the statement.
-QString loginQuery(const QString& userName) {
-    return QStringLiteral("Select * From my_Friend Where name=") + sqlText(userName) +
-           QStringLiteral(" And class<>'G'");
-}
-
-} // namespace
 
 bool OpenDatabaseAndLogin(const QString& connectionString, const QString& userName,
                           const QString& password, QString& role) {
@@ -39,21 +26,11 @@ bool OpenDatabaseAndLogin(const QString& connectionString, const QString& userNa
     }
 
     platform::db::Query query(connection);
-    query.setSql(loginQuery(userName));
-    query.open();
-    bool matched = false;
-    for (query.first(); !query.eof(); query.next()) {
-        const QString stored = query.field(QStringLiteral("pswd")).asString();
-        if (!platform::passwordMatches(stored, password))
-            continue;
-        matched = true;
+    const bool matched = LocateAccount(query, userName, password);
+    if (matched) {
         role = query.field(QStringLiteral("Class")).asString();
-        if (!platform::isPasswordHash(stored)) {
-            query.edit();
-            query.field(QStringLiteral("pswd")).setString(platform::hashPassword(password));
-            query.post();
-        }
-        break;
+        if (!platform::isPasswordHash(query.field(QStringLiteral("pswd")).asString()))
+            StorePasswordHash(query, password);
     }
     query.close();
     if (!matched)

@@ -79,14 +79,6 @@ ContentViews::ContentViews(Workspace& workspace, QWidget& window, const MainMenu
         QObject::connect(
             tree, &platform::widgets::DCTree::nodeChanging, &window,
             [this, tree](TreeNode* node, bool* allow) { TreeChanging(tree, node, *allow); });
-
-    // The grid printer of the information-management section is not there
-    // yet: printing is offered in the diary and document sections only.
-    QAction* print = menu.MenuFilePrint;
-    QObject::connect(print, &QAction::triggered, &window, [this] { MenuFilePrintClick(); });
-    QObject::connect(navigator.TabBar, &controls::TQelTabBar::OnChange, &window, [this, print] {
-        print->setEnabled(m_navigator.TabBar->ActiveSection() != m_navigator.TabBarCorvel);
-    });
 }
 
 void ContentViews::BindEditorItems(const ContextMenuControls& popup) {
@@ -107,11 +99,6 @@ void ContentViews::BindEditorItems(const ContextMenuControls& popup) {
     QMenu* insert = popup.item(PopupItem::Insert)->menu();
     insert->addAction(m_actions->action(RichEditActions::InsertPicture));
     insert->addAction(m_actions->action(RichEditActions::InsertTable));
-}
-
-void ContentViews::MenuFilePrintClick() {
-    if (m_navigator.TabBar->ActiveSection() != m_navigator.TabBarCorvel)
-        PrintContent();
 }
 
 ContentViews::~ContentViews() = default;

@@ -70,7 +70,6 @@ public:
     // The same on the default printer (File, print outside the
     // information-management section).
     void PrintContent();
-    void MenuFilePrintClick();
 
     // True while the editor shows a body that could not be read.
     bool bodyUnreadable() const { return m_unreadable; }

@@ -4,14 +4,13 @@
 #include "core/database_settings.h"
 #include "core/error_report.h"
 #include "core/open_main_form.h"
+#include "core/product_banner.h"
 #include "core/product_texts.h"
 #include "platform/app_paths.h"
 #include "platform/db/connection_string.h"
 #include "platform/ui/dialogs.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
-#include <QDateTime>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -38,32 +37,6 @@ platform::NeoFormDesign loginDesign() {
     return design;
 }
 
-// The build label: the product name and the time the program file was written.
-QString buildText() {
-    const QDateTime written = QFileInfo(QCoreApplication::applicationFilePath()).lastModified();
-    return kApplicationTitle + QLatin1Char(' ') +
-           written.toString(QStringLiteral("yyyy-MM-dd hh:mm"));
-}
-
-QWidget* banner(QWidget* parent, QLabel* build) {
-    auto* box = new QWidget(parent);
-    box->setObjectName(QStringLiteral("banner"));
-    box->setFixedHeight(74);
-    box->setStyleSheet(QStringLiteral(
-        "#banner { background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #1f4f86, "
-        "stop:1 #3fa7c9); } QLabel { color: white; background: transparent; }"));
-    auto* title = new QLabel(kApplicationTitle, box);
-    QFont big = title->font();
-    big.setPointSize(20);
-    big.setBold(true);
-    title->setFont(big);
-    auto* layout = new QVBoxLayout(box);
-    layout->setContentsMargins(18, 8, 12, 6);
-    layout->addWidget(title);
-    layout->addWidget(build, 0, Qt::AlignRight | Qt::AlignBottom);
-    return box;
-}
-
 } // namespace
 
 TFormLogin::TFormLogin(const QStringList& arguments, RecordHooksFactory records, QWidget* parent)
@@ -84,7 +57,7 @@ void TFormLogin::buildControls() {
         "QLineEdit { lineedit-password-character: 42; }"
         "QPushButton { border: 1px solid #6f8fb3; background: #f3f7fb; padding: 4px 16px; }"
         "QPushButton:hover { background: #dceaf7; }"));
-    LblBuild = new QLabel(buildText(), PanelBkGnd);
+    LblBuild = new QLabel(kApplicationTitle + QLatin1Char(' ') + programBuildTime(), PanelBkGnd);
 
     CmbBoxFileName = new QComboBox(PanelBkGnd);
     CmbBoxFileName->setEditable(false);
@@ -131,7 +104,7 @@ void TFormLogin::buildControls() {
 
     auto* layout = new QVBoxLayout(PanelBkGnd);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(banner(PanelBkGnd, LblBuild));
+    layout->addWidget(productBanner(PanelBkGnd, LblBuild));
     auto* body = new QVBoxLayout;
     body->setContentsMargins(20, 14, 20, 12);
     body->addLayout(fields);

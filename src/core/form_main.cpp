@@ -7,6 +7,8 @@
 #include "core/error_report.h"
 #include "core/main_form_lifetime.h"
 #include "core/main_tray.h"
+#include "core/password_change.h"
+#include "core/print_command.h"
 #include "core/product_texts.h"
 #include "core/section_bar_events.h"
 #include "core/shell_commands.h"
@@ -57,6 +59,8 @@ TFormMain::TFormMain(const TLoginState& state, RecordHooksFactory records, QWidg
                                         *m_statusLine, *m_diaryArticleCommands, m_recordHooks);
     m_tray = std::make_unique<MainTray>(m_workspace, *this, c, c);
     m_shellCommands = std::make_unique<ShellCommands>(*this, c);
+    m_passwordChange = std::make_unique<PasswordChange>(m_workspace, *this, c, *m_shellCommands);
+    m_printCommand = std::make_unique<PrintCommand>(*this, c, c, *m_viewDispatch, *m_contentViews);
     m_lifetime =
         std::make_unique<MainFormLifetime>(m_workspace, *this, c, *m_treeLoading, *m_contentViews,
                                            *m_userSettings, m_handlers, m_recordHooks);

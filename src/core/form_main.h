@@ -17,6 +17,8 @@ class ContentViews;
 class DiaryArticleCommands;
 class MainFormLifetime;
 class MainTray;
+class PasswordChange;
+class PrintCommand;
 class SectionBarEvents;
 class ShellCommands;
 class StatusLine;
@@ -44,6 +46,8 @@ public:
     SectionBarEvents& sectionBarEvents() { return *m_sectionBarEvents; }
     MainTray& tray() { return *m_tray; }
     ShellCommands& shellCommands() { return *m_shellCommands; }
+    PasswordChange& passwordChange() { return *m_passwordChange; }
+    PrintCommand& printCommand() { return *m_printCommand; }
     ContentViews& contentViews() { return *m_contentViews; }
     CommandStates& commandStates() { return *m_commandStates; }
     DiaryArticleCommands& diaryArticleCommands() { return *m_diaryArticleCommands; }
@@ -86,6 +90,8 @@ private:
     std::unique_ptr<CalendarPanel> m_calendarPanel;
     std::unique_ptr<MainTray> m_tray;
     std::unique_ptr<ShellCommands> m_shellCommands;
+    std::unique_ptr<PasswordChange> m_passwordChange;
+    std::unique_ptr<PrintCommand> m_printCommand;
     std::unique_ptr<MainFormLifetime> m_lifetime;
     std::unique_ptr<RecordHooks> m_records;
 };

@@ -65,7 +65,7 @@ void TFormMain::CreateMainMenu() {
                 QStringLiteral("导入日记备注..."));
     c.MenuFile->addSeparator();
     c.MenuFilePrint =
-        pending(c.MenuFile, QStringLiteral("MenuFilePrint"), QStringLiteral("打印输出..."));
+        item(c.MenuFile, QStringLiteral("MenuFilePrint"), QStringLiteral("打印输出..."));
     c.MenuFile->addSeparator();
     c.MenuFileExit =
         item(c.MenuFile, QStringLiteral("MenuFileExit"), QStringLiteral("关闭岚舟随记"));
@@ -94,8 +94,8 @@ void TFormMain::CreateMainMenu() {
     c.MenuToolsSearch = pending(c.MenuTools, QStringLiteral("MenuToolsSearch"),
                                 QStringLiteral("从当前节点开始查找..."));
     c.MenuTools->addSeparator();
-    c.MenuToolsChangePassword = pending(c.MenuTools, QStringLiteral("MenuToolsChangePassword"),
-                                        QStringLiteral("修改登录密码..."));
+    c.MenuToolsChangePassword = item(c.MenuTools, QStringLiteral("MenuToolsChangePassword"),
+                                     QStringLiteral("修改登录密码..."));
     c.MenuTools->addSeparator();
     c.MenuToolsDesktop =
         item(c.MenuTools, QStringLiteral("MenuToolsDesktop"), QStringLiteral("桌面快捷方式"));
@@ -134,7 +134,7 @@ void TFormMain::CreateMainMenu() {
         item(c.MenuHelp, QStringLiteral("MenuHelpHomePage"), QStringLiteral("访问作者的技术主页"));
     c.MenuHelp->addSeparator();
     c.MenuHelpAbout =
-        pending(c.MenuHelp, QStringLiteral("MenuHelpAbout"), QStringLiteral("关于岚舟随记..."));
+        item(c.MenuHelp, QStringLiteral("MenuHelpAbout"), QStringLiteral("关于岚舟随记..."));
 
     c.MainMenuBar->SetMenu(c.MainMenu);
 }

@@ -2,6 +2,7 @@
 
 #include "core/action_binding.h"
 #include "core/error_report.h"
+#include "core/form_abot.h"
 #include "core/main_controls.h"
 #include "core/product_texts.h"
 #include "platform/app_paths.h"
@@ -28,6 +29,7 @@ ShellCommands::ShellCommands(QWidget& window, const MainMenuControls& menu) : m_
     bindAction(menu.MenuHelpContent, &window, this, &ShellCommands::MenuHelpContentClick);
     bindAction(menu.MenuHelpEmailto, &window, this, &ShellCommands::MenuHelpEmailtoClick);
     bindAction(menu.MenuHelpHomePage, &window, this, &ShellCommands::MenuHelpHomePageClick);
+    bindAction(menu.MenuHelpAbout, &window, this, &ShellCommands::MenuHelpAboutClick);
 }
 
 void ShellCommands::MenuToolsDesktopClick() {
@@ -53,6 +55,10 @@ void ShellCommands::MenuHelpEmailtoClick() {
 
 void ShellCommands::MenuHelpHomePageClick() {
     platform::Shell::open(QUrl(kMakerHomePage));
+}
+
+void ShellCommands::MenuHelpAboutClick() {
+    ShowAboutDialog(*this);
 }
 
 } // namespace core

@@ -6,8 +6,9 @@ namespace core {
 
 struct MainMenuControls;
 
-// The main window's commands that hand work to the desktop: the desktop
-// launcher, the help file, mail to the maker and the maker's home page.
+// The main window's commands that hand work to the desktop (the desktop
+// launcher, the help file, mail to the maker and the maker's home page) and
+// the about box, whose links run the last two.
 class ShellCommands {
 public:
     ShellCommands(QWidget& window, const MainMenuControls& menu);
@@ -16,6 +17,7 @@ public:
     void MenuHelpContentClick();
     void MenuHelpEmailtoClick();
     void MenuHelpHomePageClick();
+    void MenuHelpAboutClick();
 
 private:
     QWidget& m_window;

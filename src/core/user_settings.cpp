@@ -3,11 +3,11 @@
 #include "controls/qel_tab_bar.h"
 #include "controls/qel_tab_section.h"
 #include "core/main_controls.h"
+#include "core/registry_strings.h"
 #include "core/view_commands.h"
 #include "core/workspace.h"
 #include "platform/app_paths.h"
 #include "platform/ini_file.h"
-#include "platform/registry.h"
 
 #include <QAction>
 
@@ -106,13 +106,13 @@ void UserSettings::Write() {
 }
 
 void UserSettings::ReadMinLock() {
-    m_menu.MenuToolsMinLock->setChecked(
-        platform::Registry::read(kMinLockKey, kMinLock).toString() == QLatin1String("yes"));
+    m_menu.MenuToolsMinLock->setChecked(ReadRegistryString(kMinLockKey, kMinLock) ==
+                                        QLatin1String("yes"));
 }
 
 void UserSettings::WriteMinLock(bool locked) {
-    platform::Registry::write(kMinLockKey, kMinLock,
-                              locked ? QStringLiteral("yes") : QStringLiteral("no"));
+    WriteRegistryString(kMinLockKey, kMinLock,
+                        locked ? QStringLiteral("yes") : QStringLiteral("no"));
 }
 
 QColor UserSettings::defaultColour(WindowColour which) {

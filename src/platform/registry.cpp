@@ -24,16 +24,20 @@ QString Registry::file() {
     return g_file;
 }
 
-void Registry::setFile(const QString& path) { g_file = path; }
+void Registry::setFile(const QString& path) {
+    g_file = path;
+}
 
 QVariant Registry::read(const QString& key, const QString& name, const QVariant& def) {
     QSettings settings(file(), QSettings::IniFormat);
     return settings.value(settingsKey(key, name), def);
 }
 
-void Registry::write(const QString& key, const QString& name, const QVariant& value) {
+bool Registry::write(const QString& key, const QString& name, const QVariant& value) {
     QSettings settings(file(), QSettings::IniFormat);
     settings.setValue(settingsKey(key, name), value);
+    settings.sync();
+    return settings.status() == QSettings::NoError;
 }
 
 bool Registry::valueExists(const QString& key, const QString& name) {

@@ -11,7 +11,8 @@ namespace platform {
 class Registry {
 public:
     static QVariant read(const QString& key, const QString& name, const QVariant& def = {});
-    static void write(const QString& key, const QString& name, const QVariant& value);
+    // False when the settings file could not be written.
+    static bool write(const QString& key, const QString& name, const QVariant& value);
     static bool valueExists(const QString& key, const QString& name);
     static int readInteger(const QString& key, const QString& name, int def = 0) {
         return read(key, name, def).toInt();

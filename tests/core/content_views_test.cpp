@@ -664,14 +664,6 @@ TEST_F(FormatBarTest, LooksRight) {
 
 } // namespace
 
-TEST_F(ContentViewsTest, PrintIsOfferedOutsideTheInformationManagementSection) {
-    EXPECT_FALSE(controls().MenuFilePrint->isEnabled());
-    addDays({{QDate(2024, 3, 1), {}}});
-    EXPECT_TRUE(controls().MenuFilePrint->isEnabled());
-    controls().TabBar->SetActiveSection(controls().TabBarCorvel);
-    EXPECT_FALSE(controls().MenuFilePrint->isEnabled());
-}
-
 TEST_F(ContentViewsTest, PrintingWithoutAPrinterSaysSo) {
     if (!QPrinterInfo::availablePrinters().isEmpty())
         GTEST_SKIP() << "a printer is installed here: the command would print";

@@ -1,7 +1,7 @@
 #include "controls/menu_bar.h"
-#include "platform/shell.h"
 #include "platform/widgets/dc_tree.h"
 #include "support/main_window_fixture.h"
+#include "support/opened_urls.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -16,18 +16,6 @@ namespace {
 
 class MainMenuTest : public MainWindowFixture {
 protected:
-    void SetUp() override {
-        MainWindowFixture::SetUp();
-        platform::Shell::setOpener([this](const QUrl& url) {
-            opened << url;
-            return true;
-        });
-    }
-    void TearDown() override {
-        platform::Shell::setOpener(nullptr);
-        MainWindowFixture::TearDown();
-    }
-
     // The items of a menu, "-" for a separator; a check mark as "[x]" or "[ ]",
     // a disabled item in parentheses.
     static QStringList items(QMenu* menu) {
@@ -48,7 +36,7 @@ protected:
         return out;
     }
 
-    QList<QUrl> opened;
+    OpenedUrls opened;
 };
 
 TEST_F(MainMenuTest, TheMenuBarShowsTheFiveMenusInOrder) {
@@ -79,21 +67,21 @@ INSTANTIATE_TEST_SUITE_P(
         MenuCase{"MenuFile",
                  {"(导出表格中的数据到Excel文件...)", "(导入Excel文件数据到信息管理...)", "-",
                   "(导入电子日记...)", "(导出电子日记...)", "(导入文档资料...)",
-                  "(导出文档资料...)", "(导入日记备注...)", "-", "(打印输出...)", "-",
+                  "(导出文档资料...)", "(导入日记备注...)", "-", "打印输出...", "-",
                   "关闭岚舟随记"}},
         MenuCase{"MenuView",
                  {"[x] 常用工具面板", "[x] 格式工具面板", "[x] 状态信息面板", "[x] 功能导航面板",
                   "-", "[x] 信息管理", "[ ] 电子日记", "[ ] 文档资料"}},
         // The window opens on the plan calendar, where there is no text to search.
         MenuCase{"MenuTools",
-                 {"(从当前节点开始查找...)", "-", "(修改登录密码...)", "-", "桌面快捷方式"}},
+                 {"(从当前节点开始查找...)", "-", "修改登录密码...", "-", "桌面快捷方式"}},
         MenuCase{"MenuSetting",
                  {"状态条字体颜色...", "状态条背景颜色...", "编辑面板背景颜色...",
                   "窗口标题字体颜色...", "-", "[ ] 最小化锁定", "[x] 退出时提示",
                   "[ ] 工具条在底部", "[x] 目录自动展开", "[x] 开启按钮音效"}},
         MenuCase{"MenuHelp",
                  {"帮助目录及许可协议", "-", "给作者发送电子邮件", "访问作者的技术主页", "-",
-                  "(关于岚舟随记...)"}}),
+                  "关于岚舟随记..."}}),
     [](const ::testing::TestParamInfo<MenuCase>& info) { return std::string(info.param.name); });
 
 TEST_F(MainMenuTest, TheSectionItemsAreOneRadioGroup) {

@@ -1,0 +1,15 @@
+#include "core/registry_strings.h"
+
+#include "platform/registry.h"
+
+namespace core {
+
+QString ReadRegistryString(const QString& key, const QString& name) {
+    return platform::Registry::read(key, name).toString();
+}
+
+bool WriteRegistryString(const QString& key, const QString& name, const QString& text) {
+    return platform::Registry::write(key, name, text);
+}
+
+} // namespace core
