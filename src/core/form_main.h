@@ -11,6 +11,7 @@
 
 namespace core {
 
+class BatchExchange;
 class CommandStates;
 class ContentViews;
 class DiaryArticleCommands;
@@ -44,6 +45,7 @@ public:
     ContentViews& contentViews() { return *m_contentViews; }
     CommandStates& commandStates() { return *m_commandStates; }
     DiaryArticleCommands& diaryArticleCommands() { return *m_diaryArticleCommands; }
+    BatchExchange& batchExchange() { return *m_batchExchange; }
     RecordHooks& records() { return *m_records; }
 
     void MenuFileExitClick();
@@ -78,6 +80,7 @@ private:
     std::unique_ptr<ViewCommands> m_viewCommands;
     std::unique_ptr<UserSettings> m_userSettings;
     std::unique_ptr<DiaryArticleCommands> m_diaryArticleCommands;
+    std::unique_ptr<BatchExchange> m_batchExchange;
     std::unique_ptr<SectionBarEvents> m_sectionBarEvents;
     std::unique_ptr<MainTray> m_tray;
     std::unique_ptr<ShellCommands> m_shellCommands;
