@@ -76,6 +76,8 @@ const QString kInsertArticle =
 constexpr int kSunny = 6;
 // How many failed files a result line names.
 constexpr int kNamedFailures = 10;
+// Milliseconds between repaints while a batch runs.
+constexpr qint64 kRepaintInterval = 100;
 
 // Why one file of a batch could not be taken, for the user.
 struct FileFailure {
@@ -119,8 +121,8 @@ QString fileNameOf(const QString& path) {
     return QFileInfo(path).fileName();
 }
 
-TreeNode* addNode(DCTree& tree, TreeNode* parent, const QString& text,
-                  const QString& key, int kind) {
+TreeNode* addNode(DCTree& tree, TreeNode* parent, const QString& text, const QString& key,
+                  int kind) {
     TreeNode* node = tree.addChild(parent, text, key);
     node->setImageIndex(kind);
     node->setSelectedIndex(kind);
@@ -184,11 +186,15 @@ void BatchExchange::SetStatus(const QString& text) {
 }
 
 // The window repaints between files, but takes no input until the
-// command is done.
+// command is done. Repainting after every file would cost more than the
+// file itself, so it happens a few times a second.
 void BatchExchange::Progress(const QString& text, int done, int total) {
     SetStatus(
         QStringLiteral("%1（%2/%3）").arg(text, QString::number(done), QString::number(total)));
+    if (done > 0 && m_repainted.elapsed() < kRepaintInterval)
+        return;
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    m_repainted.start();
 }
 
 void BatchExchange::MenuFileBatchInputDiaryClick() {
@@ -248,6 +254,7 @@ BatchExchange::Entry BatchExchange::OpenDay(const QDate& date) {
 void BatchExchange::ImportEntry(DCTree& tree, const QString& path,
                                 const std::function<Entry()>& open) {
     platform::richtext::RichViewEdit* editor = m_document.RichViewEdit;
+    const NodeRef before(tree.selectedNode());
     Entry entry;
     try {
         platform::db::Transaction transaction(m_workspace.ADOConnection);
@@ -265,22 +272,25 @@ void BatchExchange::ImportEntry(DCTree& tree, const QString& path,
         m_contentViews.StoreContent();
         transaction.commit();
     } catch (...) {
-        DiscardEntry(tree, entry);
+        DiscardEntry(tree, entry, before);
         throw;
     }
 }
 
-// After the rollback: the nodes added for the entry go, or the entry is
-// shown again as it is stored.
-void BatchExchange::DiscardEntry(DCTree& tree, const Entry& entry) {
-    const bool shown = !entry.node.isNull() && tree.selectedNode() == entry.node.get();
-    if (!entry.added.isNull()) {
-        if (shown)
-            m_document.RichViewEdit->clearBody();
+// After the rollback: the nodes added for the entry go and the selection
+// returns to the node it was on, shown as it is stored.
+void BatchExchange::DiscardEntry(DCTree& tree, const Entry& entry, const NodeRef& before) {
+    // What the editor holds of the file must never be stored.
+    if (!entry.node.isNull() && tree.selectedNode() == entry.node.get())
+        m_document.RichViewEdit->clearBody();
+    if (!entry.added.isNull())
         tree.removeNode(entry.added);
-    } else if (shown) {
-        m_contentViews.ShowContentView(&tree, entry.node);
-    }
+    if (before.isNull())
+        return;
+    if (tree.selectedNode() != before.get())
+        tree.setSelectedNode(before);
+    else if (before.get() == entry.node.get())
+        m_contentViews.ShowContentView(&tree, before);
 }
 
 void BatchExchange::MenuFileBatchInputDiaryNoteClick() {

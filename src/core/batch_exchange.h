@@ -3,6 +3,7 @@
 #include "core/command_rules.h"
 
 #include <QDate>
+#include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
 
@@ -16,6 +17,7 @@ class RichViewEdit;
 }
 namespace platform::widgets {
 class DCTree;
+class NodeRef;
 class TreeNode;
 } // namespace platform::widgets
 
@@ -74,7 +76,7 @@ private:
     // transaction; throws the cause of a failure, after taking back
     // everything the file changed.
     void ImportEntry(DCTree& tree, const QString& path, const std::function<Entry()>& open);
-    void DiscardEntry(DCTree& tree, const Entry& entry);
+    void DiscardEntry(DCTree& tree, const Entry& entry, const platform::widgets::NodeRef& before);
     // The file as a stored body, read by an editor of its own.
     QByteArray BodyOfFile(const QString& path);
 
@@ -97,6 +99,7 @@ private:
     ContentViews& m_contentViews;
     CommandStates& m_commandStates;
     std::unique_ptr<platform::richtext::RichViewEdit> m_fileReader;
+    QElapsedTimer m_repainted;
 };
 
 } // namespace core

@@ -45,7 +45,6 @@ public:
     ContentViews& contentViews() { return *m_contentViews; }
     CommandStates& commandStates() { return *m_commandStates; }
     DiaryArticleCommands& diaryArticleCommands() { return *m_diaryArticleCommands; }
-    BatchExchange& batchExchange() { return *m_batchExchange; }
     RecordHooks& records() { return *m_records; }
 
     void MenuFileExitClick();

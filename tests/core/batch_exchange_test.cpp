@@ -348,10 +348,11 @@ TEST_F(BatchExchangeTest, AFileThatCannotBeReadLeavesNoRowNoNodeAndIsReportedWit
     addDay(kJan10, nativeBody("一月十日"));
     showDiary();
     importDays({in("2024-07-01.rtf", kNotText), in("2031-01-01.txt", kNotText),
-                in("2024-01-10.txt", kNotText), inText("2024-07-02.txt", "七月二日")});
+                in("2024-01-10.txt", kNotText), inText("2024-07-02.txt", "七月二日"),
+                in("2024-09-09.txt", kNotText)});
 
     const QStringList shown = messages();
-    ASSERT_EQ(shown.size(), 3);
+    ASSERT_EQ(shown.size(), 4);
     EXPECT_TRUE(shown[0].startsWith("文件【2024-07-01.rtf】导入失败：无法读取文件"))
         << shown[0].toStdString();
     EXPECT_TRUE(shown[2].startsWith("文件【2024-01-10.txt】导入失败："));
@@ -363,11 +364,12 @@ TEST_F(BatchExchangeTest, AFileThatCannotBeReadLeavesNoRowNoNodeAndIsReportedWit
     EXPECT_FALSE(day(QDate(2024, 7, 1)));
     EXPECT_FALSE(node(diary(), "2031"));
     EXPECT_EQ(childTexts(node(diary(), "2024")), QStringList({"01月", "07月"}));
+    // The selection is back on the last entry that came in.
     EXPECT_EQ(childTexts(day(QDate(2024, 7, 2))->parentNode()), QStringList({"02日 TUR"}));
     EXPECT_EQ(diary().selectedNode(), day(QDate(2024, 7, 2)));
     EXPECT_EQ(editor().toPlainText(), "七月二日");
-    EXPECT_EQ(status(), " 共有1篇日记导入到岚舟随记的电子日记。另有3篇日记导入失败："
-                        "2024-07-01.rtf、2031-01-01.txt、2024-01-10.txt");
+    EXPECT_EQ(status(), " 共有1篇日记导入到岚舟随记的电子日记。另有4篇日记导入失败："
+                        "2024-07-01.rtf、2031-01-01.txt、2024-01-10.txt、2024-09-09.txt");
 }
 
 struct StoreFailureCase {
