@@ -1,5 +1,6 @@
 #include "platform/sheets/workbook_reader.h"
 #include "platform/sheets/workbook_writer.h"
+#include "ratio_reporter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -153,23 +154,6 @@ BENCHMARK(sheetsWriteOurs)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(sheetsWriteLibxlsxwriter)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(sheetsReadOurs)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(sheetsReadBare)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-// Keeps each run's time so the ratios to the floors can be printed.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
-void printRatio(const RatioReporter& r, const char* what, const char* ours, const char* floor) {
-    const auto a = r.times.find(ours), b = r.times.find(floor);
-    if (a != r.times.end() && b != r.times.end() && b->second > 0)
-        std::printf("%s: ours / floor = %.2f\n", what, a->second / b->second);
-}
 
 } // namespace
 

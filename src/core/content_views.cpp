@@ -124,6 +124,11 @@ bool ContentViews::SaveContent() {
     return reportErrors(&m_window, [this] { StoreBody(); });
 }
 
+void ContentViews::StoreContent() {
+    if (HasPendingSaveTarget())
+        StoreBody();
+}
+
 void ContentViews::StoreBody() {
     platform::db::Query& content = m_workspace.rsContent;
     if (content.state() == platform::db::Query::State::Browse)

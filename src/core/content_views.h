@@ -50,6 +50,9 @@ public:
     // the editor holds a change. An engine failure is reported to the user
     // and false returned; the editor then still holds its change.
     bool SaveContent();
+    // The same for callers that report failures themselves: an engine
+    // failure is thrown.
+    void StoreContent();
     // Loads "Content" of the row in rsContent into the editor. A body that
     // cannot be read is reported and shown read-only, so it is never saved
     // over.

@@ -1,5 +1,6 @@
 #include "core/form_main.h"
 
+#include "core/batch_exchange.h"
 #include "core/calendar_panel.h"
 #include "core/command_states.h"
 #include "core/content_views.h"
@@ -51,6 +52,8 @@ TFormMain::TFormMain(const TLoginState& state, RecordHooksFactory records, QWidg
     m_userSettings = std::make_unique<UserSettings>(m_workspace, c, c, *m_viewCommands);
     m_diaryArticleCommands =
         std::make_unique<DiaryArticleCommands>(m_workspace, c, c, *m_treeLoading, *m_contentViews);
+    m_batchExchange = std::make_unique<BatchExchange>(
+        m_workspace, *this, c, c, c, c, *m_treeLoading, *m_contentViews, *m_commandStates);
     m_sectionBarEvents =
         std::make_unique<SectionBarEvents>(m_workspace, *this, c, c, c, *m_contentViews,
                                            *m_viewDispatch, *m_diaryArticleCommands, m_handlers);

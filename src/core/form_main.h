@@ -11,6 +11,7 @@
 
 namespace core {
 
+class BatchExchange;
 class CalendarPanel;
 class CommandStates;
 class ContentViews;
@@ -86,6 +87,7 @@ private:
     std::unique_ptr<ViewCommands> m_viewCommands;
     std::unique_ptr<UserSettings> m_userSettings;
     std::unique_ptr<DiaryArticleCommands> m_diaryArticleCommands;
+    std::unique_ptr<BatchExchange> m_batchExchange;
     std::unique_ptr<SectionBarEvents> m_sectionBarEvents;
     std::unique_ptr<CalendarPanel> m_calendarPanel;
     std::unique_ptr<MainTray> m_tray;

@@ -52,17 +52,16 @@ void TFormMain::CreateMainMenu() {
     c.MenuFileBatchInputCorvel = pending(c.MenuFile, QStringLiteral("MenuFileBatchInputCorvel"),
                                          QStringLiteral("导入Excel文件数据到信息管理..."));
     c.MenuFile->addSeparator();
-    c.MenuFileBatchInputDiary = pending(c.MenuFile, QStringLiteral("MenuFileBatchInputDiary"),
-                                        QStringLiteral("导入电子日记..."));
-    c.MenuFileBatchOutputDiary = pending(c.MenuFile, QStringLiteral("MenuFileBatchOutputDiary"),
-                                         QStringLiteral("导出电子日记..."));
-    c.MenuFileBatchInputArticle = pending(c.MenuFile, QStringLiteral("MenuFileBatchInputArticle"),
-                                          QStringLiteral("导入文档资料..."));
-    c.MenuFileBatchOutputArticle = pending(c.MenuFile, QStringLiteral("MenuFileBatchOutputArticle"),
-                                           QStringLiteral("导出文档资料..."));
-    c.MenuFileBatchInputDiaryNote =
-        pending(c.MenuFile, QStringLiteral("MenuFileBatchInputDiaryNote"),
-                QStringLiteral("导入日记备注..."));
+    c.MenuFileBatchInputDiary = item(c.MenuFile, QStringLiteral("MenuFileBatchInputDiary"),
+                                     QStringLiteral("导入电子日记..."));
+    c.MenuFileBatchOutputDiary = item(c.MenuFile, QStringLiteral("MenuFileBatchOutputDiary"),
+                                      QStringLiteral("导出电子日记..."));
+    c.MenuFileBatchInputArticle = item(c.MenuFile, QStringLiteral("MenuFileBatchInputArticle"),
+                                       QStringLiteral("导入文档资料..."));
+    c.MenuFileBatchOutputArticle = item(c.MenuFile, QStringLiteral("MenuFileBatchOutputArticle"),
+                                        QStringLiteral("导出文档资料..."));
+    c.MenuFileBatchInputDiaryNote = item(c.MenuFile, QStringLiteral("MenuFileBatchInputDiaryNote"),
+                                         QStringLiteral("导入日记备注..."));
     c.MenuFile->addSeparator();
     c.MenuFilePrint =
         item(c.MenuFile, QStringLiteral("MenuFilePrint"), QStringLiteral("打印输出..."));

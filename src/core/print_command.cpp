@@ -4,7 +4,6 @@
 #include "controls/qel_tab_bar.h"
 #include "core/action_binding.h"
 #include "core/content_views.h"
-#include "core/error_report.h"
 #include "core/main_controls.h"
 #include "core/view_dispatch.h"
 #include "platform/widgets/dc_tree.h"
@@ -49,7 +48,7 @@ void PrintCommand::MenuFilePrintClick() {
         m_contentViews.PrintContent();
         return;
     }
-    reportErrors(&m_window, [this] { PrintRecordGrid(); });
+    PrintRecordGrid();
 }
 
 void PrintCommand::PrintRecordGrid() {

@@ -4,10 +4,32 @@
 
 namespace core {
 
-QString newRecordId() { return QUuid::createUuid().toString(QUuid::WithBraces).toUpper(); }
+QString newRecordId() {
+    return QUuid::createUuid().toString(QUuid::WithBraces).toUpper();
+}
+
+namespace {
+
+QString timeStamp(const QDateTime& when) {
+    return when.toString(QStringLiteral("yyyy-MM-dd HH-mm-ss"));
+}
+
+QString batchPlace(int position) {
+    return QStringLiteral("-%1").arg(position, 4, 10, QLatin1Char('0'));
+}
+
+} // namespace
 
 QString userTimeId(const QString& user, const QDateTime& when) {
-    return user + QLatin1Char('-') + when.toString(QStringLiteral("yyyy-MM-dd HH-mm-ss"));
+    return user + QLatin1Char('-') + timeStamp(when);
+}
+
+QString importedNoteId(const QDateTime& when, int position) {
+    return timeStamp(when) + batchPlace(position);
+}
+
+QString importedArticleId(const QString& user, const QDateTime& when, int position) {
+    return userTimeId(user, when) + batchPlace(position);
 }
 
 } // namespace core

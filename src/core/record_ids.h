@@ -10,5 +10,11 @@ QString newRecordId();
 // The user name, "-" and the time formatted "yyyy-mm-dd HH-MM-SS": documents
 // and diary notes made in the trees.
 QString userTimeId(const QString& user, const QDateTime& when);
+// The time, "-" and the file's 0-based place in the batch as four digits:
+// diary notes imported from files.
+QString importedNoteId(const QDateTime& when, int position);
+// The user name, "-", the time, "-" and the place in the batch: documents
+// imported from files.
+QString importedArticleId(const QString& user, const QDateTime& when, int position);
 
 } // namespace core

@@ -310,10 +310,14 @@ TreeLoading::TreeNode* TreeLoading::findChild(DCTree& tree, TreeNode* parent,
     return nullptr;
 }
 
-bool TreeLoading::LocateDiaryNode(const QDate& date) {
+TreeLoading::TreeNode* TreeLoading::FindDiaryNode(const QDate& date) const {
     TreeNode* year = findChild(m_treeDiary, nullptr, QString::number(date.year()));
     TreeNode* month = year ? findChild(m_treeDiary, year, QString::number(date.month())) : nullptr;
-    TreeNode* day = month ? findChild(m_treeDiary, month, platform::shortDate(date)) : nullptr;
+    return month ? findChild(m_treeDiary, month, platform::shortDate(date)) : nullptr;
+}
+
+bool TreeLoading::LocateDiaryNode(const QDate& date) {
+    TreeNode* day = FindDiaryNode(date);
     if (!day)
         return false;
     m_treeDiary.setSelectedNode(day);

@@ -34,6 +34,8 @@ public:
     TreeNode* AddDiaryNode(TreeNode* parent, const QString& text, DCTree& tree, int kind,
                            const QString& key);
     bool LocateDiaryNode(const QDate& date);
+    // The day node of `date` in TreeDiary, or null; the selection stays.
+    TreeNode* FindDiaryNode(const QDate& date) const;
     // Adds the day node of `date`, with the year and month nodes it lacks, and
     // selects it; returns the day node.
     TreeNode* AddDiaryDateNode(const QDate& date);

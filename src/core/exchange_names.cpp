@@ -1,0 +1,81 @@
+#include "core/exchange_names.h"
+
+#include "platform/locale.h"
+
+#include <QRegularExpression>
+
+namespace core {
+
+namespace {
+
+const QString kRtf = QStringLiteral(".rtf");
+const QChar kAt = QLatin1Char('@');
+constexpr int kExtensionLength = 4;
+
+} // namespace
+
+QString ExchangeNames::yearSummary(const QString& yearText) {
+    return safeFileName(yearText + QStringLiteral("度总结") + kRtf);
+}
+
+QString ExchangeNames::day(const QString& dayKey) {
+    return safeFileName(dayKey + kRtf);
+}
+
+QString ExchangeNames::note(const QString& dayKey, const QString& title, const QString& id) {
+    return safeFileName(dayKey + kAt + title + kAt + id + kRtf);
+}
+
+QString ExchangeNames::article(int level, const QString& title) {
+    return safeFileName(QString::number(level) + kAt + title + kRtf);
+}
+
+QString ExchangeNames::safeFileName(QString name) {
+    static const QRegularExpression separatorsAndControls(
+        QStringLiteral("[/\\\\\\x{0}-\\x{1f}\\x{7f}]"));
+    static const QRegularExpression dots(QStringLiteral("\\.{2,}"));
+    name.remove(separatorsAndControls);
+    return name.replace(dots, QStringLiteral("."));
+}
+
+bool ExchangeNames::IsValidDate(const QString& text) {
+    static const QRegularExpression shape(QStringLiteral("^[0-9]{4}-[0-9]{2}-[0-9]{2}$"));
+    return shape.match(text).hasMatch() && platform::parseShortDate(text).isValid();
+}
+
+QString ExchangeNames::stem(const QString& fileName) {
+    return fileName.chopped(qMin(kExtensionLength, fileName.size()));
+}
+
+QDate ExchangeNames::dayOf(const QString& fileName) {
+    const QString date = stem(fileName);
+    return IsValidDate(date) ? platform::parseShortDate(date) : QDate();
+}
+
+std::optional<ExchangeNames::NoteName> ExchangeNames::noteOf(const QString& fileName) {
+    const qsizetype at = fileName.indexOf(kAt);
+    if (at < 0)
+        return NoteName{QDate(), stem(fileName)};
+    const QString date = fileName.left(at);
+    if (!IsValidDate(date))
+        return std::nullopt;
+    const QString title = stem(fileName.mid(at + 1));
+    return NoteName{platform::parseShortDate(date), title.section(kAt, 0, 0)};
+}
+
+QString ExchangeNames::articleTitleOf(const QString& fileName) {
+    return stem(fileName.mid(fileName.indexOf(kAt) + 1));
+}
+
+QString UniqueFileNames::take(const QString& name) {
+    QString candidate = name;
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString base = dot < 0 ? name : name.left(dot);
+    const QString extension = dot < 0 ? QString() : name.mid(dot);
+    for (int n = 2; m_taken.contains(candidate.toCaseFolded()); ++n)
+        candidate = QStringLiteral("%1 (%2)%3").arg(base, QString::number(n), extension);
+    m_taken.insert(candidate.toCaseFolded());
+    return candidate;
+}
+
+} // namespace core

@@ -1,0 +1,791 @@
+#include "controls/qel_tab_bar.h"
+#include "core/batch_exchange.h"
+#include "core/content_views.h"
+#include "core/node_kind.h"
+#include "core/tree_loading.h"
+#include "platform/db/sql_text.h"
+#include "platform/locale.h"
+#include "platform/richtext/code_page.h"
+#include "platform/richtext/native_format.h"
+#include "platform/richtext/rich_view_edit.h"
+#include "platform/richtext/rtf_reader.h"
+#include "platform/widgets/dc_tree.h"
+#include "support/libre_office.h"
+#include "support/main_window_fixture.h"
+#include "support/temp_folder.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QStringEncoder>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+using namespace core;
+using platform::db::sqlDate;
+using platform::db::sqlName;
+using platform::db::sqlText;
+using platform::richtext::NativeFormat;
+using platform::richtext::RtfReader;
+using platform::widgets::DCTree;
+using platform::widgets::TreeNode;
+
+namespace {
+
+enum class Encoding { Utf8, Utf16WithBom, Gbk };
+
+QByteArray encoded(const QString& text, Encoding encoding) {
+    switch (encoding) {
+    case Encoding::Utf8:
+        return text.toUtf8();
+    case Encoding::Utf16WithBom:
+        return QStringEncoder(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom)
+            .encode(text);
+    case Encoding::Gbk:
+        break;
+    }
+    return platform::richtext::CodePage::encode(text, 936);
+}
+
+// Bytes that are neither RTF nor text.
+const QByteArray kNotText("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+
+QString rtfFixture(const QString& name) {
+    return QFileInfo(QString::fromUtf8(__FILE__))
+        .dir()
+        .filePath(QStringLiteral("../platform/data_数据/") + name);
+}
+
+// A body with its first word bold.
+QByteArray richBody(const QString& boldWord, const QString& rest) {
+    QTextDocument doc;
+    QTextCursor c(&doc);
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    c.insertText(boldWord, bold);
+    c.insertText(rest, QTextCharFormat());
+    return NativeFormat::save(doc);
+}
+
+QByteArray nativeBody(const QString& text) {
+    QTextDocument doc;
+    doc.setPlainText(text);
+    return NativeFormat::save(doc);
+}
+
+bool startsBold(const QTextDocument& doc) {
+    QTextCursor c(const_cast<QTextDocument*>(&doc));
+    c.setPosition(1);
+    return c.charFormat().fontWeight() >= QFont::Bold;
+}
+
+QString rtfText(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("<no file>");
+    QTextDocument doc;
+    if (!RtfReader::load(file.readAll(), doc).ok())
+        return QStringLiteral("<no RTF>");
+    return doc.toPlainText();
+}
+
+void typeText(QWidget* widget, const QString& text) {
+    QInputMethodEvent event;
+    event.setCommitString(text);
+    QApplication::sendEvent(widget, &event);
+}
+
+class BatchExchangeTest : public MainWindowFixture {
+protected:
+    void SetUp() override {
+        MainWindowFixture::SetUp();
+        const TLoginState& state = workspace().LoginState;
+        diaryTable = state.DiaryTable;
+        noteTable = state.DiaryNoteTable;
+        summaryTable = state.DiarySummaryTable;
+        ASSERT_TRUE(QDir(folder.path()).mkpath(kIn));
+        ASSERT_TRUE(QDir().mkpath(outFolder()));
+    }
+
+    // A file of the folder that imports read from.
+    QString in(const QString& name, const QByteArray& bytes) {
+        const QString path = folder.file(kIn + QLatin1Char('/') + name);
+        QDir().mkpath(QFileInfo(path).path());
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+        f.write(bytes);
+        return path;
+    }
+    QString inText(const QString& name, const QString& text, Encoding encoding = Encoding::Utf8) {
+        return in(name, encoded(text, encoding));
+    }
+    QString inRtf(const QString& name, const QString& fixture) {
+        QFile f(rtfFixture(fixture));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << fixture.toStdString();
+        return in(name, f.readAll());
+    }
+    QString outFolder() const { return folder.file(QStringLiteral("导出的资料")); }
+    QString out(const QString& name) const { return QDir(outFolder()).filePath(name); }
+    // In code-point order.
+    QStringList exported() const {
+        QStringList names = QDir(outFolder()).entryList(QDir::Files);
+        names.sort();
+        return names;
+    }
+
+    void addDay(const QDate& date, const QByteArray& body) {
+        platform::db::Query q(workspace().ADOConnection);
+        q.setSql(QStringLiteral("Select * From ") + sqlName(diaryTable) + " Where 1=0");
+        q.open();
+        q.append();
+        q.field("InputDate").setDate(date);
+        q.field("UserName").setString("tesmora");
+        q.field("Content").setBytes(body);
+        q.post();
+    }
+    void addNote(const QString& id, const QDate& day, const QString& title,
+                 const QByteArray& body) {
+        platform::db::Query q(workspace().ADOConnection);
+        q.setSql(QStringLiteral("Select * From ") + sqlName(noteTable) + " Where 1=0");
+        q.open();
+        q.append();
+        q.field("Id").setString(id);
+        q.field("ParentID").setDate(day);
+        q.field("Title").setString(title);
+        q.field("UserName").setString("tesmora");
+        q.field("Content").setBytes(body);
+        q.post();
+    }
+    void addArticle(const QString& id, const QString& parent, const QString& title,
+                    const QByteArray& body) {
+        workspace().ADOConnection.execute(
+            "Insert Into my_article (Id,ParentID,Title,UserName,Content) Values (?,?,?,?,?)",
+            {id, parent, title, "tesmora", body});
+    }
+    void showDiary() {
+        form().treeLoading().LoadDiaryTree(*controls().TreeDiary);
+        controls().TabBar->SetActiveSection(controls().TabBarDiary);
+    }
+    void showArticles() {
+        form().treeLoading().LoadArticleTree(*controls().TreeArticle);
+        controls().TabBar->SetActiveSection(controls().TabBarArticle);
+    }
+
+    DCTree& diary() { return *controls().TreeDiary; }
+    DCTree& articles() { return *controls().TreeArticle; }
+    static TreeNode* node(DCTree& tree, const QString& key) {
+        for (TreeNode* n = tree.firstRoot(); n; n = n->nextInTree())
+            if (n->dataText() == key)
+                return n;
+        return nullptr;
+    }
+    static QStringList childTexts(TreeNode* parent) {
+        QStringList texts;
+        for (int i = 0; parent && i < parent->childCount(); ++i)
+            texts << parent->childNode(i)->text();
+        return texts;
+    }
+    TreeNode* day(const QDate& date) { return node(diary(), platform::shortDate(date)); }
+
+    // The plain text of a stored body; every body is stored natively.
+    QString body(const QString& table, const QString& where) {
+        platform::db::Query q(workspace().ADOConnection);
+        q.setSql(QStringLiteral("Select Content From ") + sqlName(table) + " Where " + where);
+        q.open();
+        if (q.isEmpty())
+            return QStringLiteral("<no row>");
+        const QByteArray bytes = q.field("Content").asBytes();
+        if (!NativeFormat::hasHeader(bytes))
+            return QStringLiteral("<not native>");
+        QTextDocument doc;
+        NativeFormat::load(bytes, doc);
+        return doc.toPlainText();
+    }
+    QString dayBody(const QDate& date) { return body(diaryTable, "InputDate=" + sqlDate(date)); }
+    qlonglong count(const QString& sql) {
+        return workspace().ADOConnection.scalar(sql).toLongLong();
+    }
+    qlonglong dayRows(const QDate& date) {
+        return count("Select Count(*) From " + sqlName(diaryTable) +
+                     " Where InputDate=" + sqlDate(date));
+    }
+
+    void trigger(QAction* action) {
+        ASSERT_TRUE(action->isEnabled()) << action->text().toStdString();
+        action->trigger();
+    }
+    // The menu item, its dialog answered with `choice`.
+    void run(QAction* action, const QVariant& choice) {
+        dialogs.answer(choice);
+        trigger(action);
+    }
+    void importDays(const QStringList& files) { run(controls().MenuFileBatchInputDiary, files); }
+    void importNotes(const QStringList& files) {
+        run(controls().MenuFileBatchInputDiaryNote, files);
+    }
+    void importArticles(const QStringList& files) {
+        run(controls().MenuFileBatchInputArticle, files);
+    }
+    void exportDiary(const QString& to) { run(controls().MenuFileBatchOutputDiary, to); }
+    void exportArticles(const QString& to) { run(controls().MenuFileBatchOutputArticle, to); }
+
+    const platform::ui::Asked* asked(const QString& kind) const {
+        for (const auto& a : dialogs.asked)
+            if (a.kind == kind)
+                return &a;
+        return nullptr;
+    }
+    QString status() { return controls().StatusBar->text(); }
+    platform::richtext::RichViewEdit& editor() { return *controls().RichViewEdit; }
+
+    static inline const QString kIn = QStringLiteral("导入文件夹");
+    TempFolder folder;
+    QString diaryTable, noteTable, summaryTable;
+};
+
+const QDate kJan10(2024, 1, 10);
+const QDate kMay3(2024, 5, 3);
+const QDate kMay4(2024, 5, 4);
+
+} // namespace
+
+TEST_F(BatchExchangeTest, RtfAndTextFilesOfAChineseFolderBecomeDiaryDays) {
+    addDay(kJan10, nativeBody("一月十日"));
+    showDiary();
+    importDays({inRtf("2024-05-03.rtf", "wordpad_中文.rtf"),
+                inRtf("2024-05-04.rtf", "libreoffice_转换.rtf"),
+                inText("2024-05-05.txt", "五月五日 UTF-8 日记\n第二行"),
+                inText("2024-05-06.txt", "五月六日 UTF-16 日记", Encoding::Utf16WithBom),
+                inText("2024-05-07.txt", "五月七日 GBK 日记 ' or '1'='1", Encoding::Gbk)});
+
+    const platform::ui::Asked* dialog = asked("openfiles");
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->caption, "选择要导入的日记文件");
+    EXPECT_TRUE(dialog->text.contains("*.rtf") && dialog->text.contains("*.txt"));
+    EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+
+    EXPECT_TRUE(dayBody(kMay3).contains("中文标题")) << dayBody(kMay3).toStdString();
+    EXPECT_TRUE(dayBody(kMay4).contains("岚舟随记 LibreOffice 文档"));
+    EXPECT_EQ(dayBody(QDate(2024, 5, 5)), "五月五日 UTF-8 日记\n第二行");
+    EXPECT_EQ(dayBody(QDate(2024, 5, 6)), "五月六日 UTF-16 日记");
+    EXPECT_EQ(dayBody(QDate(2024, 5, 7)), "五月七日 GBK 日记 ' or '1'='1");
+    EXPECT_EQ(count("Select Count(*) From " + sqlName(diaryTable) +
+                    " Where Weather='6' And UserName='tesmora'"),
+              6);
+
+    TreeNode* last = day(QDate(2024, 5, 7));
+    ASSERT_TRUE(last);
+    EXPECT_EQ(diary().selectedNode(), last);
+    EXPECT_EQ(last->imageIndex(), nkDiarySunny);
+    EXPECT_EQ(childTexts(last->parentNode()),
+              QStringList({"03日 FRI", "04日 SAT", "05日 SUN", "06日 MON", "07日 TUR"}));
+    EXPECT_EQ(editor().toPlainText(), "五月七日 GBK 日记 ' or '1'='1");
+    EXPECT_FALSE(editor().isModified());
+    EXPECT_EQ(status(), " 共有5篇日记导入到岚舟随记的电子日记。另有0篇日记导入失败");
+}
+
+TEST_F(BatchExchangeTest, FilesOfOneDateGoInFrontOfTheDaysTextWithAPageBreak) {
+    addDay(kMay3, nativeBody("原有的日记"));
+    showDiary();
+    importDays({inText("甲/2024-05-03.txt", "第一篇"), inText("乙/2024-05-03.txt", "第二篇"),
+                inText("甲/2024-06-01.txt", "六月一日"),
+                inText("乙/2024-06-01.txt", "六月一日之二")});
+
+    EXPECT_EQ(dayRows(kMay3), 1);
+    EXPECT_EQ(dayRows(QDate(2024, 6, 1)), 1);
+    EXPECT_EQ(dayBody(kMay3), "第二篇\n第一篇\n原有的日记");
+    EXPECT_EQ(dayBody(QDate(2024, 6, 1)), "六月一日之二\n六月一日");
+    EXPECT_EQ(childTexts(day(QDate(2024, 6, 1))->parentNode()), QStringList({"01日 SAT"}));
+
+    platform::db::Query q(workspace().ADOConnection);
+    q.setSql("Select Content From " + sqlName(diaryTable) + " Where InputDate=" + sqlDate(kMay3));
+    q.open();
+    QTextDocument doc;
+    ASSERT_TRUE(NativeFormat::load(q.field("Content").asBytes(), doc).ok());
+    const auto breaksBefore = [](const QTextBlock& b) {
+        return bool(b.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore);
+    };
+    EXPECT_FALSE(breaksBefore(doc.begin()));
+    EXPECT_TRUE(breaksBefore(doc.begin().next()));
+    EXPECT_TRUE(breaksBefore(doc.begin().next().next()));
+    EXPECT_EQ(status(), " 共有4篇日记导入到岚舟随记的电子日记。另有0篇日记导入失败");
+}
+
+TEST_F(BatchExchangeTest, NamesThatAreNoDateAreReportedAsSuchAndCounted) {
+    addDay(kJan10, nativeBody("一月十日"));
+    showDiary();
+    const QStringList bad = {"2024-13-01.txt", "2024-5-3.txt", "2024-05-03' or '1'='1.txt",
+                             "日记.txt", "2024-05-03..txt"};
+    QStringList files;
+    for (const QString& name : bad)
+        files << inText(name, "不会导入");
+    files << inText("2024-05-08.txt", "五月八日");
+    importDays(files);
+
+    ASSERT_EQ(messages().size(), bad.size());
+    for (int i = 0; i < bad.size(); ++i)
+        EXPECT_EQ(messages()[i],
+                  "正在导入的文件名字【" + bad[i].chopped(4) + "】不符合日期格式yyyy-mm-dd！");
+    for (const auto& a : dialogs.asked)
+        if (a.kind == "message") {
+            EXPECT_EQ(a.caption, "系统提示");
+            EXPECT_EQ(a.icon, platform::ui::Icon::Error);
+        }
+    EXPECT_EQ(count("Select Count(*) From " + sqlName(diaryTable)), 2);
+    EXPECT_EQ(dayBody(QDate(2024, 5, 8)), "五月八日");
+    EXPECT_EQ(status(),
+              " 共有1篇日记导入到岚舟随记的电子日记。另有5篇日记导入失败：" + bad.join("、"));
+}
+
+TEST_F(BatchExchangeTest, AFileThatCannotBeReadLeavesNoRowNoNodeAndIsReportedWithItsCause) {
+    addDay(kJan10, nativeBody("一月十日"));
+    showDiary();
+    importDays({in("2024-07-01.rtf", kNotText), in("2031-01-01.txt", kNotText),
+                in("2024-01-10.txt", kNotText), inText("2024-07-02.txt", "七月二日"),
+                in("2024-09-09.txt", kNotText)});
+
+    const QStringList shown = messages();
+    ASSERT_EQ(shown.size(), 4);
+    EXPECT_TRUE(shown[0].startsWith("文件【2024-07-01.rtf】导入失败：无法读取文件"))
+        << shown[0].toStdString();
+    EXPECT_TRUE(shown[2].startsWith("文件【2024-01-10.txt】导入失败："));
+    EXPECT_FALSE(shown.join("").contains("不符合日期格式"));
+
+    EXPECT_EQ(dayRows(QDate(2024, 7, 1)), 0);
+    EXPECT_EQ(dayRows(QDate(2031, 1, 1)), 0);
+    EXPECT_EQ(dayBody(kJan10), "一月十日");
+    EXPECT_FALSE(day(QDate(2024, 7, 1)));
+    EXPECT_FALSE(node(diary(), "2031"));
+    EXPECT_EQ(childTexts(node(diary(), "2024")), QStringList({"01月", "07月"}));
+    // The selection is back on the last entry that came in.
+    EXPECT_EQ(childTexts(day(QDate(2024, 7, 2))->parentNode()), QStringList({"02日 TUR"}));
+    EXPECT_EQ(diary().selectedNode(), day(QDate(2024, 7, 2)));
+    EXPECT_EQ(editor().toPlainText(), "七月二日");
+    EXPECT_EQ(status(), " 共有1篇日记导入到岚舟随记的电子日记。另有4篇日记导入失败："
+                        "2024-07-01.rtf、2031-01-01.txt、2024-01-10.txt、2024-09-09.txt");
+}
+
+struct StoreFailureCase {
+    const char* name;
+    bool existingDay;
+};
+
+class StoreFailure : public BatchExchangeTest,
+                     public ::testing::WithParamInterface<StoreFailureCase> {};
+
+// The engine refusing to store the entry undoes the whole file: its row,
+// its nodes and the text inserted into the editor.
+TEST_P(StoreFailure, LeavesNothingOfTheFileAndReportsTheEnginesText) {
+    const QDate date(2024, 8, 1);
+    addDay(kJan10, nativeBody("一月十日"));
+    if (GetParam().existingDay)
+        addDay(date, nativeBody("八月一日原文"));
+    workspace().ADOConnection.execute(
+        "Create Trigger refuse_content Before Update Of Content On " + sqlName(diaryTable) +
+        " When new.InputDate='2024-08-01' Begin Select Raise(Abort, '磁盘已满'); End");
+    showDiary();
+    ASSERT_TRUE(diary().setSelectedNode(day(kJan10)));
+    importDays({inText("2024-08-01.txt", "不会留下"), inText("2024-08-02.txt", "八月二日")});
+
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_EQ(messages()[0], "文件【2024-08-01.txt】导入失败：磁盘已满");
+    EXPECT_EQ(dayRows(date), GetParam().existingDay ? 1 : 0);
+    EXPECT_EQ(dayBody(date), GetParam().existingDay ? "八月一日原文" : "<no row>");
+    EXPECT_EQ(day(date) != nullptr, GetParam().existingDay);
+    EXPECT_EQ(dayBody(QDate(2024, 8, 2)), "八月二日");
+    EXPECT_FALSE(editor().isModified());
+    if (GetParam().existingDay) {
+        ASSERT_TRUE(diary().setSelectedNode(day(date)));
+        EXPECT_EQ(editor().toPlainText(), "八月一日原文");
+    }
+    EXPECT_EQ(status(),
+              " 共有1篇日记导入到岚舟随记的电子日记。另有1篇日记导入失败：2024-08-01.txt");
+}
+
+INSTANTIATE_TEST_SUITE_P(Days, StoreFailure,
+                         ::testing::Values(StoreFailureCase{"NewDay", false},
+                                           StoreFailureCase{"ExistingDay", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BatchExchangeTest, NotesComeInByTheirNamesAsTextDecodedFromTheirEncoding) {
+    addDay(kMay3, nativeBody("五月三日"));
+    addDay(kMay4, nativeBody("五月四日"));
+    addNote("tesmora-旧", kMay3, "旧备注", nativeBody("旧备注正文"));
+    showDiary();
+    ASSERT_TRUE(diary().setSelectedNode(day(kMay4)));
+    importNotes({inRtf("2024-05-03@旅行@tesmora-2024-05-03 10-00-00.rtf", "libreoffice_转换.rtf"),
+                 inText("2024-05-03@购物 ' or '1'='1.txt", "牛奶，面包", Encoding::Gbk),
+                 inText("随笔.txt", "今天的随笔", Encoding::Utf16WithBom),
+                 inText("2024-02-30@坏日期.txt", "不会导入"),
+                 inText("2030-01-01@未来.txt", "还没有这一天"),
+                 in("2024-05-03@坏文件.rtf", kNotText)});
+
+    EXPECT_EQ(asked("openfiles")->caption, "选择要导入的日记备注文件");
+    const QRegularExpression id("^\\d{4}-\\d{2}-\\d{2} \\d{2}-\\d{2}-\\d{2}-(\\d{4})$");
+    platform::db::Query q(workspace().ADOConnection);
+    q.setSql("Select Id,ParentID,Title,UserName From " + sqlName(noteTable) +
+             " Where Id<>'tesmora-旧' Order By Id");
+    q.open();
+    QStringList rows;
+    for (q.first(); !q.eof(); q.next()) {
+        const auto match = id.match(q.field("Id").asString());
+        ASSERT_TRUE(match.hasMatch()) << q.field("Id").asString().toStdString();
+        rows << match.captured(1) + " " + platform::shortDate(q.field("ParentID").asDate()) + " " +
+                    q.field("Title").asString() + " " + q.field("UserName").asString();
+    }
+    EXPECT_EQ(rows, QStringList({"0000 2024-05-03 旅行 tesmora",
+                                 "0001 2024-05-03 购物 ' or '1'='1 tesmora",
+                                 "0002 2024-05-04 随笔 tesmora", "0004 2030-01-01 未来 tesmora"}));
+    EXPECT_EQ(body(noteTable, "Title='随笔'"), "今天的随笔");
+    EXPECT_EQ(body(noteTable, "Title=" + sqlText("购物 ' or '1'='1")), "牛奶，面包");
+    EXPECT_TRUE(body(noteTable, "Title='旅行'").contains("岚舟随记 LibreOffice 文档"));
+    EXPECT_EQ(body(noteTable, "Title='未来'"), "还没有这一天");
+
+    // The selection stays; each note shows once under its day.
+    EXPECT_EQ(diary().selectedNode(), day(kMay4));
+    EXPECT_EQ(childTexts(day(kMay4)), QStringList({"随笔"}));
+    EXPECT_EQ(childTexts(day(kMay3)), QStringList({"旧备注", "旅行", "购物 ' or '1'='1"}));
+    diary().expandNode(day(kMay3)->parentNode());
+    EXPECT_EQ(childTexts(day(kMay3)), QStringList({"旧备注", "旅行", "购物 ' or '1'='1"}));
+    EXPECT_EQ(day(kMay4)->firstChild()->imageIndex(), nkDiaryNote);
+
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages()[0].startsWith("文件【2024-05-03@坏文件.rtf】导入失败："));
+    EXPECT_EQ(status(), " 共有4篇日记备注导入。另有2个文件未导入："
+                        "2024-02-30@坏日期.txt、2024-05-03@坏文件.rtf");
+}
+
+TEST_F(BatchExchangeTest, ANoteTitleAloneNeedsASelectedDay) {
+    addDay(kMay3, nativeBody("五月三日"));
+    showDiary();
+    ASSERT_TRUE(diary().setSelectedNode(node(diary(), "2024")));
+    importNotes({inText("随笔.txt", "今天的随笔")});
+    EXPECT_EQ(count("Select Count(*) From " + sqlName(noteTable)), 0);
+    EXPECT_TRUE(messages().isEmpty());
+    EXPECT_EQ(status(), " 共有0篇日记备注导入。另有1个文件未导入：随笔.txt");
+}
+
+TEST_F(BatchExchangeTest, DocumentsComeInUnderTheSelectedOneWithTheirTitles) {
+    addArticle("tesmora-根", "0", "项目资料", nativeBody("项目资料正文"));
+    addArticle("tesmora-子", "tesmora-根", "已有子文档", nativeBody("子文档正文"));
+    showArticles();
+    TreeNode* parent = node(articles(), "tesmora-根");
+    ASSERT_EQ(articles().selectedNode(), parent);
+    typeText(&editor(), QStringLiteral("未保存的修改"));
+    ASSERT_TRUE(editor().isModified());
+
+    const QString longTitle(70, QChar(0x957F)); // 长
+    importArticles({inText("3@Budget@2024.txt", "预算表"), in("坏.rtf", kNotText),
+                    inRtf("会议纪要.rtf", "word_表格.rtf"),
+                    inText("1@" + longTitle + ".txt", "很长的标题"),
+                    inText("O'Brien ' or '1'='1.txt", "引号 ' or '1'='1", Encoding::Gbk)});
+
+    EXPECT_EQ(asked("openfiles")->caption, "选择要导入的文档资料文件");
+    EXPECT_EQ(body("my_article", "Id='tesmora-根'"), "未保存的修改项目资料正文");
+
+    platform::db::Query q(workspace().ADOConnection);
+    q.setSql("Select Id,Title,UserName From my_article Where ParentID='tesmora-根' And "
+             "Id<>'tesmora-子' Order By Id");
+    q.open();
+    const QRegularExpression id("^tesmora-\\d{4}-\\d{2}-\\d{2} \\d{2}-\\d{2}-\\d{2}-(\\d{4})$");
+    QStringList rows;
+    for (q.first(); !q.eof(); q.next()) {
+        const auto match = id.match(q.field("Id").asString());
+        ASSERT_TRUE(match.hasMatch()) << q.field("Id").asString().toStdString();
+        rows << match.captured(1) + " " + q.field("Title").asString();
+        const QString text = body("my_article", "Id=" + sqlText(q.field("Id").asString()));
+        EXPECT_FALSE(text.contains("未保存的修改")) << text.toStdString();
+    }
+    EXPECT_EQ(rows, QStringList({"0000 Budget@2024", "0002 会议纪要", "0003 " + longTitle.left(64),
+                                 "0004 O'Brien ' or '1'='1"}));
+    EXPECT_EQ(body("my_article", "Title='Budget@2024'"), "预算表");
+    EXPECT_TRUE(body("my_article", "Title='会议纪要'").contains("岚舟随记 Word"));
+    EXPECT_EQ(body("my_article", "Title=" + sqlText("O'Brien ' or '1'='1")), "引号 ' or '1'='1");
+
+    EXPECT_EQ(childTexts(parent), QStringList({"已有子文档", "Budget@2024", "会议纪要",
+                                               longTitle.left(64), "O'Brien ' or '1'='1"}));
+    EXPECT_EQ(articles().selectedNode()->text(), "O'Brien ' or '1'='1");
+    EXPECT_EQ(editor().toPlainText(), "引号 ' or '1'='1");
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages()[0].startsWith("文件【坏.rtf】导入失败：无法读取文件"));
+    EXPECT_EQ(status(), " 共有4篇文档导入到【项目资料】标题下。另有1个文件导入失败：坏.rtf");
+}
+
+TEST_F(BatchExchangeTest, AYearGoesOutWithItsSummaryDaysAndEveryNoteLoadedOrNot) {
+    addDay(kMay3, nativeBody("五月三日"));
+    addDay(kMay4, nativeBody("五月四日"));
+    addDay(QDate(2024, 6, 1), nativeBody("六月一日"));
+    addDay(QDate(2025, 1, 1), nativeBody("新年"));
+    addNote("tesmora-n1", kMay3, "旅行", richBody("旅行", "正文"));
+    addNote("tesmora-n2", QDate(2024, 6, 1), "购物/清单", nativeBody("购物正文"));
+    addNote("tesmora-n3", QDate(2025, 1, 1), "新年备注", nativeBody("新年备注正文"));
+    showDiary();
+    ASSERT_FALSE(day(kMay3)->hasChildren()) << "notes are loaded lazily";
+    ASSERT_TRUE(diary().setSelectedNode(node(diary(), "2024")));
+    exportDiary(outFolder());
+
+    const platform::ui::Asked* dialog = asked("folder");
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->caption, "当前节点及其子节点的电子日记以及日记附件将全部导出到...");
+    EXPECT_EQ(dialog->text, QDir::rootPath());
+    EXPECT_EQ(exported(), QStringList({"2024-05-03.rtf", "2024-05-03@旅行@tesmora-n1.rtf",
+                                       "2024-05-04.rtf", "2024-06-01.rtf",
+                                       "2024-06-01@购物清单@tesmora-n2.rtf", "2024年度总结.rtf"}));
+    EXPECT_EQ(rtfText(out("2024-05-03.rtf")), "五月三日");
+    EXPECT_EQ(rtfText(out("2024-05-03@旅行@tesmora-n1.rtf")), "旅行正文");
+    EXPECT_EQ(rtfText(out("2024-06-01@购物清单@tesmora-n2.rtf")), "购物正文");
+    EXPECT_EQ(rtfText(out("2024年度总结.rtf")), "年度总结");
+    EXPECT_EQ(count("Select Count(*) From " + sqlName(summaryTable) + " Where ID='2024'"), 1);
+    EXPECT_EQ(status(),
+              " 电子日记成功导出到 " + QDir::toNativeSeparators(outFolder()) + " 目录中。");
+    EXPECT_EQ(diary().selectedNode(), node(diary(), "tesmora-n2"));
+    EXPECT_TRUE(messages().isEmpty());
+}
+
+struct DiaryExportCase {
+    const char* name;
+    const char* start;
+    std::vector<const char*> files;
+};
+
+class DiaryExportStart : public BatchExchangeTest,
+                         public ::testing::WithParamInterface<DiaryExportCase> {};
+
+TEST_P(DiaryExportStart, WritesTheStartAndWhatLiesBelowIt) {
+    addDay(kMay3, nativeBody("五月三日"));
+    addDay(kMay4, nativeBody("五月四日"));
+    addDay(QDate(2024, 6, 1), nativeBody("六月一日"));
+    addNote("tesmora-n1", kMay3, "旅行", nativeBody("旅行正文"));
+    addNote("tesmora-n2", kMay4, "散步", nativeBody("散步正文"));
+    showDiary();
+    TreeNode* start = GetParam().start == std::string("5")
+                          ? day(kMay3)->parentNode()
+                          : node(diary(), QString::fromUtf8(GetParam().start));
+    ASSERT_TRUE(diary().setSelectedNode(start));
+    exportDiary(outFolder());
+    QStringList expected;
+    for (const char* name : GetParam().files)
+        expected << QString::fromUtf8(name);
+    EXPECT_EQ(exported(), expected);
+    EXPECT_EQ(count("Select Count(*) From " + sqlName(summaryTable)), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Starts, DiaryExportStart,
+    ::testing::Values(
+        DiaryExportCase{"Day", "2024-05-03", {"2024-05-03.rtf", "2024-05-03@旅行@tesmora-n1.rtf"}},
+        DiaryExportCase{"Month",
+                        "5",
+                        {"2024-05-03.rtf", "2024-05-03@旅行@tesmora-n1.rtf", "2024-05-04.rtf",
+                         "2024-05-04@散步@tesmora-n2.rtf"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BatchExchangeTest, ADocumentGoesOutWithItsDescendantsUnderSafeUniqueNames) {
+    addArticle("r", "0", "项目", nativeBody("项目正文"));
+    addArticle("c1", "r", "预算", nativeBody("预算一"));
+    addArticle("c2", "r", "预算", nativeBody("预算二"));
+    addArticle("g1", "c1", "细节", nativeBody("细节正文"));
+    addArticle("gg1", "g1", "更细", nativeBody("更细正文"));
+    addArticle("c3", "r", "../../逃逸", nativeBody("逃逸正文"));
+    addArticle("c4", "r", "a/b", nativeBody("斜线正文"));
+    addArticle("c5", "r", "O'Brien ' or '1'='1", nativeBody("引号正文"));
+    addArticle("other", "0", "其他", nativeBody("其他正文"));
+    workspace().ADOConnection.execute("insert into my_docx (id,bb,filen) values (?,?,?)",
+                                      {"F1", "r", "报告.doc"});
+    showArticles();
+    TreeNode* root = node(articles(), "r");
+    ASSERT_TRUE(articles().setSelectedNode(root));
+    ASSERT_FALSE(node(articles(), "g1") && node(articles(), "g1")->hasChildren())
+        << "deeper levels are loaded lazily";
+    const auto entries = [this] {
+        const QStringList names =
+            QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        return QSet<QString>(names.begin(), names.end());
+    };
+    const QSet<QString> around = entries();
+    exportArticles(outFolder());
+
+    EXPECT_EQ(asked("folder")->caption, "当前节点及其子节点的文档资料全部导出到...");
+    EXPECT_EQ(exported(),
+              QStringList({"0@项目.rtf", "1@.逃逸.rtf", "1@O'Brien ' or '1'='1.rtf", "1@ab.rtf",
+                           "1@预算 (2).rtf", "1@预算.rtf", "2@细节.rtf", "3@更细.rtf"}));
+    EXPECT_EQ(entries(), around + QSet<QString>{"导出的资料"});
+    EXPECT_EQ(rtfText(out("0@项目.rtf")), "项目正文");
+    EXPECT_EQ(rtfText(out("2@细节.rtf")), "细节正文");
+    EXPECT_EQ(rtfText(out("1@.逃逸.rtf")), "逃逸正文");
+    EXPECT_EQ(QSet<QString>({rtfText(out("1@预算.rtf")), rtfText(out("1@预算 (2).rtf"))}),
+              QSet<QString>({"预算一", "预算二"}));
+    EXPECT_EQ(status(),
+              " 文档资料成功导出到 " + QDir::toNativeSeparators(outFolder()) + " 目录中。");
+    EXPECT_TRUE(messages().isEmpty());
+}
+
+TEST_F(BatchExchangeTest, AnExportThatFailsSaysWhatWasWrittenAndWhatWasNot) {
+    QByteArray damaged = nativeBody("一段会损坏的日记内容，用来测试导出。");
+    damaged.truncate(damaged.size() - 6);
+    addDay(kMay3, nativeBody("五月三日"));
+    addDay(kMay4, damaged);
+    showDiary();
+    ASSERT_TRUE(diary().setSelectedNode(day(kMay3)->parentNode()));
+    exportDiary(outFolder());
+    EXPECT_EQ(exported(), QStringList({"2024-05-03.rtf"}));
+    EXPECT_EQ(status(), " 共有1个文件导出到 " + QDir::toNativeSeparators(outFolder()) +
+                            " 目录中。另有1个文件导出失败：2024-05-04.rtf");
+    ASSERT_FALSE(messages().isEmpty());
+    EXPECT_TRUE(messages().last().contains("2024-05-04.rtf：内容无法读取"))
+        << messages().last().toStdString();
+
+    dialogs.asked.clear();
+    ASSERT_TRUE(diary().setSelectedNode(day(kMay3)->parentNode()));
+    const QString missing = folder.file("没有这个目录");
+    exportDiary(missing);
+    EXPECT_TRUE(status().startsWith(" 共有0个文件导出到 " + QDir::toNativeSeparators(missing) +
+                                    " 目录中。另有2个文件导出失败："))
+        << status().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(missing));
+}
+
+TEST_F(BatchExchangeTest, ExportedFilesImportBackToTheSameBodies) {
+    addDay(QDate(2020, 1, 1), nativeBody("留下的一天"));
+    addDay(kMay3, richBody("粗体", "五月三日 ' or '1'='1"));
+    addDay(kMay4, nativeBody("五月四日\n第二段"));
+    addNote("tesmora-n1", kMay3, "旅行", richBody("旅行", "正文"));
+    addArticle("r", "0", "项目", richBody("项目", "正文"));
+    addArticle("c1", "r", "Budget@2024", nativeBody("预算正文"));
+    addArticle("dest", "0", "导入到这里", nativeBody("目标"));
+    showDiary();
+    ASSERT_TRUE(diary().setSelectedNode(node(diary(), "2024")));
+    exportDiary(outFolder());
+    ASSERT_TRUE(messages().isEmpty());
+
+    // The diary of 2024 is emptied, then read back from the files.
+    for (const QString& table : {diaryTable, noteTable})
+        workspace().ADOConnection.execute(
+            "Delete From " + sqlName(table) +
+            (table == diaryTable ? " Where InputDate>#2023-01-01#" : QString()));
+    diary().removeAll();
+    showDiary();
+    QStringList days, notes;
+    for (const QString& name : exported())
+        (name.contains('@') ? notes : days) << out(name);
+    days.removeIf([](const QString& path) { return path.contains(u'年'); });
+    importDays(days);
+    ASSERT_TRUE(diary().setSelectedNode(day(kMay3)));
+    importNotes(notes);
+    EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+
+    EXPECT_EQ(dayBody(kMay3), "粗体五月三日 ' or '1'='1");
+    EXPECT_EQ(dayBody(kMay4), "五月四日\n第二段");
+    EXPECT_EQ(body(noteTable, "Title='旅行' And ParentID=" + sqlDate(kMay3)), "旅行正文");
+    ASSERT_TRUE(diary().setSelectedNode(day(kMay3)));
+    EXPECT_TRUE(startsBold(*editor().document()));
+
+    showArticles();
+    ASSERT_TRUE(articles().setSelectedNode(node(articles(), "r")));
+    const QString documents = folder.file("文档导出");
+    ASSERT_TRUE(QDir().mkpath(documents));
+    exportArticles(documents);
+    ASSERT_TRUE(articles().setSelectedNode(node(articles(), "dest")));
+    QStringList files;
+    for (const QString& name : QDir(documents).entryList(QDir::Files, QDir::Name))
+        files << QDir(documents).filePath(name);
+    ASSERT_EQ(files.size(), 2);
+    importArticles(files);
+    EXPECT_EQ(body("my_article", "ParentID='dest' And Title='项目'"), "项目正文");
+    EXPECT_EQ(body("my_article", "ParentID='dest' And Title='Budget@2024'"), "预算正文");
+    TreeNode* project = node(articles(), "dest")->firstChild();
+    ASSERT_EQ(project->text(), "项目");
+    ASSERT_TRUE(articles().setSelectedNode(project));
+    EXPECT_TRUE(startsBold(*editor().document()));
+}
+
+TEST_F(BatchExchangeTest, CancelledDialogsChangeNothing) {
+    addDay(kMay3, nativeBody("五月三日"));
+    showDiary();
+    const QString before = status();
+    const qlonglong rows = count("Select Count(*) From " + sqlName(diaryTable));
+    for (QAction* action :
+         {controls().MenuFileBatchInputDiary, controls().MenuFileBatchInputDiaryNote,
+          controls().MenuFileBatchOutputDiary})
+        trigger(action);
+    EXPECT_EQ(dialogs.asked.size(), 3);
+    EXPECT_EQ(status(), before);
+    EXPECT_EQ(count("Select Count(*) From " + sqlName(diaryTable)), rows);
+    EXPECT_EQ(count("Select Count(*) From " + sqlName(noteTable)), 0);
+}
+
+TEST_F(BatchExchangeTest, TheMenuOffersEachExchangeForItsNodes) {
+    addDay(kMay3, nativeBody("五月三日"));
+    addNote("tesmora-n1", kMay3, "旅行", nativeBody("旅行正文"));
+    addArticle("r", "0", "项目", nativeBody("项目正文"));
+    form().treeLoading().LoadArticleTree(articles());
+    showDiary();
+    const MainMenuControls& m = controls();
+    const auto states = [&m] {
+        return QList<bool>{
+            m.MenuFileBatchInputDiary->isEnabled(), m.MenuFileBatchInputDiaryNote->isEnabled(),
+            m.MenuFileBatchOutputDiary->isEnabled(), m.MenuFileBatchInputArticle->isEnabled(),
+            m.MenuFileBatchOutputArticle->isEnabled()};
+    };
+    EXPECT_EQ(states(), QList<bool>({true, true, true, false, false}));
+    diary().expandNode(day(kMay3)->parentNode());
+    ASSERT_TRUE(diary().setSelectedNode(node(diary(), "tesmora-n1")));
+    EXPECT_EQ(states(), QList<bool>({true, true, false, false, false}));
+    controls().TabBar->SetActiveSection(controls().TabBarArticle);
+    EXPECT_EQ(states(), QList<bool>({false, false, false, true, true}));
+    controls().TabBar->SetActiveSection(controls().TabBarCorvel);
+    EXPECT_EQ(states(), QList<bool>({false, false, false, false, false}));
+}
+
+// The exported RTF as LibreOffice Writer and pandoc read it.
+class ExportedRtfElsewhere : public BatchExchangeTest {
+protected:
+    QString exportedDocument() {
+        addArticle("r", "0", "岚舟文档",
+                   richBody("岚舟随记", "导出测试 ' or '1'='1\n第二段：中文与 English"));
+        showArticles();
+        EXPECT_TRUE(articles().setSelectedNode(node(articles(), "r")));
+        exportArticles(outFolder());
+        return out("0@岚舟文档.rtf");
+    }
+    static QStringList lines(const QString& text) {
+        QStringList result;
+        for (const QString& line : text.split('\n'))
+            if (!line.trimmed().isEmpty())
+                result << line.trimmed();
+        return result;
+    }
+    const QStringList expected = {"岚舟随记导出测试 ' or '1'='1", "第二段：中文与 English"};
+};
+
+TEST_F(ExportedRtfElsewhere, LibreOfficeWriterReadsTheSameText) {
+    ASSERT_FALSE(LibreOffice::executable().isEmpty()) << "LibreOffice is part of the CI packages";
+    const QString rtf = exportedDocument();
+    QString error;
+    const QString txt = LibreOffice::convert(rtf, QStringLiteral("txt:Text (encoded):UTF8"),
+                                             folder.file("libreoffice"), &error);
+    ASSERT_FALSE(txt.isEmpty()) << error.toStdString();
+    QFile f(txt);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(f.readAll());
+    text.remove(QChar(0xFEFF));
+    EXPECT_EQ(lines(text), expected);
+}
+
+TEST_F(ExportedRtfElsewhere, PandocReadsTheSameText) {
+    const QString pandoc = QStandardPaths::findExecutable(QStringLiteral("pandoc"));
+    ASSERT_FALSE(pandoc.isEmpty()) << "pandoc is part of the CI packages";
+    const QString rtf = exportedDocument();
+    QProcess p;
+    p.start(pandoc, {"-f", "rtf", "-t", "plain", "--wrap=none", rtf});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    EXPECT_EQ(lines(QString::fromUtf8(p.readAllStandardOutput())), expected);
+}
