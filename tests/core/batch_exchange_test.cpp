@@ -401,12 +401,12 @@ TEST_P(StoreFailure, LeavesNothingOfTheFileAndReportsTheEnginesText) {
     EXPECT_EQ(day(date) != nullptr, GetParam().existingDay);
     EXPECT_EQ(dayBody(QDate(2024, 8, 2)), "八月二日");
     EXPECT_FALSE(editor().isModified());
+    EXPECT_EQ(status(),
+              " 共有1篇日记导入到岚舟随记的电子日记。另有1篇日记导入失败：2024-08-01.txt");
     if (GetParam().existingDay) {
         ASSERT_TRUE(diary().setSelectedNode(day(date)));
         EXPECT_EQ(editor().toPlainText(), "八月一日原文");
     }
-    EXPECT_EQ(status(),
-              " 共有1篇日记导入到岚舟随记的电子日记。另有1篇日记导入失败：2024-08-01.txt");
 }
 
 INSTANTIATE_TEST_SUITE_P(Days, StoreFailure,
