@@ -54,26 +54,6 @@ private:
     const platform::db::Query& m_query;
 };
 
-// Writes one line after another into the free part of a day cell until the
-// cell is full.
-class CellLines {
-public:
-    CellLines(QPainter& canvas, const QRect& area) : m_canvas(canvas), m_area(area) {}
-
-    bool full() const { return m_area.top() >= m_area.bottom(); }
-    void write(const QString& text, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop) {
-        const QString shown =
-            m_canvas.fontMetrics().elidedText(text, Qt::ElideRight, m_area.width());
-        m_canvas.drawText(m_area, int(alignment) | Qt::TextSingleLine, shown);
-    }
-    void next() { m_area.setTop(m_area.top() + kLineHeight); }
-    const QRect& area() const { return m_area; }
-
-private:
-    QPainter& m_canvas;
-    QRect m_area;
-};
-
 QDateTime midnight(const QDate& date) {
     return QDateTime(date, QTime(0, 0));
 }
@@ -137,82 +117,95 @@ void CalendarPanel::CnCalendarChange(QObject* sender) {
     }
 }
 
-void CalendarPanel::CnCalendarDrawCell(QPainter& canvas, const controls::CnCalendarCell& cell) {
+QList<CalendarPanel::CellEntry> CalendarPanel::CellEntries(const QDate& date) const {
+    QList<CellEntry> entries;
     const platform::widgets::TreeNode* current = m_workspace.FCurrentNode;
-    if (cell.ARow == 0 || !current || !cell.Date.isValid())
-        return;
-    const QDateTime day = midnight(cell.Date);
-    QRect area = cell.Rect;
-    area.setTop(area.top() + m_calendar.CnCalendar->DateHeight());
-    CellLines lines(canvas, area.adjusted(2, 4, -2, -4));
+    if (!current || !date.isValid())
+        return entries;
+    const QDateTime day = midnight(date);
     const Rows rows(m_workspace.rsCorvel);
-    canvas.setBrush(Qt::NoBrush);
-
-    // The rows ordered by `dateField`, up to the cell's date: each of that
-    // date writes `textField`.
+    auto line = [&entries](const QString& text) {
+        entries.append({text, Qt::AlignLeft | Qt::AlignTop, true});
+    };
+    // The rows ordered by `dateField` up to the day: each of that day gives
+    // its `textField`.
     auto datedRows = [&](const char* dateField, const char* textField) {
-        for (int r = 0; r < rows.count() && !lines.full(); ++r) {
+        for (int r = 0; r < rows.count(); ++r) {
             const QDateTime at = rows.dateTime(r, dateField);
             if (at > day)
                 break;
-            if (at == day) {
-                lines.write(rows.text(r, textField));
-                lines.next();
-            }
+            if (at == day)
+                line(rows.text(r, textField));
         }
     };
     switch (current->imageIndex()) {
     case nkPlanCalendar:
-        for (int r = 0; r < rows.count() && !lines.full(); ++r)
-            if (rows.dateTime(r, "DateBegin") <= day && day <= rows.dateTime(r, "DateEnd")) {
-                lines.write(rows.text(r, "Project") + QLatin1Char(':') + rows.text(r, "Person"));
-                lines.next();
-            }
-        return;
+        for (int r = 0; r < rows.count(); ++r)
+            if (rows.dateTime(r, "DateBegin") <= day && day <= rows.dateTime(r, "DateEnd"))
+                line(rows.text(r, "Project") + QLatin1Char(':') + rows.text(r, "Person"));
+        break;
     case nkWorkCalendar:
         datedRows("AtDate", "Note");
-        return;
+        break;
     case nkBirthdayCalendar:
-        for (int r = 0; r < rows.count() && !lines.full(); ++r) {
+        for (int r = 0; r < rows.count(); ++r) {
             const QDate born = rows.dateTime(r, "BirthDay").date();
-            // A 29 February birthday in a year without one is drawn on no day
-            // and stops nothing.
+            // A 29 February birthday in a year without one falls on no day
+            // of that year and stops nothing.
             const QDate thisYear(m_calendar.CnCalendar->Year(), born.month(), born.day());
-            if (thisYear.isValid() && thisYear > cell.Date)
+            if (thisYear.isValid() && thisYear > date)
                 break;
-            if (born.month() == cell.Date.month() && born.day() == cell.Date.day()) {
-                lines.write(rows.text(r, "Name"));
-                lines.next();
-            }
+            if (born.month() == date.month() && born.day() == date.day())
+                line(rows.text(r, "Name"));
         }
-        return;
+        break;
     case nkFinanceCalendar:
         for (int r = 0; r < rows.count(); ++r)
             if (rows.dateTime(r, "AtDate") == day) {
-                lines.write(QStringLiteral("今日收支:"));
-                const double amount = rows.value(r, "Amount").toDouble();
-                lines.write(QString::asprintf("%12.2f", amount) + QStringLiteral("(元)"),
-                            Qt::AlignRight | Qt::AlignVCenter);
-                return;
+                entries.append({QStringLiteral("今日收支:"), Qt::AlignLeft | Qt::AlignTop, false});
+                entries.append({QString::asprintf("%12.2f", rows.value(r, "Amount").toDouble()) +
+                                    QStringLiteral("(元)"),
+                                Qt::AlignRight | Qt::AlignVCenter, true});
+                break;
             }
-        return;
+        break;
     case nkPurchaseCalendar:
         datedRows("RQCG", "mc");
-        return;
+        break;
     case nkDiaryMonth: {
         const Rows dates(m_workspace.rsTemp);
         for (int r = 0; r < dates.count(); ++r)
             if (dates.dateTime(r, "InputDate") == day) {
-                lines.write(QStringLiteral("日记查看..."), Qt::AlignLeft | Qt::AlignVCenter);
-                return;
+                entries.append(
+                    {QStringLiteral("日记查看..."), Qt::AlignLeft | Qt::AlignVCenter, true});
+                break;
             }
-        return;
+        break;
     }
     case nkUploadCalendar:
         datedRows("sdate", "filen");
-        return;
+        break;
     default:
+        break;
+    }
+    return entries;
+}
+
+void CalendarPanel::CnCalendarDrawCell(QPainter& canvas, const controls::CnCalendarCell& cell) {
+    if (cell.ARow == 0)
         return;
+    QRect area = cell.Rect;
+    area.setTop(area.top() + m_calendar.CnCalendar->DateHeight());
+    area.adjust(2, 4, -2, -4);
+    canvas.setBrush(Qt::NoBrush);
+    for (const CellEntry& entry : CellEntries(cell.Date)) {
+        if (area.top() >= area.bottom())
+            return;
+        const QString shown =
+            canvas.fontMetrics().elidedText(entry.text, Qt::ElideRight, area.width());
+        canvas.drawText(area, int(entry.alignment) | Qt::TextSingleLine, shown);
+        if (entry.endsLine)
+            area.setTop(area.top() + kLineHeight);
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include "core/record_grid.h"
 
+#include <QDate>
+#include <QList>
 #include <QString>
 
 class QObject;
@@ -42,6 +44,15 @@ public:
     void CnCalendarChange(QObject* sender);
     void CnCalendarDrawCell(QPainter& canvas, const controls::CnCalendarCell& cell);
     void CnCalendarDblClick(QObject* sender);
+
+    // What the current view writes into the day cell of `date`, in order;
+    // the drawing stops where the cell is full.
+    struct CellEntry {
+        QString text;
+        Qt::Alignment alignment;
+        bool endsLine; // the next entry starts one line lower
+    };
+    QList<CellEntry> CellEntries(const QDate& date) const;
 
 private:
     void selectNextOfKind(int kind, bool afterSelected);

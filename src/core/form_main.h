@@ -51,6 +51,7 @@ public:
     PrintCommand& printCommand() { return *m_printCommand; }
     ContentViews& contentViews() { return *m_contentViews; }
     CommandStates& commandStates() { return *m_commandStates; }
+    CalendarPanel& calendarPanel() { return *m_calendarPanel; }
     DiaryArticleCommands& diaryArticleCommands() { return *m_diaryArticleCommands; }
     RecordHooks& records() { return *m_records; }
 
