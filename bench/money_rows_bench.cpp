@@ -17,6 +17,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "ratio_reporter.h"
+
 #include <benchmark/benchmark.h>
 #include <sqlcipher/sqlite3.h>
 
@@ -149,22 +151,6 @@ void BM_FinanceSumsPlain(benchmark::State& state) {
 }
 BENCHMARK(BM_FinanceSumsPlain)->Unit(benchmark::kMillisecond);
 
-// Prints each benchmark as usual and keeps its time for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    void printRatio(const char* what, const std::string& measured, const std::string& floor) {
-        if (times.count(measured) && times.count(floor) && times[floor] > 0)
-            std::printf("%s: %.2f\n", what, times[measured] / times[floor]);
-    }
-
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -173,10 +159,10 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("cursor walk through the window / bare Query walk",
-                        "BM_CursorWalkThroughWindow", "BM_CursorWalkBareQuery");
-    reporter.printRatio("finance summary / plain sqlite3 sums", "BM_FinanceSummary",
-                        "BM_FinanceSumsPlain");
+    printRatio(reporter, "cursor walk through the window / bare Query walk",
+               "BM_CursorWalkThroughWindow", "BM_CursorWalkBareQuery");
+    printRatio(reporter, "finance summary / plain sqlite3 sums", "BM_FinanceSummary",
+               "BM_FinanceSumsPlain");
     benchmark::Shutdown();
     return 0;
 }
