@@ -1,8 +1,14 @@
 #include "records/record_behaviours.h"
 
+#include "core/main_controls.h"
+
 namespace records {
 
-RecordBehaviours::RecordBehaviours(const core::MainWindowParts&) {
+RecordBehaviours::RecordBehaviours(const core::MainWindowParts& parts)
+    : m_sheetExport(parts.window, parts.workspace, parts.controls, parts.controls, parts.controls,
+                    parts.commandStates),
+      m_sheetImport(parts.window, parts.workspace, parts.controls, parts.controls, parts.controls,
+                    parts.commandStates, parts.treeLoading, parts.viewDispatch) {
 }
 
 void RecordBehaviours::rsCorvelAfterScroll() {

@@ -2,6 +2,8 @@
 
 #include "core/main_window_parts.h"
 #include "core/record_hooks.h"
+#include "records/record_sheet_export.h"
+#include "records/record_sheet_import.h"
 
 namespace records {
 
@@ -29,6 +31,10 @@ public:
     void RollUpSupportTotals(TreeNode* node) override;
     // Grid row clipboard
     void PopupMenuPasteRowClick() override;
+
+private:
+    SheetExport m_sheetExport;
+    SheetImport m_sheetImport;
 };
 
 // Builds the record subsystem of the window `parts` come from.

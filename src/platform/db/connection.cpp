@@ -132,4 +132,23 @@ void Transaction::commit() {
     m_done = true;
 }
 
+Savepoint::Savepoint(Connection& connection) : m_connection(connection) {
+    m_connection.execute(QStringLiteral("SAVEPOINT step"));
+}
+
+Savepoint::~Savepoint() {
+    if (!m_done) {
+        try {
+            m_connection.execute(QStringLiteral("ROLLBACK TO step"));
+            m_connection.execute(QStringLiteral("RELEASE step"));
+        } catch (...) {
+        }
+    }
+}
+
+void Savepoint::release() {
+    m_connection.execute(QStringLiteral("RELEASE step"));
+    m_done = true;
+}
+
 } // namespace platform::db
