@@ -4,6 +4,7 @@
 #include "core/bootstrap.h"
 #include "platform/db/query.h"
 #include "platform/sheets/workbook_reader.h"
+#include "platform/sheets/workbook_writer.h"
 #include "platform/widgets/dc_tree.h"
 #include "support/sample_data.h"
 
@@ -101,6 +102,32 @@ QStringList RecordSheetWindow::messages() const {
         if (asked.kind == QLatin1String("message"))
             out << asked.text;
     return out;
+}
+
+void writeWorkbook(const QString& path, const QStringList& headers,
+                   const QList<QVariantList>& rows) {
+    platform::sheets::WorkbookWriter writer(QStringLiteral("导入"));
+    for (int c = 0; c < headers.size(); ++c)
+        writer.writeText(1, c + 1, headers[c]);
+    for (int r = 0; r < rows.size(); ++r)
+        for (int c = 0; c < rows[r].size(); ++c) {
+            const QVariant& v = rows[r][c];
+            if (v.typeId() == QMetaType::QString)
+                writer.writeText(r + 2, c + 1, v.toString());
+            else if (v.typeId() == QMetaType::QDate)
+                writer.writeDate(r + 2, c + 1, QDateTime(v.toDate(), QTime(0, 0)));
+            else if (v.isValid())
+                writer.writeNumber(r + 2, c + 1, v.toDouble());
+        }
+    writer.save(path);
+}
+
+QList<QVariantList> emptyAsNull(QList<QVariantList> rows) {
+    for (QVariantList& row : rows)
+        for (QVariant& v : row)
+            if (v == QString())
+                v = QVariant();
+    return rows;
 }
 
 Cell text(const char* value) {

@@ -46,6 +46,16 @@ protected:
     TempFolder folder;
 };
 
+// Writes a one-sheet workbook: row 1 the headers, then the rows, each value
+// a text (QString), a number (double or int) or a date (QDate); an invalid
+// value leaves its cell empty.
+void writeWorkbook(const QString& path, const QStringList& headers,
+                   const QList<QVariantList>& rows);
+
+// The rows with empty texts as null: a sheet keeps no empty texts, so an
+// empty value of the data file comes back from a workbook as an empty text.
+QList<QVariantList> emptyAsNull(QList<QVariantList> rows);
+
 // A cell's value as the tests compare it: text, number or date.
 platform::sheets::Cell text(const char* value);
 platform::sheets::Cell number(double value);
