@@ -8,6 +8,7 @@
 #include "core/record_ids.h"
 #include "core/workspace.h"
 #include "platform/db/connection.h"
+#include "platform/db/prepared_command.h"
 #include "platform/sheets/sheet_error.h"
 #include "platform/sheets/workbook_reader.h"
 #include "platform/ui/dialogs.h"
@@ -87,10 +88,11 @@ public:
             slot(QStringLiteral("zj"));
         if (m_sheet == RecordSheet::Contacts)
             m_departmentId = node.dataText();
-        m_insert =
+        m_insert = std::make_unique<platform::db::PreparedCommand>(
+            connection,
             QStringLiteral("Insert Into %1 (%2) Values (%3)")
                 .arg(layout.table, m_fields.join(QLatin1Char(',')),
-                     QStringList(m_fields.size(), QStringLiteral("?")).join(QLatin1Char(',')));
+                     QStringList(m_fields.size(), QStringLiteral("?")).join(QLatin1Char(','))));
     }
 
     // Adds the record of sheet row `row`. Throws SheetError for a cell its
@@ -106,13 +108,13 @@ public:
             values[at] = value;
         compute(values);
         if (m_sheet != RecordSheet::Contacts) {
-            m_connection.execute(m_insert, values);
+            m_insert->execute(values);
             return;
         }
         if (contactNameTaken(m_connection, values[slotOf("name")].toString()))
             throw RowRefused{kNameTaken};
         platform::db::Savepoint contact(m_connection);
-        m_connection.execute(m_insert, values);
+        m_insert->execute(values);
         m_connection.execute(kInsertMembership, {id, id, m_departmentId});
         contact.release();
     }
@@ -166,7 +168,7 @@ private:
     std::vector<FromSheet> m_fromSheet;
     std::vector<std::pair<int, QVariant>> m_fromNode;
     QString m_departmentId;
-    QString m_insert;
+    std::unique_ptr<platform::db::PreparedCommand> m_insert;
 };
 
 } // namespace

@@ -45,6 +45,35 @@ std::optional<double> storedNumber(const QVariant& stored) {
     }
 }
 
+// A stored date or time stamp ("yyyy-MM-dd", "yyyy-MM-dd hh:mm:ss"), read
+// digit by digit into a wall-clock time in UTC: Qt's parser and local times
+// look up the time zone for every value, which a sheet of 100,000 dates
+// feels. Any other form goes through the data layer's own parser.
+QDateTime storedDate(const QVariant& stored) {
+    const QString text = stored.toString();
+    auto digits = [&text](int from, int count) {
+        int value = 0;
+        for (int i = from; i < from + count; ++i) {
+            const int d = text[i].digitValue();
+            if (d < 0 || d > 9)
+                return -1;
+            value = value * 10 + d;
+        }
+        return value;
+    };
+    const bool dateOnly = text.size() == 10;
+    const bool stamp =
+        text.size() == 19 && text[10] == u' ' && text[13] == u':' && text[16] == u':';
+    if ((dateOnly || stamp) && text[4] == u'-' && text[7] == u'-') {
+        const QDate date(digits(0, 4), digits(5, 2), digits(8, 2));
+        const QTime time = stamp ? QTime(digits(11, 2), digits(14, 2), digits(17, 2)) : QTime(0, 0);
+        if (date.isValid() && time.isValid())
+            return QDateTime(date, time, Qt::UTC);
+    }
+    const QDateTime parsed = platform::db::parseStoredDateTime(stored);
+    return parsed.isValid() ? QDateTime(parsed.date(), parsed.time(), Qt::UTC) : QDateTime();
+}
+
 // 2024-05-15, 2024.5.15 or 2024/5/15, with an optional time of day.
 std::optional<QDateTime> parseDateText(const QString& text) {
     static const QRegularExpression pattern(QStringLiteral(
@@ -130,7 +159,7 @@ void writeValue(platform::sheets::WorkbookWriter& writer, int row, int column, V
         }
         break;
     case ValueType::Date:
-        if (const QDateTime when = platform::db::parseStoredDateTime(stored); when.isValid()) {
+        if (const QDateTime when = storedDate(stored); when.isValid()) {
             writer.writeDate(row, column, when);
             return;
         }

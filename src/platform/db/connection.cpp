@@ -57,6 +57,10 @@ void Connection::open() {
         run(db, "BEGIN EXCLUSIVE");
         run(db, "COMMIT");
         run(db, "PRAGMA foreign_keys = OFF");
+        // Up to 64 MiB of pages in memory: a batch of inserts into an
+        // encrypted file would otherwise decrypt and encrypt the same pages
+        // again and again.
+        run(db, "PRAGMA cache_size = -65536");
     } catch (...) {
         sqlite3_close(db);
         throw;
