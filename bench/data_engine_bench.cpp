@@ -10,8 +10,8 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 #include <sqlcipher/sqlite3.h>
+#include <unistd.h>
 
 using namespace platform::db;
 

@@ -1,6 +1,7 @@
 // Diary exchange at scale: 3,650 day files of 2 KB imported through the
 // File menu, and 3,650 days exported the same way, against reading and
 // writing the same files bare with QFile.
+#include "bench_ratios.h"
 #include "controls/qel_tab_bar.h"
 #include "core/bootstrap.h"
 #include "core/form_main.h"
@@ -11,7 +12,6 @@
 #include "platform/richtext/native_format.h"
 #include "platform/ui/dialogs.h"
 #include "platform/widgets/dc_tree.h"
-#include "ratio_reporter.h"
 #include "records/record_behaviours.h"
 
 #include <QApplication>
@@ -196,10 +196,10 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    printRatio(reporter, "import 3650 diary days of 2 KB", "importDays/iterations:1",
-               "readDaysBare/iterations:3");
-    printRatio(reporter, "export 3650 diary days", "exportDays/iterations:1",
-               "writeDaysBare/iterations:3");
+    reporter.printRatio("import 3650 diary days of 2 KB", "importDays/iterations:1",
+                        "readDaysBare/iterations:3");
+    reporter.printRatio("export 3650 diary days", "exportDays/iterations:1",
+                        "writeDaysBare/iterations:3");
     benchmark::Shutdown();
     return 0;
 }

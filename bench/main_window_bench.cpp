@@ -1,38 +1,23 @@
 // Start to main window on a large data file: the three tree loads and the
 // first view, against the same statements stepped plainly through sqlite3.
-#include "core/bootstrap.h"
+#include "bench_data_file.h"
 #include "core/form_main.h"
 #include "core/open_main_form.h"
 #include "core/record_ids.h"
-#include "platform/db/connection.h"
-#include "platform/db/connection_string.h"
 #include "platform/locale.h"
 #include "records/record_behaviours.h"
 
 #include <QApplication>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 #include <sqlcipher/sqlite3.h>
 
 namespace {
 
-struct LargeFile {
-    QTemporaryDir dir;
-    QString path;
-    QString connStr;
-
-    LargeFile() {
-        qputenv("TESMORA_HOME", dir.path().toUtf8());
-        path = dir.filePath("大文件.qvz");
-        QFile(path).open(QIODevice::WriteOnly);
-        connStr = platform::db::ConnectionString::build(path, "qmtrkvyn7306");
-        QString role;
-        core::OpenDatabaseAndLogin(connStr, "tesmora", "581427", role);
+struct LargeFile : BenchDataFile {
+    LargeFile() : BenchDataFile(QStringLiteral("大文件.qvz")) {
         platform::db::Connection c;
-        c.setConnectionString(connStr);
-        c.open();
+        open(c);
         platform::db::Transaction t(c);
         // 20,000 plans: 200 top-level plans, each a chain of 99 sub-plans.
         for (int top = 0; top < 200; ++top) {

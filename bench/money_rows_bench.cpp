@@ -17,7 +17,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "ratio_reporter.h"
+#include "bench_ratios.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlcipher/sqlite3.h>
@@ -159,10 +159,10 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    printRatio(reporter, "cursor walk through the window / bare Query walk",
-               "BM_CursorWalkThroughWindow", "BM_CursorWalkBareQuery");
-    printRatio(reporter, "finance summary / plain sqlite3 sums", "BM_FinanceSummary",
-               "BM_FinanceSumsPlain");
+    reporter.printRatio("cursor walk through the window / bare Query walk",
+                        "BM_CursorWalkThroughWindow", "BM_CursorWalkBareQuery");
+    reporter.printRatio("finance summary / plain sqlite3 sums", "BM_FinanceSummary",
+                        "BM_FinanceSumsPlain");
     benchmark::Shutdown();
     return 0;
 }

@@ -1,19 +1,15 @@
+#include "bench_ratios.h"
 #include "platform/sheets/workbook_reader.h"
 #include "platform/sheets/workbook_writer.h"
-#include "ratio_reporter.h"
+#include "xlsx_floor.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QXmlStreamReader>
 
-#include <minizip/unzip.h>
 #include <xlsxwriter.h>
-
-#include <cstdio>
-#include <map>
 
 using namespace platform::sheets;
 
@@ -88,17 +84,11 @@ void sheetsWriteLibxlsxwriter(benchmark::State& state) {
     const QByteArray path = QFile::encodeName(folder().filePath(QStringLiteral("direct.xlsx")));
     for (auto _ : state) {
         lxw_workbook* wb = workbook_new(path.constData());
-        lxw_worksheet* ws = workbook_add_worksheet(wb, "日常收支");
-        auto format = [wb](const char* code, uint8_t align) {
-            lxw_format* f = workbook_add_format(wb);
-            format_set_num_format(f, code);
-            format_set_align(f, align);
-            return f;
-        };
-        worksheet_set_column(ws, 0, 0, LXW_DEF_COL_WIDTH, format("000", LXW_ALIGN_LEFT));
-        worksheet_set_column(ws, 2, 2, LXW_DEF_COL_WIDTH, format("yyyy.mm.dd", LXW_ALIGN_LEFT));
-        worksheet_set_column(ws, 3, 3, LXW_DEF_COL_WIDTH, format("0.00", LXW_ALIGN_RIGHT));
-        worksheet_set_column(ws, 4, 4, LXW_DEF_COL_WIDTH, format("@", LXW_ALIGN_LEFT));
+        lxw_worksheet* ws = moneyWorksheet(wb);
+        lxw_format* text = workbook_add_format(wb);
+        format_set_num_format(text, "@");
+        format_set_align(text, LXW_ALIGN_LEFT);
+        worksheet_set_column(ws, 4, 4, LXW_DEF_COL_WIDTH, text);
         for (int i = 0; i < rowCount; ++i) {
             const QDate d = r.days[i].date();
             lxw_datetime when = {d.year(), d.month(), d.day(), 0, 0, 0};
@@ -122,31 +112,11 @@ void sheetsReadOurs(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * rowCount * 6);
 }
 
-// Inflating the shared strings and the sheet and running every XML token
-// by, with nothing kept: the least any reader of the file does.
+// The bare pass over the same file: the floor of reading.
 void sheetsReadBare(benchmark::State& state) {
     const QByteArray path = QFile::encodeName(sampleFile());
-    for (auto _ : state) {
-        qint64 tokens = 0;
-        unzFile zip = unzOpen64(path.constData());
-        for (const char* part : {"xl/sharedStrings.xml", "xl/worksheets/sheet1.xml"}) {
-            unzLocateFile(zip, part, 0);
-            unzOpenCurrentFile(zip);
-            QByteArray xml;
-            char buffer[1 << 16];
-            int n = 0;
-            while ((n = unzReadCurrentFile(zip, buffer, sizeof buffer)) > 0)
-                xml.append(buffer, n);
-            unzCloseCurrentFile(zip);
-            QXmlStreamReader reader(xml);
-            while (!reader.atEnd()) {
-                reader.readNext();
-                ++tokens;
-            }
-        }
-        unzClose(zip);
-        benchmark::DoNotOptimize(tokens);
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bareXlsxPass(path));
     state.SetItemsProcessed(state.iterations() * rowCount * 6);
 }
 
@@ -162,10 +132,10 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    printRatio(reporter, "write 100000 x 6 cells", "sheetsWriteOurs/iterations:3",
-               "sheetsWriteLibxlsxwriter/iterations:3");
-    printRatio(reporter, "read 100000 x 6 cells", "sheetsReadOurs/iterations:3",
-               "sheetsReadBare/iterations:3");
+    reporter.printRatio("write 100000 x 6 cells", "sheetsWriteOurs/iterations:3",
+                        "sheetsWriteLibxlsxwriter/iterations:3");
+    reporter.printRatio("read 100000 x 6 cells", "sheetsReadOurs/iterations:3",
+                        "sheetsReadBare/iterations:3");
     benchmark::Shutdown();
     return 0;
 }

@@ -47,10 +47,10 @@ void TFormMain::CreateMainMenu() {
     c.MainMenu->setObjectName(QStringLiteral("MainMenu"));
 
     c.MenuFile = submenu(c.MainMenu, QStringLiteral("MenuFile"), QStringLiteral("文件 &File"));
-    c.MenuFileBatchOutputCorvel = pending(c.MenuFile, QStringLiteral("MenuFileBatchOutputCorvel"),
-                                          QStringLiteral("导出表格中的数据到Excel文件..."));
-    c.MenuFileBatchInputCorvel = pending(c.MenuFile, QStringLiteral("MenuFileBatchInputCorvel"),
-                                         QStringLiteral("导入Excel文件数据到信息管理..."));
+    c.MenuFileBatchOutputCorvel = item(c.MenuFile, QStringLiteral("MenuFileBatchOutputCorvel"),
+                                       QStringLiteral("导出表格中的数据到Excel文件..."));
+    c.MenuFileBatchInputCorvel = item(c.MenuFile, QStringLiteral("MenuFileBatchInputCorvel"),
+                                      QStringLiteral("导入Excel文件数据到信息管理..."));
     c.MenuFile->addSeparator();
     c.MenuFileBatchInputDiary = item(c.MenuFile, QStringLiteral("MenuFileBatchInputDiary"),
                                      QStringLiteral("导入电子日记..."));

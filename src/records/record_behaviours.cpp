@@ -9,7 +9,11 @@ namespace records {
 
 RecordBehaviours::RecordBehaviours(const core::MainWindowParts& parts)
     : m_summaries(parts.workspace, parts.viewDispatch, parts.controls, parts.controls),
-      m_gridDrawing(parts.workspace, parts.window, parts.controls) {
+      m_gridDrawing(parts.workspace, parts.window, parts.controls),
+      m_sheetExport(parts.window, parts.workspace, parts.controls, parts.controls, parts.controls,
+                    parts.commandStates),
+      m_sheetImport(parts.window, parts.workspace, parts.controls, parts.controls, parts.controls,
+                    parts.commandStates, parts.treeLoading, parts.viewDispatch) {
     core::MainControls& c = parts.controls;
     // No Gantt chart yet: the plan editor saves no dragged bars.
     m_planEditor = std::make_unique<PlanEditor>(

@@ -3,6 +3,8 @@
 #include "core/main_window_parts.h"
 #include "core/record_hooks.h"
 #include "records/record_grid_drawing.h"
+#include "records/record_sheet_export.h"
+#include "records/record_sheet_import.h"
 #include "records/record_summaries.h"
 
 #include <memory>
@@ -48,6 +50,8 @@ private:
     std::unique_ptr<PlanEditor> m_planEditor;
     std::unique_ptr<PlanCompletion> m_planCompletion;
     std::unique_ptr<EditingPanel> m_editingPanel;
+    SheetExport m_sheetExport;
+    SheetImport m_sheetImport;
 };
 
 // Builds the record subsystem of the window `parts` come from.

@@ -117,3 +117,25 @@ TEST(Connection, TransactionRollsBackUnlessCommitted) {
     }
     EXPECT_EQ(c.scalar("select count(*) from t").toInt(), 1);
 }
+
+TEST(Connection, ASavepointUndoesItsStepAloneUnlessReleased) {
+    DataFile file;
+    Connection c;
+    openWith(c, file.connectionString());
+    c.execute("create table t ([v] integer)");
+    {
+        Transaction t(c);
+        c.execute("insert into t values (1)");
+        {
+            Savepoint step(c);
+            c.execute("insert into t values (2)");
+        }
+        {
+            Savepoint step(c);
+            c.execute("insert into t values (3)");
+            step.release();
+        }
+        t.commit();
+    }
+    EXPECT_EQ(c.scalar("select group_concat(v) from t").toString(), u"1,3");
+}

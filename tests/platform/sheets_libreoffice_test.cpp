@@ -1,5 +1,6 @@
 #include "platform/sheets/workbook_reader.h"
 #include "platform/sheets/workbook_writer.h"
+#include "support/calc_csv.h"
 #include "support/libre_office.h"
 #include "support/temp_folder.h"
 
@@ -11,53 +12,6 @@
 using namespace platform::sheets;
 
 namespace {
-
-struct Field {
-    QString text;
-    bool quoted; // LibreOffice quotes text cells only
-    bool operator==(const Field&) const = default;
-};
-
-void PrintTo(const Field& f, std::ostream* os) {
-    *os << (f.quoted ? "\"" : "") << f.text.toStdString() << (f.quoted ? "\"" : "");
-}
-
-Field txt(const char* t) {
-    return {QString::fromUtf8(t), true};
-}
-
-Field shown(const char* t) {
-    return {QString::fromUtf8(t), false};
-}
-
-QList<QList<Field>> parseCsv(const QString& csv) {
-    QList<QList<Field>> rows(1);
-    Field field{{}, false};
-    bool inQuotes = false;
-    for (qsizetype i = 0; i < csv.size(); ++i) {
-        const QChar c = csv[i];
-        if (inQuotes) {
-            if (c == u'"' && i + 1 < csv.size() && csv[i + 1] == u'"')
-                field.text += csv[++i];
-            else if (c == u'"')
-                inQuotes = false;
-            else
-                field.text += c;
-        } else if (c == u'"') {
-            inQuotes = field.quoted = true;
-        } else if (c == u',' || c == u'\n') {
-            rows.last().append(field);
-            field = {{}, false};
-            if (c == u'\n')
-                rows.append(QList<Field>());
-        } else if (c != u'\r') {
-            field.text += c;
-        }
-    }
-    if (rows.last().isEmpty())
-        rows.removeLast();
-    return rows;
-}
 
 // The sheet every test here writes: the columns of a contact and a money
 // layout, with hostile texts.
@@ -105,15 +59,10 @@ TEST(SheetsInLibreOffice, CalcShowsOurCellsInTheirFormats) {
     const QString ours = folder.file(QStringLiteral("通讯录_导出.xlsx"));
     writeSample(ours);
     QString error;
-    const QString csvPath = LibreOffice::convert(
-        ours, QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,true,false,true"),
-        folder.path(), &error);
-    ASSERT_FALSE(csvPath.isEmpty()) << error.toStdString();
-    QFile csv(csvPath);
-    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
-    const QList<QList<Field>> rows = parseCsv(QString::fromUtf8(csv.readAll()));
+    const QList<QList<CalcField>> rows = calcShows(ours, folder.path(), &error);
+    ASSERT_FALSE(rows.isEmpty()) << error.toStdString();
 
-    const QList<QList<Field>> expected = {
+    const QList<QList<CalcField>> expected = {
         {txt("序号"), txt("姓名"), txt("生日"), txt("金额"), txt("移动电话"), txt("备注"),
          txt("登记")},
         {shown("001"), txt("张三"), shown("1990.01.01"), shown("1234.50"), txt("13800000000"),

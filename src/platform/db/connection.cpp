@@ -20,7 +20,9 @@ void run(sqlite3* db, const char* sql) {
 
 } // namespace
 
-Connection::~Connection() { close(); }
+Connection::~Connection() {
+    close();
+}
 
 void Connection::open() {
     close();
@@ -51,6 +53,10 @@ void Connection::open() {
         run(db, "BEGIN EXCLUSIVE");
         run(db, "COMMIT");
         run(db, "PRAGMA foreign_keys = OFF");
+        // Up to 64 MiB of pages in memory: a batch of inserts into an
+        // encrypted file would otherwise decrypt and encrypt the same pages
+        // again and again.
+        run(db, "PRAGMA cache_size = -65536");
     } catch (...) {
         sqlite3_close(db);
         throw;
@@ -67,7 +73,9 @@ void Connection::close() {
     }
 }
 
-QString Connection::translate(const QString& sql) const { return dialect::translate(sql); }
+QString Connection::translate(const QString& sql) const {
+    return dialect::translate(sql);
+}
 
 void Connection::execute(const QString& sql, const QVariantList& params) {
     if (!m_db)
@@ -92,8 +100,9 @@ QStringList Connection::tableNames() {
     if (!m_db)
         throw Error(QStringLiteral("连接未打开。"));
     QStringList names;
-    Statement statement(m_db, QStringLiteral("SELECT name FROM sqlite_master WHERE type IN "
-                                             "('table','view') AND name NOT LIKE 'sqlite%' ORDER BY name"));
+    Statement statement(
+        m_db, QStringLiteral("SELECT name FROM sqlite_master WHERE type IN "
+                             "('table','view') AND name NOT LIKE 'sqlite%' ORDER BY name"));
     while (statement.step())
         names << statement.value(0).toString();
     return names;
@@ -103,14 +112,20 @@ bool Connection::hasTable(const QString& name) {
     return tableNames().contains(name, Qt::CaseInsensitive);
 }
 
-void Connection::begin() { execute(QStringLiteral("BEGIN")); }
-void Connection::commit() { execute(QStringLiteral("COMMIT")); }
+void Connection::begin() {
+    execute(QStringLiteral("BEGIN"));
+}
+void Connection::commit() {
+    execute(QStringLiteral("COMMIT"));
+}
 void Connection::rollback() {
     if (m_db && !sqlite3_get_autocommit(m_db))
         execute(QStringLiteral("ROLLBACK"));
 }
 
-Transaction::Transaction(Connection& connection) : m_connection(connection) { m_connection.begin(); }
+Transaction::Transaction(Connection& connection) : m_connection(connection) {
+    m_connection.begin();
+}
 
 Transaction::~Transaction() {
     if (!m_done) {
@@ -123,6 +138,25 @@ Transaction::~Transaction() {
 
 void Transaction::commit() {
     m_connection.commit();
+    m_done = true;
+}
+
+Savepoint::Savepoint(Connection& connection) : m_connection(connection) {
+    m_connection.execute(QStringLiteral("SAVEPOINT step"));
+}
+
+Savepoint::~Savepoint() {
+    if (!m_done) {
+        try {
+            m_connection.execute(QStringLiteral("ROLLBACK TO step"));
+            m_connection.execute(QStringLiteral("RELEASE step"));
+        } catch (...) {
+        }
+    }
+}
+
+void Savepoint::release() {
+    m_connection.execute(QStringLiteral("RELEASE step"));
     m_done = true;
 }
 

@@ -66,4 +66,17 @@ private:
     bool m_done = false;
 };
 
+// A step inside a transaction whose writes stand or fall together while the
+// transaction goes on: kept when released, undone otherwise.
+class Savepoint {
+public:
+    explicit Savepoint(Connection& connection);
+    ~Savepoint();
+    void release();
+
+private:
+    Connection& m_connection;
+    bool m_done = false;
+};
+
 } // namespace platform::db

@@ -1,4 +1,4 @@
-#include "sheets_test_zip.h"
+#include "support/sheets_test_zip.h"
 
 #include <QFile>
 

@@ -1,0 +1,188 @@
+#include "records/record_sheet_values.h"
+
+#include "platform/db/field_format.h"
+#include "platform/locale.h"
+#include "platform/sheets/sheet_error.h"
+#include "platform/sheets/workbook_writer.h"
+
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace records {
+
+using platform::sheets::Cell;
+using platform::sheets::CellType;
+using platform::sheets::SheetError;
+
+namespace {
+
+QString numberText(double value) {
+    return QString::number(value, 'g', 15);
+}
+
+QString dateText(const QDateTime& when) {
+    return when.toString(QLatin1String(when.time() == QTime(0, 0) ? platform::kShortDateFormat
+                                                                  : platform::kTimeStampFormat));
+}
+
+// The text of a stored value, as the data layer gives it.
+QString storedText(const QVariant& stored) {
+    return stored.typeId() == QMetaType::Double ? numberText(stored.toDouble()) : stored.toString();
+}
+
+std::optional<double> storedNumber(const QVariant& stored) {
+    switch (stored.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+        return stored.toDouble();
+    default: {
+        bool ok = false;
+        const double value = stored.toString().trimmed().toDouble(&ok);
+        return ok && std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
+    }
+    }
+}
+
+// A stored date or time stamp ("yyyy-MM-dd", "yyyy-MM-dd hh:mm:ss"), read
+// digit by digit into a wall-clock time in UTC: Qt's parser and local times
+// look up the time zone for every value, which a sheet of 100,000 dates
+// feels. Any other form goes through the data layer's own parser.
+QDateTime storedDate(const QVariant& stored) {
+    const QString text = stored.toString();
+    auto digits = [&text](int from, int count) {
+        int value = 0;
+        for (int i = from; i < from + count; ++i) {
+            const int d = text[i].digitValue();
+            if (d < 0 || d > 9)
+                return -1;
+            value = value * 10 + d;
+        }
+        return value;
+    };
+    const bool dateOnly = text.size() == 10;
+    const bool stamp =
+        text.size() == 19 && text[10] == u' ' && text[13] == u':' && text[16] == u':';
+    if ((dateOnly || stamp) && text[4] == u'-' && text[7] == u'-') {
+        const QDate date(digits(0, 4), digits(5, 2), digits(8, 2));
+        const QTime time = stamp ? QTime(digits(11, 2), digits(14, 2), digits(17, 2)) : QTime(0, 0);
+        if (date.isValid() && time.isValid())
+            return QDateTime(date, time, Qt::UTC);
+    }
+    const QDateTime parsed = platform::db::parseStoredDateTime(stored);
+    return parsed.isValid() ? QDateTime(parsed.date(), parsed.time(), Qt::UTC) : QDateTime();
+}
+
+// 2024-05-15, 2024.5.15 or 2024/5/15, with an optional time of day.
+std::optional<QDateTime> parseDateText(const QString& text) {
+    static const QRegularExpression pattern(QStringLiteral(
+        R"(^(\d{4})([-./])(\d{1,2})\2(\d{1,2})(?:[ T](\d{1,2}):(\d{2})(?::(\d{2}))?)?$)"));
+    const QRegularExpressionMatch m = pattern.match(text);
+    if (!m.hasMatch())
+        return std::nullopt;
+    const QDate date(m.captured(1).toInt(), m.captured(3).toInt(), m.captured(4).toInt());
+    const QTime time = m.capturedLength(5) ? QTime(m.captured(5).toInt(), m.captured(6).toInt(),
+                                                   m.captured(7).toInt())
+                                           : QTime(0, 0);
+    if (!date.isValid() || !time.isValid())
+        return std::nullopt;
+    return QDateTime(date, time, Qt::UTC);
+}
+
+SheetError notA(const char* what, const QString& text, int row, int column) {
+    return SheetError(QStringLiteral("第 %1 行第 %2 列的“%3”不是%4。")
+                          .arg(row)
+                          .arg(column)
+                          .arg(text, QString::fromUtf8(what)));
+}
+
+QVariant importDate(const Cell& cell, int row, int column) {
+    if (cell.type == CellType::Date)
+        return platform::db::storedDateTime(cell.value.toDateTime());
+    const QString text = cellText(cell).trimmed();
+    if (text.isEmpty())
+        return {};
+    if (cell.type == CellType::Text)
+        if (const std::optional<QDateTime> when = parseDateText(text))
+            return platform::db::storedDateTime(*when);
+    throw notA("日期", text, row, column);
+}
+
+QVariant importNumber(const Cell& cell, bool whole, int row, int column) {
+    const QString text = cellText(cell).trimmed();
+    if (text.isEmpty())
+        return {};
+    bool ok = cell.type == CellType::Number;
+    double value = cell.value.toDouble();
+    if (cell.type == CellType::Text)
+        value = text.toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        throw notA(whole ? "整数" : "数字", text, row, column);
+    if (!whole)
+        return value;
+    if (value != std::round(value) || std::fabs(value) > 9.0e15)
+        throw notA("整数", text, row, column);
+    return qlonglong(value);
+}
+
+} // namespace
+
+QString cellText(const Cell& cell) {
+    switch (cell.type) {
+    case CellType::Empty:
+        return {};
+    case CellType::Number:
+        return numberText(cell.value.toDouble());
+    case CellType::Date:
+        return dateText(cell.value.toDateTime());
+    case CellType::Bool:
+        return cell.value.toBool() ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+    case CellType::Text:
+    case CellType::Error:
+        break;
+    }
+    return cell.value.toString();
+}
+
+void writeValue(platform::sheets::WorkbookWriter& writer, int row, int column, ValueType type,
+                const QVariant& stored) {
+    if (!stored.isValid() || stored.isNull())
+        return;
+    switch (type) {
+    case ValueType::RowNumber:
+    case ValueType::Integer:
+    case ValueType::Float:
+        if (const std::optional<double> value = storedNumber(stored)) {
+            writer.writeNumber(row, column, *value);
+            return;
+        }
+        break;
+    case ValueType::Date:
+        if (const QDateTime when = storedDate(stored); when.isValid()) {
+            writer.writeDate(row, column, when);
+            return;
+        }
+        break;
+    case ValueType::Text:
+        break;
+    }
+    writer.writeText(row, column, storedText(stored));
+}
+
+QVariant importValue(const Cell& cell, ValueType type, int row, int column) {
+    switch (type) {
+    case ValueType::Date:
+        return importDate(cell, row, column);
+    case ValueType::Integer:
+        return importNumber(cell, true, row, column);
+    case ValueType::Float:
+        return importNumber(cell, false, row, column);
+    case ValueType::RowNumber:
+    case ValueType::Text:
+        break;
+    }
+    return cellText(cell).trimmed();
+}
+
+} // namespace records

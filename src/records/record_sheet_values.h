@@ -1,0 +1,32 @@
+#pragma once
+
+#include "records/record_sheet_layouts.h"
+
+#include "platform/sheets/cell.h"
+
+#include <QString>
+#include <QVariant>
+
+namespace platform::sheets {
+class WorkbookWriter;
+}
+
+namespace records {
+
+// A cell as text, as the spreadsheet would convert it: numbers in their
+// shortest form, dates as yyyy-MM-dd (with the time when there is one).
+QString cellText(const platform::sheets::Cell& cell);
+
+// Writes a value of the data file as a cell of its column's type. A value
+// that is not of that type (a text in a date column) is written as text, so
+// nothing is lost; a null writes nothing.
+void writeValue(platform::sheets::WorkbookWriter& writer, int row, int column, ValueType type,
+                const QVariant& stored);
+
+// The value a sheet cell gives a data-file column of `type`, in the form the
+// data file stores: a trimmed text, a date text, a whole or a real number;
+// null for an empty date or number. Throws SheetError, naming the cell, for
+// a value the column cannot take.
+QVariant importValue(const platform::sheets::Cell& cell, ValueType type, int row, int column);
+
+} // namespace records

@@ -1,0 +1,434 @@
+#include "record_sheet_window.h"
+
+#include "platform/sheets/workbook_writer.h"
+#include "platform/widgets/dc_tree.h"
+#include "records/record_sheet_import.h"
+#include "records/record_sheet_layouts.h"
+#include "support/sheets_test_zip.h"
+
+#include <QAction>
+#include <QFile>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+using namespace records;
+
+namespace {
+
+const QStringList kMoneyRoot = {"迷你财务－财务日历", "日常收支"};
+const QStringList kProjects = {"计划安排－计划日历", "项目管理"};
+const QStringList kStock = {"物料管理－采购日历", "当前库存"};
+const QStringList kSupportRoot = {"保障条件－保障日历"};
+const QString kImportFailed =
+    QStringLiteral(" 数据导入过程中出现未知错误，请对照模板建立导入文件。");
+
+QStringList headersOf(RecordSheet sheet) {
+    QStringList out;
+    for (const SheetColumn& c : sheetLayout(sheet).columns)
+        out << c.header;
+    return out;
+}
+
+QString imported(int count) {
+    return QStringLiteral(" 数据导入成功，共有%1条数据导入数据库。").arg(count);
+}
+
+bool isRecordId(const QVariant& id) {
+    static const QRegularExpression guid(
+        QStringLiteral("^\\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\}$"));
+    return guid.match(id.toString()).hasMatch();
+}
+
+QStringList childTexts(platform::widgets::TreeNode* node) {
+    QStringList out;
+    for (int i = 0; node && i < node->childCount(); ++i)
+        out << node->childNode(i)->text();
+    return out;
+}
+
+class RecordSheetImportTest : public RecordSheetWindow {
+protected:
+    QString workbook(const QString& name, RecordSheet sheet, const QList<QVariantList>& rows) {
+        const QString path = folder.file(name);
+        writeWorkbook(path, headersOf(sheet), rows);
+        return path;
+    }
+};
+
+} // namespace
+
+// Money rows go into the money table wherever the view before left the
+// record query (here on the stock), and the new subject shows in the tree.
+TEST_F(RecordSheetImportTest, MoneyAtTheMoneyRootGoesIntoTheMoneyTable) {
+    open();
+    select(kStock);
+    const QString path =
+        workbook("收支.xlsx", RecordSheet::Money,
+                 {{1, "新科目", QDate(2024, 5, 20), -12.5, "' or '1'='1", "", "=1+1", "现金账户"},
+                  {2, "工资", QDate(2024, 5, 21), 100, "", "奖金", "第二行", "B1"}});
+    importAt(kMoneyRoot, path);
+    EXPECT_EQ(statusText(), imported(2));
+    const QList<QVariantList> added =
+        rows("Select id,projectid,atdate,amount,categoryout,categoryin,note,accountid From "
+             "my_money Where atdate>='2024-05-20' Order By atdate");
+    ASSERT_EQ(added.size(), 2);
+    EXPECT_TRUE(isRecordId(added[0][0]));
+    EXPECT_NE(added[0][0], added[1][0]);
+    EXPECT_EQ(added[0].mid(1),
+              (QVariantList{"新科目", "2024-05-20", -12.5, "' or '1'='1", "", "=1+1", "现金账户"}));
+    EXPECT_EQ(added[1].mid(1),
+              (QVariantList{"工资", "2024-05-21", 100.0, "", "奖金", "第二行", "B1"}));
+    EXPECT_TRUE(childTexts(node(kMoneyRoot)).contains(u"新科目"));
+    ASSERT_FALSE(dialogs.asked.isEmpty());
+    EXPECT_EQ(dialogs.asked.first().kind, u"openfile");
+    EXPECT_EQ(dialogs.asked.first().caption, u"选择要导入的信息管理文件");
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(u'|').toStdString();
+}
+
+// At a subject every row takes the subject's name; at an account the
+// account, and the sheet's subject stays.
+TEST_F(RecordSheetImportTest, ASubjectOrAnAccountGivesItsOwnColumn) {
+    open();
+    const QString path = workbook("收支.xlsx", RecordSheet::Money,
+                                  {{1, "随便", QDate(2024, 5, 22), 7, "图书", "", "", "现金账户"}});
+    importAt(kMoneyRoot + QStringList{"O'Neil's 书"}, path);
+    importAt({"迷你财务－财务日历", "银行帐号", "6222 工资卡"}, path);
+    EXPECT_EQ(rows("Select projectid,accountid From my_money Where atdate='2024-05-22' Order By "
+                   "accountid"),
+              (QList<QVariantList>{{"随便", "B1"}, {"O'Neil's 书", "现金账户"}}));
+    EXPECT_EQ(statusText(), imported(1));
+}
+
+TEST_F(RecordSheetImportTest, APlanSheetBecomesChildrenOfTheSelectedPlan) {
+    open();
+    const QString path = folder.file("岚舟项目.xlsx");
+    select(kProjects + QStringList{"岚舟项目"});
+    dialogs.answer(path);
+    controls().MenuFileBatchOutputCorvel->trigger();
+    importAt(kProjects + QStringList{"明年项目"}, path);
+    EXPECT_EQ(statusText(), imported(2));
+    const QList<QVariantList> children =
+        rows("Select id,datebegin,dateend,project,person,status,persondays From my_plan Where "
+             "parentid='P4' Order By project");
+    ASSERT_EQ(children.size(), 2);
+    for (const QVariantList& child : children)
+        EXPECT_TRUE(isRecordId(child[0]));
+    EXPECT_EQ(children[0].mid(1),
+              (QVariantList{"2024-05-13", "2024-05-14", "子计划甲", "张三", "T", 3}));
+    EXPECT_EQ(children[1].mid(1),
+              (QVariantList{"2024-05-01", "2024-05-31", "岚舟项目", "张三", "F", 20}));
+    EXPECT_EQ(childTexts(node(kProjects + QStringList{"明年项目"})),
+              (QStringList{"子计划甲", "岚舟项目"}));
+}
+
+TEST_F(RecordSheetImportTest, ContactsJoinTheSelectedDepartment) {
+    open();
+    const QString path = workbook("通讯录.xlsx", RecordSheet::Contacts,
+                                  {{1, "赵九", QDate(1991, 7, 1), 13900000000.0, "010-1234",
+                                    "zhao@岚舟", "", "", "", "", "007", QDate(2015, 9, 1)},
+                                   {2, "' or '1'='1", "", "", "", "=1+1"}});
+    importAt({"人力资源－生日日历", "财务部"}, path);
+    EXPECT_EQ(statusText(), imported(2));
+    const QList<QVariantList> added =
+        rows("Select a.name,a.birthday,a.mobile,a.telephone,a.email,a.employeeid,"
+             "a.employeedate,b.id=a.id,b.friendid=a.id From my_friend a Join my_department_menber "
+             "b On b.friendid=a.id Where b.departmentid='D2' And a.id<>'F3' Order By a.name");
+    EXPECT_EQ(added, (QList<QVariantList>{{"' or '1'='1", {}, "", "", "=1+1", "", {}, 1, 1},
+                                          {"赵九", "1991-07-01", "13900000000", "010-1234",
+                                           "zhao@岚舟", "007", "2015-09-01", 1, 1}}));
+}
+
+struct TakenName {
+    const char* name;
+};
+
+class ContactNames : public RecordSheetImportTest,
+                     public ::testing::WithParamInterface<TakenName> {};
+
+// The names the contact editor refuses: the built-in account's in any case
+// and another contact's. The rows before stay.
+TEST_P(ContactNames, ARefusedNameStopsTheImport) {
+    open();
+    const QString path = workbook("通讯录.xlsx", RecordSheet::Contacts,
+                                  {{1, "新人"}, {2, GetParam().name}, {3, "后来的人"}});
+    importAt({"人力资源－生日日历", "财务部"}, path);
+    EXPECT_EQ(statusText(), kImportFailed);
+    ASSERT_FALSE(dialogs.asked.isEmpty());
+    EXPECT_EQ(dialogs.asked.last().text, u"保存失败！姓名已经存在。");
+    EXPECT_EQ(dialogs.asked.last().caption, u"操作失败！");
+    EXPECT_EQ(rows("Select name From my_friend Where name in ('新人','后来的人')"),
+              (QList<QVariantList>{{"新人"}}));
+    EXPECT_EQ(rows("Select count(*) From my_department_menber Where departmentid='D2'"),
+              (QList<QVariantList>{{2}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Taken, ContactNames,
+                         ::testing::Values(TakenName{"张三"}, TakenName{"O'NEIL 赵"},
+                                           TakenName{"TESMORA"}, TakenName{"新人"}));
+
+TEST_F(RecordSheetImportTest, StockTotalIsPriceTimesQuantityPlusFreight) {
+    open();
+    const QString path = workbook("库存.xlsx", RecordSheet::Stock,
+                                  {{1,
+                                    "无源器件",
+                                    "被动件",
+                                    "电阻",
+                                    "10K电阻",
+                                    "0603",
+                                    "",
+                                    2,
+                                    4,
+                                    2.5,
+                                    1,
+                                    999,
+                                    QDate(2024, 5, 1),
+                                    "SF001",
+                                    QDate(2024, 5, 3),
+                                    "岚舟供应",
+                                    "周八",
+                                    "010-1234",
+                                    "' or '1'='1",
+                                    77}});
+    importAt(kStock, path);
+    EXPECT_EQ(statusText(), imported(1));
+    EXPECT_EQ(rows("Select c1,c2,c3,mc,ph,js,sl,jg,yf,zj,rqcg,wl,rqrk,dw,lx,dh,nt From my_library "
+                   "Where mc='10K电阻'"),
+              (QList<QVariantList>{{"无源器件", "被动件", "电阻", "10K电阻", "0603", 2, 4, 2.5, 1.0,
+                                    11.0, "2024-05-01", "SF001", "2024-05-03", "岚舟供应", "周八",
+                                    "010-1234", "' or '1'='1"}}));
+    EXPECT_TRUE(childTexts(node(kStock)).contains(u"无源器件"));
+}
+
+struct SupportCase {
+    const char* name;
+    QVariantList sheetColumns6To11; // quantity .. exchange
+    QVariantList stored;            // price_rmb, price_dollar, amount_rmb, amount_dollar, exchange
+};
+
+class SupportAmounts : public RecordSheetImportTest,
+                       public ::testing::WithParamInterface<SupportCase> {};
+
+TEST_P(SupportAmounts, AreComputedAgainFromQuantityPricesAndRate) {
+    open();
+    QVariantList row = {"2.1", "交换机", "S5720", "岚舟供应", "台"};
+    row += GetParam().sheetColumns6To11;
+    row += QVariantList{"万兆", "已招标", "' or '1'='1", "是", "钱六"};
+    importAt(kSupportRoot + QStringList{"服务器"},
+             workbook("保障.xlsx", RecordSheet::Support, {row}));
+    EXPECT_EQ(statusText(), imported(1));
+    EXPECT_EQ(rows("Select price_rmb,price_dollar,amount_rmb,amount_dollar,exchange From "
+                   "my_support Where mc='交换机' And parentid='S1'"),
+              (QList<QVariantList>{GetParam().stored}));
+    EXPECT_EQ(rows("Select bh,ph,supplier,taitao,quantity,performance,tender,memo,priority,"
+                   "responsible From my_support Where mc='交换机'"),
+              (QList<QVariantList>{{"2.1", "S5720", "岚舟供应", "台", 3.0, "万兆", "已招标",
+                                    "' or '1'='1", "是", "钱六"}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rates, SupportAmounts,
+    ::testing::Values(
+        SupportCase{"withRate", {3, 99, 2, 99, 99, 7}, {14.0, 2.0, 42.0, 6.0, 7.0}},
+        SupportCase{"rateZero", {3, 5, 2, 99, 99, 0}, {5.0, 0.0, 15.0, 0.0, 0.0}},
+        SupportCase{"rateEmpty", {3, 5, 2, 99, 99, QVariant()}, {5.0, 0.0, 15.0, 0.0, QVariant()}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// What the export writes, the import reads back as it was.
+TEST_F(RecordSheetImportTest, ExportedStockAndSupportComeBackAsTheyWere) {
+    open();
+    const QString stock = folder.file("库存.xlsx");
+    select(kStock);
+    dialogs.answer(stock);
+    controls().MenuFileBatchOutputCorvel->trigger();
+    const QString support = folder.file("保障.xlsx");
+    select(kSupportRoot + QStringList{"服务器"});
+    dialogs.answer(support);
+    controls().MenuFileBatchOutputCorvel->trigger();
+
+    importAt(kStock, stock);
+    EXPECT_EQ(statusText(), imported(1));
+    const QString stockColumns =
+        QStringLiteral("Select c1,c2,c3,mc,ph,th,js,sl,jg,yf,rqcg,wl,rqrk,dw,lx,dh,nt From "
+                       "my_library Where mc='M8螺栓'");
+    const QList<QVariantList> bolts = emptyAsNull(rows(stockColumns));
+    ASSERT_EQ(bolts.size(), 2);
+    EXPECT_EQ(bolts[0], bolts[1]);
+
+    importAt(kSupportRoot + QStringList{"服务器", "硬盘"}, support);
+    EXPECT_EQ(statusText(), imported(2));
+    EXPECT_EQ(rows("Select bh,mc,quantity,price_rmb,amount_rmb From my_support Where "
+                   "parentid='S2' Order By bh"),
+              (QList<QVariantList>{{"1", "服务器", 2.0, 30000.0, 60000.0},
+                                   {"1.1", "硬盘", 8.0, 900.0, 7200.0}}));
+}
+
+TEST_F(RecordSheetImportTest, ExportedContactsComeBackAsTheyWere) {
+    open();
+    const QString path = folder.file("研发部.xlsx");
+    select({"人力资源－生日日历", "研发部"});
+    dialogs.answer(path);
+    controls().MenuFileBatchOutputCorvel->trigger();
+    const QString columns = QStringLiteral(
+        "Select name,birthday,mobile,telephone,email,college,company,department,post,employeeid,"
+        "employeedate From my_friend Where id in (Select friendid From my_department_menber Where "
+        "departmentid=%1) Order By name");
+    const QList<QVariantList> before = rows(columns.arg("'D1'"));
+    execute("Delete From my_friend Where id in ('F1','F2')");
+    importAt({"人力资源－生日日历", "财务部"}, path);
+    EXPECT_EQ(statusText(), imported(2));
+    QList<QVariantList> after = emptyAsNull(rows(columns.arg("'D2'")));
+    after.removeIf([](const QVariantList& row) { return row[0] == QStringLiteral("王五"); });
+    EXPECT_EQ(after, before);
+}
+
+TEST_F(RecordSheetImportTest, AWorkbookOfAnotherLayoutIsRefusedAsAWhole) {
+    open();
+    const QString path = workbook("保障.xlsx", RecordSheet::Support, {{"9", "路由器"}});
+    importAt(kSupportRoot, path);
+    EXPECT_EQ(messages(), QStringList{"文件格式不匹配，请对照模板建立导入文件。"});
+    EXPECT_EQ(dialogs.asked.last().caption, u"系统提示");
+    EXPECT_EQ(dialogs.asked.last().icon, platform::ui::Icon::Error);
+    EXPECT_TRUE(rows("Select id From my_support Where mc='路由器'").isEmpty());
+}
+
+TEST_F(RecordSheetImportTest, ImportStopsAtTheFirstRowWithoutColumnTwo) {
+    open();
+    importAt(kStock, workbook("空.xlsx", RecordSheet::Stock, {{1, ""}, {2, "电子", "", "", "X"}}));
+    EXPECT_EQ(statusText(), imported(0));
+    importAt(kStock, workbook("断.xlsx", RecordSheet::Stock,
+                              {{1, "电子", "", "", "甲"}, {}, {3, "电子", "", "", "乙"}}));
+    EXPECT_EQ(statusText(), imported(1));
+    EXPECT_EQ(rows("Select mc From my_library Where c1='电子' Order By mc"),
+              (QList<QVariantList>{{"STM32"}, {"甲"}}));
+}
+
+// A cell its column cannot take ends the import; the rows above it stay.
+TEST_F(RecordSheetImportTest, ADateThatIsNoDateStopsTheImport) {
+    open();
+    importAt(kMoneyRoot, workbook("收支.xlsx", RecordSheet::Money,
+                                  {{1, "甲", "2024.06.01", 1}, {2, "乙", "昨天", 2}, {3, "丙"}}));
+    EXPECT_EQ(statusText(), kImportFailed);
+    EXPECT_EQ(rows("Select projectid,atdate From my_money Where projectid in ('甲','乙','丙')"),
+              (QList<QVariantList>{{"甲", "2024-06-01"}}));
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages()[0].contains(u"昨天")) << messages()[0].toStdString();
+}
+
+TEST_F(RecordSheetImportTest, AFractionInAWholeNumberColumnStopsTheImport) {
+    open();
+    importAt(kStock, workbook("库存.xlsx", RecordSheet::Stock,
+                              {{1, "电子", "", "", "甲", "", "", 1, 2.5}}));
+    EXPECT_EQ(statusText(), kImportFailed);
+    EXPECT_TRUE(rows("Select id From my_library Where mc='甲'").isEmpty());
+}
+
+namespace {
+
+struct BrokenCase {
+    const char* name;
+    std::function<void(const QString& path)> write;
+    const char* reason; // in the message
+};
+
+class BrokenWorkbooks : public RecordSheetImportTest,
+                        public ::testing::WithParamInterface<BrokenCase> {};
+
+QByteArray moneySheetData() {
+    return R"(<row r="1"><c r="B1" t="inlineStr"><is><t>收支科目</t></is></c></row>)"
+           R"(<row r="2"><c r="B2" t="inlineStr"><is><t>坏</t></is></c></row>)";
+}
+
+// A sheet whose part claims to inflate to 300 MB.
+void writeZipBomb(const QString& path) {
+    const QMap<QString, QByteArray> parts = sheets_test::workbookParts(moneySheetData());
+    QList<sheets_test::ZipEntry> entries;
+    for (auto it = parts.begin(); it != parts.end(); ++it)
+        entries.append({it.key(), it.value()});
+    for (sheets_test::ZipEntry& e : entries)
+        if (e.name == u"xl/worksheets/sheet1.xml")
+            e.statedSize = 300 << 20;
+    sheets_test::writeZip(path, entries);
+}
+
+void writeWithoutSheet(const QString& path) {
+    QMap<QString, QByteArray> parts = sheets_test::workbookParts(moneySheetData());
+    parts.remove(QStringLiteral("xl/worksheets/sheet1.xml"));
+    sheets_test::writeParts(path, parts);
+}
+
+void writeTruncated(const QString& path) {
+    sheets_test::writeParts(path, sheets_test::workbookParts(moneySheetData()));
+    QFile file(path);
+    file.open(QIODevice::ReadWrite);
+    file.resize(file.size() / 2);
+}
+
+void writeText(const QString& path) {
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write("序号,收支科目\n1,甲\n");
+}
+
+} // namespace
+
+// A workbook that cannot be read is reported, and nothing is added.
+TEST_P(BrokenWorkbooks, AreReportedAndAddNothing) {
+    open();
+    const QString path = folder.file("坏的.xlsx");
+    GetParam().write(path);
+    const int before = rows("Select id From my_money").size();
+    importAt(kMoneyRoot, path);
+    EXPECT_EQ(statusText(), kImportFailed);
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages()[0].contains(QString::fromUtf8(GetParam().reason)))
+        << messages()[0].toStdString();
+    EXPECT_EQ(rows("Select id From my_money").size(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BrokenWorkbooks,
+    ::testing::Values(BrokenCase{"zipBomb", writeZipBomb, "解压后超过 256 MB"},
+                      BrokenCase{"missingSheet", writeWithoutSheet, "缺少工作表"},
+                      BrokenCase{"truncated", writeTruncated, "压缩包已损坏"},
+                      BrokenCase{"notAWorkbook", writeText, "不是 Excel 工作簿"},
+                      BrokenCase{"missingFile", [](const QString&) {}, "坏的.xlsx"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RecordSheetImportTest, AWorkbookWithTooManyRowsIsRefusedBeforeAnythingIsAdded) {
+    open();
+    const QString path = folder.file("太多.xlsx");
+    {
+        platform::sheets::WorkbookWriter writer({});
+        writer.writeText(1, 2, QStringLiteral("收支科目"));
+        for (int r = 2; r <= SheetImport::kMaxRows + 2; ++r)
+            writer.writeText(r, 2, QStringLiteral("多"));
+        writer.save(path);
+    }
+    importAt(kMoneyRoot, path);
+    EXPECT_EQ(statusText(), kImportFailed);
+    EXPECT_TRUE(rows("Select id From my_money Where projectid='多'").isEmpty());
+}
+
+TEST_F(RecordSheetImportTest, CancellingTheOpenDialogDoesNothing) {
+    open();
+    TreeNode* root = select(kMoneyRoot);
+    const int children = root->childCount();
+    const QString before = statusText();
+    controls().MenuFileBatchInputCorvel->trigger();
+    EXPECT_EQ(dialogs.asked.size(), 1);
+    EXPECT_EQ(statusText(), before);
+    EXPECT_EQ(root->childCount(), children);
+}
+
+// The command tests its right again: an item enabled by mistake reaches
+// nothing.
+TEST_F(RecordSheetImportTest, AUserWithoutTheRightCannotImport) {
+    open(QStringLiteral("李四"));
+    select(kProjects);
+    EXPECT_FALSE(controls().MenuFileBatchInputCorvel->isEnabled());
+    controls().MenuFileBatchInputCorvel->setEnabled(true);
+    dialogs.answer(folder.file("任意.xlsx"));
+    controls().MenuFileBatchInputCorvel->trigger();
+    EXPECT_TRUE(dialogs.asked.isEmpty());
+}
