@@ -16,4 +16,13 @@ void bindAction(QAction* action, QWidget* window, Target* target, void (Target::
     });
 }
 
+// The same for a handler told what reached it: the action is the sender.
+template <class Target>
+void bindAction(QAction* action, QWidget* window, Target* target,
+                void (Target::*handler)(QObject* sender)) {
+    QObject::connect(action, &QAction::triggered, window, [action, window, target, handler] {
+        reportErrors(window, [&] { (target->*handler)(action); });
+    });
+}
+
 } // namespace core

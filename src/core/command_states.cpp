@@ -83,6 +83,20 @@ bool CommandStates::Allows(PopupItem item, const MenuOrigin& origin) const {
     return popupItemVisible(item, contextOf(origin));
 }
 
+bool CommandStates::Allows(PopupItem item, QObject* sender) const {
+    if (qobject_cast<QAction*>(sender))
+        return Allows(item, m_lastOrigin);
+    if (sender == m_navigator.TreeCorvel)
+        return Allows(item, {MenuSurface::TreeCorvel});
+    if (sender == m_navigator.TreeDiary)
+        return Allows(item, {MenuSurface::TreeDiary});
+    if (sender == m_navigator.TreeArticle)
+        return Allows(item, {MenuSurface::TreeArticle});
+    if (sender == m_toolsBar.BtnAddNode)
+        return viewCommandOn(ViewCommand::AddNode, contextOf({}));
+    return true;
+}
+
 void CommandStates::PopupMenuPopup(const MenuOrigin& origin) {
     m_lastOrigin = origin;
     const CommandContext c = contextOf(origin);

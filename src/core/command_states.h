@@ -2,6 +2,7 @@
 
 #include "core/command_rules.h"
 
+class QObject;
 class QPoint;
 class QWidget;
 
@@ -38,6 +39,11 @@ public:
     void PopupMenuPopup(const MenuOrigin& origin);
     // Whether the context menu opened on `origin` would offer `item` now.
     bool Allows(PopupItem item, const MenuOrigin& origin) const;
+    // Whether the command of `item` may act when `sender` reached it: a menu
+    // item tests the rule where the menu last opened, a tree (its keys) the
+    // rule on that tree, the add button its own state's rule. The window's
+    // own callers (the section bar, the calendar, another command) pass.
+    bool Allows(PopupItem item, QObject* sender) const;
     CommandContext contextOf(const MenuOrigin& origin) const;
     // Where the context menu last opened: its commands act there.
     MenuOrigin LastMenuOrigin() const { return m_lastOrigin; }

@@ -2,18 +2,25 @@
 
 #include "core/batch_exchange.h"
 #include "core/calendar_panel.h"
+#include "core/add_button.h"
 #include "core/command_states.h"
 #include "core/content_views.h"
 #include "core/diary_article_commands.h"
+#include "core/document_store.h"
 #include "core/error_report.h"
 #include "core/main_form_lifetime.h"
 #include "core/main_tray.h"
 #include "core/password_change.h"
 #include "core/print_command.h"
+#include "core/node_add.h"
+#include "core/node_delete.h"
+#include "core/node_refresh.h"
+#include "core/node_rename.h"
 #include "core/product_texts.h"
 #include "core/section_bar_events.h"
 #include "core/shell_commands.h"
 #include "core/status_line.h"
+#include "core/tree_events.h"
 #include "core/tree_loading.h"
 #include "core/user_settings.h"
 #include "core/view_commands.h"
@@ -50,8 +57,19 @@ TFormMain::TFormMain(const TLoginState& state, RecordHooksFactory records, QWidg
                                                     *m_commandStates, *m_statusLine, m_recordHooks);
     m_viewCommands = std::make_unique<ViewCommands>(*this, c, c, c, c, c, c, c);
     m_userSettings = std::make_unique<UserSettings>(m_workspace, c, c, *m_viewCommands);
-    m_diaryArticleCommands =
-        std::make_unique<DiaryArticleCommands>(m_workspace, c, c, *m_treeLoading, *m_contentViews);
+    m_documentStore = std::make_unique<DocumentStore>();
+    m_nodeRename = std::make_unique<NodeRename>();
+    m_nodeDelete = std::make_unique<NodeDelete>(*this, c, *m_commandStates);
+    m_nodeAdd = std::make_unique<NodeAdd>(m_workspace, *this, c, c, *m_treeLoading,
+                                          *m_commandStates, *m_statusLine, m_recordHooks);
+    m_nodeRefresh = std::make_unique<NodeRefresh>(m_workspace, *this, c, c, *m_treeLoading,
+                                                  *m_commandStates, m_recordHooks);
+    m_diaryArticleCommands = std::make_unique<DiaryArticleCommands>(
+        m_workspace, *this, c, c, c, c, *m_treeLoading, *m_contentViews, *m_commandStates,
+        *m_nodeAdd, *m_nodeRename);
+    m_addButton = std::make_unique<AddButton>(*this, c, c, *m_nodeAdd, *m_diaryArticleCommands);
+    m_treeEvents = std::make_unique<TreeEvents>(m_workspace, *this, c, c, c, *m_commandStates,
+                                                *m_statusLine, *m_nodeDelete, *m_documentStore);
     m_batchExchange = std::make_unique<BatchExchange>(
         m_workspace, *this, c, c, c, c, *m_treeLoading, *m_contentViews, *m_commandStates);
     m_sectionBarEvents =

@@ -13,16 +13,23 @@ namespace core {
 
 class BatchExchange;
 class CalendarPanel;
+class AddButton;
 class CommandStates;
 class ContentViews;
 class DiaryArticleCommands;
+class DocumentStore;
 class MainFormLifetime;
 class MainTray;
 class PasswordChange;
 class PrintCommand;
+class NodeAdd;
+class NodeDelete;
+class NodeRefresh;
+class NodeRename;
 class SectionBarEvents;
 class ShellCommands;
 class StatusLine;
+class TreeEvents;
 class TreeLoading;
 class UserSettings;
 class ViewCommands;
@@ -53,6 +60,9 @@ public:
     CommandStates& commandStates() { return *m_commandStates; }
     CalendarPanel& calendarPanel() { return *m_calendarPanel; }
     DiaryArticleCommands& diaryArticleCommands() { return *m_diaryArticleCommands; }
+    NodeAdd& nodeAdd() { return *m_nodeAdd; }
+    NodeRefresh& nodeRefresh() { return *m_nodeRefresh; }
+    TreeEvents& treeEvents() { return *m_treeEvents; }
     RecordHooks& records() { return *m_records; }
 
     void MenuFileExitClick();
@@ -87,8 +97,15 @@ private:
     std::unique_ptr<ViewDispatch> m_viewDispatch;
     std::unique_ptr<ViewCommands> m_viewCommands;
     std::unique_ptr<UserSettings> m_userSettings;
+    std::unique_ptr<DocumentStore> m_documentStore;
+    std::unique_ptr<NodeRename> m_nodeRename;
+    std::unique_ptr<NodeDelete> m_nodeDelete;
+    std::unique_ptr<NodeAdd> m_nodeAdd;
+    std::unique_ptr<NodeRefresh> m_nodeRefresh;
     std::unique_ptr<DiaryArticleCommands> m_diaryArticleCommands;
     std::unique_ptr<BatchExchange> m_batchExchange;
+    std::unique_ptr<AddButton> m_addButton;
+    std::unique_ptr<TreeEvents> m_treeEvents;
     std::unique_ptr<SectionBarEvents> m_sectionBarEvents;
     std::unique_ptr<CalendarPanel> m_calendarPanel;
     std::unique_ptr<MainTray> m_tray;

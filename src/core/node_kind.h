@@ -87,5 +87,9 @@ inline bool isContentKind(int kind) {
 inline int diaryDayKind(int weather) {
     return weather >= 6 && weather <= 9 ? weather + 33 : int(nkDiarySunny);
 }
+// The stored weather code of a day kind.
+inline int diaryWeatherOf(int dayKind) {
+    return dayKind - 33;
+}
 
 } // namespace core

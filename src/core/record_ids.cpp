@@ -1,5 +1,7 @@
 #include "core/record_ids.h"
 
+#include "platform/locale.h"
+
 #include <QUuid>
 
 namespace core {
@@ -30,6 +32,10 @@ QString importedNoteId(const QDateTime& when, int position) {
 
 QString importedArticleId(const QString& user, const QDateTime& when, int position) {
     return userTimeId(user, when) + batchPlace(position);
+}
+
+QString reviewId(const QString& user, const QDateTime& when) {
+    return user + when.toString(QLatin1String(platform::kTimeStampFormat));
 }
 
 } // namespace core

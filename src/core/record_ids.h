@@ -16,5 +16,8 @@ QString importedNoteId(const QDateTime& when, int position);
 // The user name, "-", the time, "-" and the place in the batch: documents
 // imported from files.
 QString importedArticleId(const QString& user, const QDateTime& when, int position);
+// The user name directly followed by the time "yyyy-mm-dd hh:mm:ss": file
+// reviews.
+QString reviewId(const QString& user, const QDateTime& when);
 
 } // namespace core

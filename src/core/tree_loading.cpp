@@ -92,11 +92,7 @@ void TreeLoading::LoadCorvelTree(DCTree& tree) {
              {nkWorkWeek, "本周安排"},
              {nkWorkMonth, "本月安排"},
              {nkWorkYear, "本年安排"}});
-    TreeNode* staff = addArea(QStringLiteral("03"), nkBirthdayCalendar, "人力资源－生日日历",
-                              {{nkAnniversary, "入职周年"}});
-    addRows(tree, staff,
-            QStringLiteral("Select id,department From my_department Order By department"),
-            nkDepartment, QStringLiteral("department"), QStringLiteral("id"));
+    loadChildrenOf(addArea(QStringLiteral("03"), nkBirthdayCalendar, "人力资源－生日日历", {}));
     if (finance)
         addArea(QStringLiteral("04"), nkFinanceCalendar, "迷你财务－财务日历",
                 {{nkMoneyToday, "今日账目"},
@@ -116,12 +112,8 @@ void TreeLoading::LoadCorvelTree(DCTree& tree) {
              {nkUploadMonth, "本月上传"},
              {nkUploadYear, "本年上传"},
              {nkFolderRoot, "资料管理"}});
-    if (support) {
-        TreeNode* root = addArea(QStringLiteral("07"), nkSupportRoot, "保障条件－保障日历", {});
-        addRows(tree, root,
-                QStringLiteral("Select id,mc From my_Support Where parentId='07' Order By bh"),
-                nkSupportItem, QStringLiteral("mc"), QStringLiteral("id"));
-    }
+    if (support)
+        loadChildrenOf(addArea(QStringLiteral("07"), nkSupportRoot, "保障条件－保障日历", {}));
     tree.endUpdate();
     tree.setSelectedNode(tree.firstRoot());
 }
@@ -201,28 +193,30 @@ void TreeLoading::loadChildrenOf(TreeNode* c) {
     switch (c->imageIndex()) {
     case nkProjectRoot:
     case nkPlan:
-        if (manager)
-            addRows(tree, c,
-                    QStringLiteral("Select id,project,status From my_plan Where parentid = ") +
-                        sqlText(key) + QStringLiteral(" Order By project"),
-                    nkPlan, QStringLiteral("project"), QStringLiteral("id"), true);
-        else
-            addRows(tree, c,
-                    QStringLiteral("Select id,project,status From qs_Plan Where id in (Select "
-                                   "projectid From my_project Where friendid in (Select id From "
-                                   "my_friend Where name=") +
-                        sqlText(state.CurrentUser) +
-                        QStringLiteral(")) and status='F' Order By project"),
-                    nkMyProject, QStringLiteral("project"), QStringLiteral("id"), true);
+        if (manager) {
+            loadSubPlans(c, nkPlan);
+            break;
+        }
+        addRows(tree, c,
+                QStringLiteral("Select id,project,status From qs_Plan Where id in (Select "
+                               "projectid From my_project Where friendid in (Select id From "
+                               "my_friend Where name=") +
+                    sqlText(state.CurrentUser) +
+                    QStringLiteral(")) and status='F' Order By project"),
+                nkMyProject, QStringLiteral("project"), QStringLiteral("id"), true);
         addStoredFiles(tree, c, key);
         break;
     case nkMyProject:
         if (manager)
-            addRows(tree, c,
-                    QStringLiteral("Select id,project,status From my_plan Where parentid = ") +
-                        sqlText(key) + QStringLiteral(" Order By project"),
-                    nkMyProject, QStringLiteral("project"), QStringLiteral("id"), true);
-        addStoredFiles(tree, c, key);
+            loadSubPlans(c, nkMyProject);
+        else
+            addStoredFiles(tree, c, key);
+        break;
+    case nkBirthdayCalendar:
+        addNode(tree, c, QStringLiteral("入职周年"), nkAnniversary, key);
+        addRows(tree, c,
+                QStringLiteral("Select id,department From my_department Order By department"),
+                nkDepartment, QStringLiteral("department"), QStringLiteral("id"));
         break;
     case nkMoneyRoot:
         addRows(tree, c,
@@ -258,6 +252,7 @@ void TreeLoading::loadChildrenOf(TreeNode* c) {
                 nkFolder, QStringLiteral("mc"), QStringLiteral("id"));
         addStoredFiles(tree, c, key);
         break;
+    case nkSupportRoot:
     case nkSupportItem:
         addRows(tree, c,
                 QStringLiteral("Select id,mc From my_support Where parentid = ") + sqlText(key) +
@@ -284,6 +279,21 @@ void TreeLoading::loadChildrenOf(TreeNode* c) {
     default:
         break;
     }
+}
+
+void TreeLoading::loadSubPlans(TreeNode* node, int kind) {
+    DCTree& tree = *node->tree();
+    addRows(tree, node,
+            QStringLiteral("Select id,project,status From my_plan Where parentid = ") +
+                sqlText(node->dataText()) + QStringLiteral(" Order By project"),
+            kind, QStringLiteral("project"), QStringLiteral("id"), true);
+    addStoredFiles(tree, node, node->dataText());
+}
+
+void TreeLoading::LoadChildrenBeforeAdding(TreeNode* parent) {
+    // A node's children come with the expansion of its parent.
+    if (parent)
+        parent->tree()->makeVisible(parent);
 }
 
 QString TreeLoading::DayOfWeekAbbr(const QDate& date) {

@@ -29,6 +29,15 @@ public:
     void TreeExpanded(DCTree& sender, TreeNode* node);
     // The expansion step of one node: appends its children by its kind.
     void loadChildrenOf(TreeNode* node);
+    // The plans whose parent is the node, as nodes of `kind` (plans or work
+    // records), then the node's stored files.
+    void loadSubPlans(TreeNode* node, int kind);
+
+    // Before a command writes the row of a new child of `parent`: the
+    // children `parent` already has are loaded first, so that loading them
+    // later can neither stop at the new child, leaving its siblings out, nor
+    // load it a second time.
+    void LoadChildrenBeforeAdding(TreeNode* parent);
 
     static QString DayOfWeekAbbr(const QDate& date);
     TreeNode* AddDiaryNode(TreeNode* parent, const QString& text, DCTree& tree, int kind,
@@ -40,9 +49,12 @@ public:
     // selects it; returns the day node.
     TreeNode* AddDiaryDateNode(const QDate& date);
 
+    // Appends a node of `kind` (its picture) with `key` under `parent`, or
+    // as the last root.
+    static TreeNode* addNode(DCTree& tree, TreeNode* parent, const QString& text, int kind,
+                             const QString& key);
+
 private:
-    TreeNode* addNode(DCTree& tree, TreeNode* parent, const QString& text, int kind,
-                      const QString& key);
     // One node per row of the statement: text and key from the named fields,
     // the finished overlay where the row's status is "T".
     void addRows(DCTree& tree, TreeNode* parent, const QString& sql, int kind,

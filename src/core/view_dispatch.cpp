@@ -113,12 +113,14 @@ ViewDispatch::ViewDispatch(Workspace& workspace, const NavigatorControls& naviga
 void ViewDispatch::TreeChange(QObject* sender, TreeNode* node) {
     if (!node)
         return;
+    // Clearing the sort moves the record cursor; its followers must still
+    // see the node those rows belong to.
+    m_workspace.rsCorvel.setSort(QString());
     m_workspace.FCurrentNode = node;
     m_workspace.ChartMode = false;
     const int kind = node->imageIndex();
     SetFilterFields(kind);
 
-    m_workspace.rsCorvel.setSort(QString());
     m_filterBar.ComboBoxFieldName->setCurrentIndex(0);
     m_records.ComboBoxFieldNameChange(sender);
     m_filterBar.ComboBoxOperator->setCurrentIndex(0);

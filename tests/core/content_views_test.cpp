@@ -17,6 +17,7 @@
 #include "platform/richtext/rich_view_edit.h"
 #include "platform/widgets/dc_tree.h"
 #include "support/main_window_fixture.h"
+#include "support/rich_text_input.h"
 
 #include <QApplication>
 #include <QFile>
@@ -46,25 +47,6 @@ namespace {
 const QDate kDay1(2024, 5, 14);
 const QDate kDay2(2024, 5, 15);
 const QDate kDay3(2024, 5, 16);
-
-QByteArray nativeBody(const QString& text) {
-    QTextDocument doc;
-    doc.setPlainText(text);
-    return NativeFormat::save(doc);
-}
-
-// Chinese text arrives as an input method commits it.
-void typeText(QWidget* widget, const QString& text) {
-    QInputMethodEvent event;
-    event.setCommitString(text);
-    QApplication::sendEvent(widget, &event);
-}
-
-QString stencilSource() {
-    return QFileInfo(QString::fromUtf8(__FILE__))
-        .dir()
-        .filePath(QStringLiteral("../../resources/stencil.kvx"));
-}
 
 class ContentViewsTest : public MainWindowFixture {
 protected:
@@ -111,20 +93,12 @@ protected:
         return q.field("n").asInteger();
     }
 
-    TreeNode* diaryNode(const QString& key) {
-        for (TreeNode* n = controls().TreeDiary->firstRoot(); n; n = n->nextInTree())
-            if (n->dataText() == key)
-                return n;
-        return nullptr;
-    }
+    TreeNode* diaryNode(const QString& key) { return nodeWithKey(controls().TreeDiary, key); }
     TreeNode* dayNode(const QDate& date) { return diaryNode(platform::shortDate(date)); }
 
     bool select(TreeNode* node) { return controls().TreeDiary->setSelectedNode(node); }
 
-    void installStencil() {
-        QFile::remove(file.folder() + "/stencil.kvx");
-        ASSERT_TRUE(QFile::copy(stencilSource(), file.folder() + "/stencil.kvx"));
-    }
+    void installStencil() { ASSERT_TRUE(::installStencil(file.folder())); }
 
     QString diaryTable;
 };

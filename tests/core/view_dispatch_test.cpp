@@ -212,3 +212,13 @@ TEST_F(ViewDispatchTest, FileViewsShowTheUsersOwnReview) {
         EXPECT_EQ(shown("sumscore").second, "99");
     }
 }
+
+TEST_F(ViewDispatchTest, TheCursorOfTheRowsBeingLeftIsNotReadAsTheNewNodes) {
+    open("tesmora");
+    form->controls().TreeCorvel->setSelectedNode(node("人力资源－生日日历"));
+    form->workspace().rsCorvel.setSort("name DESC");
+    form->controls().TreeCorvel->expandNode(node("计划安排－计划日历"));
+    form->controls().TreeCorvel->setSelectedNode(node("项目管理"));
+    EXPECT_TRUE(dialogs.asked.isEmpty()) << dialogs.asked.value(0).text.toStdString();
+    EXPECT_EQ(form->workspace().FCurrentNode.get(), node("项目管理"));
+}

@@ -4,6 +4,7 @@
 #include "core/database_settings.h"
 #include "core/open_main_form.h"
 #include "platform/registry.h"
+#include "platform/widgets/dc_tree.h"
 #include "records/record_behaviours.h"
 
 ProgramFolderFixture::ProgramFolderFixture() {
@@ -18,10 +19,18 @@ ProgramFolderFixture::~ProgramFolderFixture() {
 
 QStringList ProgramFolderFixture::messages() const {
     QStringList texts;
-    for (const auto& a : dialogs.asked)
+    for (const platform::ui::Asked& a : dialogs.asked)
         if (a.kind == QLatin1String("message"))
             texts << a.text;
     return texts;
+}
+
+platform::widgets::TreeNode* MainWindowFixture::nodeWithKey(platform::widgets::DCTree* tree,
+                                                            const QString& key) {
+    for (platform::widgets::TreeNode* n = tree->firstRoot(); n; n = n->nextInTree())
+        if (n->dataText() == key)
+            return n;
+    return nullptr;
 }
 
 void MainWindowFixture::SetUp() {

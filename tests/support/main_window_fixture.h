@@ -6,7 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QStringList>
+
 #include <memory>
+
+namespace platform::widgets {
+class DCTree;
+class TreeNode;
+} // namespace platform::widgets
 
 // A fresh program folder (TESMORA_HOME) holding an empty "Tesmora.qvz",
 // the registry in a file of that folder and every dialog scripted through
@@ -37,6 +44,10 @@ protected:
     core::TFormMain& form() { return *mainForm; }
     core::MainControls& controls() { return mainForm->controls(); }
     core::Workspace& workspace() { return mainForm->workspace(); }
+
+    // The first node of `tree`, in tree order, whose key is `key`; null when none.
+    static platform::widgets::TreeNode* nodeWithKey(platform::widgets::DCTree* tree,
+                                                    const QString& key);
 
     std::unique_ptr<core::TFormMain> mainForm;
 };

@@ -1,0 +1,11 @@
+#include "core/form_note.h"
+
+namespace core {
+
+TFormNote::TFormNote(QWidget&, Workspace&) {
+}
+
+void TFormNote::ShowModal() {
+}
+
+} // namespace core

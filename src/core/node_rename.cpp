@@ -1,0 +1,8 @@
+#include "core/node_rename.h"
+
+namespace core {
+
+void NodeRename::TreeEdited(QObject*, TreeNode*, QString&) {
+}
+
+} // namespace core

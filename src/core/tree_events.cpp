@@ -1,0 +1,95 @@
+#include "core/tree_events.h"
+
+#include "core/action_binding.h"
+#include "core/command_states.h"
+#include "core/document_store.h"
+#include "core/form_note.h"
+#include "core/main_controls.h"
+#include "core/node_delete.h"
+#include "core/node_kind.h"
+#include "core/status_line.h"
+#include "core/workspace.h"
+#include "platform/ui/dialogs.h"
+#include "platform/widgets/dc_tree.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+
+namespace core {
+
+using platform::widgets::DCTree;
+
+namespace {
+
+const QString kFolderPathsUpdated = QStringLiteral(" 文件路径更新完毕！");
+
+QString createdByText(const QString& key) {
+    return QStringLiteral("当前节点由\"") + key + QStringLiteral("\"创建。");
+}
+
+} // namespace
+
+TreeEvents::TreeEvents(Workspace& workspace, QWidget& window, const NavigatorControls& navigator,
+                       const ContextMenuControls& popup, const StatusControls& status,
+                       CommandStates& commandStates, StatusLine& statusLine, NodeDelete& nodeDelete,
+                       DocumentStore& documentStore)
+    : m_workspace(workspace), m_window(window), m_navigator(navigator), m_status(status),
+      m_commandStates(commandStates), m_statusLine(statusLine), m_nodeDelete(nodeDelete),
+      m_documentStore(documentStore) {
+    for (DCTree* tree : {navigator.TreeCorvel, navigator.TreeDiary, navigator.TreeArticle})
+        QObject::connect(tree, &DCTree::treeKeyUp, &window,
+                         [this, tree](int key, Qt::KeyboardModifiers shift) {
+                             reportErrors(&m_window, [&] { TreeKeyUp(tree, key, shift); });
+                         });
+    QObject::connect(navigator.TreeDiary, &DCTree::nodeRightClicked, &window,
+                     [this](TreeNode* node) { TreeDiaryRightClickNode(node); });
+    QObject::connect(navigator.TreeArticle, &DCTree::nodeRightClicked, &window,
+                     [this](TreeNode* node) { TreeArticleRightClickNode(node); });
+    for (DCTree* tree : {navigator.TreeCorvel, navigator.TreeArticle})
+        QObject::connect(tree, &DCTree::treeDoubleClicked, &window,
+                         [this] { reportErrors(&m_window, [this] { TreeDoubleClick(); }); });
+    bindAction(popup.item(PopupItem::FolderPropertise), &window, this,
+               &TreeEvents::PopupMenuFolderPropertiseClick);
+}
+
+void TreeEvents::TreeKeyUp(QObject* sender, int key, Qt::KeyboardModifiers) {
+    if (key == Qt::Key_Delete)
+        m_nodeDelete.PopupMenuDeleteNodeClick(sender);
+    TreeNode* current = m_workspace.FCurrentNode;
+    if (!current)
+        return;
+    if (key == Qt::Key_F9) {
+        QGuiApplication::clipboard()->setText(current->dataText());
+        platform::ui::Dialogs::message(&m_window, createdByText(current->dataText()),
+                                       platform::ui::Icon::Warning);
+    }
+    if (key == Qt::Key_F8) {
+        m_documentStore.UpdateFolderPaths(current->dataText());
+        m_status.StatusBar->setText(kFolderPathsUpdated);
+    }
+}
+
+void TreeEvents::TreeDiaryRightClickNode(TreeNode* node) {
+    m_navigator.TreeDiary->setSelectedNode(node);
+}
+
+void TreeEvents::TreeArticleRightClickNode(TreeNode* node) {
+    m_navigator.TreeArticle->setSelectedNode(node);
+}
+
+void TreeEvents::TreeDoubleClick() {
+    TreeNode* current = m_workspace.FCurrentNode;
+    if (current && current->imageIndex() == nkFile)
+        m_documentStore.OpenStoredFile(current->dataText());
+}
+
+void TreeEvents::PopupMenuFolderPropertiseClick(QObject* sender) {
+    if (!m_commandStates.Allows(PopupItem::FolderPropertise, sender))
+        return;
+    TFormNote note(m_window, m_workspace);
+    note.ShowModal();
+    m_statusLine.UpdateStatusLine(m_workspace.FCurrentNode);
+}
+
+} // namespace core
