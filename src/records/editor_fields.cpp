@@ -42,6 +42,8 @@ void selectStoredValue(QComboBox* box, const QString& value) {
         box->setItemData(index, true, kStoredOnlyRole);
     }
     box->setCurrentIndex(index);
+    if (index < 0 && box->isEditable())
+        box->clearEditText();
 }
 
 void loadStoredDate(controls::TFlatComboCalendar* edit, const platform::db::Field& field) {

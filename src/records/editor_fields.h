@@ -25,9 +25,10 @@ namespace records {
 // also takes a typed text; 32 lines show when it drops down.
 QComboBox* newPickList(bool typing);
 
-// Selects `value` in a drop-down list. A value the list does not offer (an
-// older file's, or one typed elsewhere) is shown as an extra last item, so
-// that saving stores it back unchanged; the next call drops that item.
+// Selects `value` in a pick list, or nothing for an empty value. A value the
+// list does not offer (an older file's, or one used elsewhere) is shown as an
+// extra last item, so that saving stores it back unchanged; the next call
+// drops that item.
 void selectStoredValue(QComboBox* box, const QString& value);
 
 // A stored date into a date edit: null shows as the empty date, and so does

@@ -150,12 +150,8 @@ void MoneyEditor::ShowMoneyRecord() {
     const QString in = row.field(QStringLiteral("CategoryIn")).asString();
     // An entry without either category shows none, rather than keeping the
     // previous entry's, which saving would then write into this one.
-    clearChoice(ComboBoxCategoryIn);
-    clearChoice(ComboBoxCategoryOut);
-    if (!out.isEmpty())
-        selectStoredValue(ComboBoxCategoryOut, out);
-    else if (!in.isEmpty())
-        selectStoredValue(ComboBoxCategoryIn, in);
+    selectStoredValue(ComboBoxCategoryOut, out);
+    selectStoredValue(ComboBoxCategoryIn, out.isEmpty() ? in : QString());
     ComboBoxAccount->setCurrentIndex(
         ComboBoxAccountId->findText(row.field(QStringLiteral("AccountId")).asString()));
     EditMoneyNote->setText(row.field(QStringLiteral("Note")).asString());
