@@ -95,7 +95,18 @@ void FileReviewEditor::SaveFileRecord() {
     }
     if (!SaveReview(score))
         return;
+    const QString id = row.field(QStringLiteral("id")).asString();
+    const QString reader = row.field(QStringLiteral("reader")).asString();
     row.requery();
+    // The rows of one file's reviews share the file's id: back to this review's row.
+    const int idColumn = row.fieldIndex(QStringLiteral("id"));
+    const int readerColumn = row.fieldIndex(QStringLiteral("reader"));
+    for (int i = 0; i < row.recordCount(); ++i)
+        if (row.value(i, idColumn).toString() == id &&
+            row.value(i, readerColumn).toString() == reader) {
+            row.moveTo(i);
+            break;
+        }
 }
 
 bool FileReviewEditor::SaveReview(double score) {
