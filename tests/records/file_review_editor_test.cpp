@@ -128,6 +128,7 @@ TEST_F(FileReviewEditorTest, OnlyOnesOwnReviewChangesInTheReviewList) {
 }
 
 struct Uploader {
+    friend void PrintTo(const Uploader& u, std::ostream* out) { *out << u.user << " " << u.file; }
     const char* user;
     const char* file;
     bool mayEdit;

@@ -10,10 +10,13 @@
 #include "support/sample_data.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QMenu>
 #include <QTest>
 
 using namespace core;
@@ -212,7 +215,12 @@ TEST_F(FriendEditorTest, ABuiltInPictureIsStoredAtOnce) {
     moveTo(QStringLiteral("F1"));
     EXPECT_EQ(shownPhoto(), picture(editor().ImgMan)) << "no photo shows the man's picture";
     EXPECT_NE(picture(editor().ImgMan), picture(editor().ImgWoman));
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                 editor().ImgPhoto->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(editor().ImgPhoto, &rightClick);
+    ASSERT_TRUE(editor().PopupMenuSexual->isVisible());
     editor().PopupMenuWoman->trigger();
+    editor().PopupMenuSexual->close();
     EXPECT_TRUE(dialogs.asked.isEmpty()) << "stored without the save question";
     EXPECT_EQ(stored("my_friend", "F1", "photo").toByteArray(), editor().ImgWoman);
     moveTo(QStringLiteral("F2"));
@@ -221,6 +229,19 @@ TEST_F(FriendEditorTest, ABuiltInPictureIsStoredAtOnce) {
     EXPECT_EQ(shownPhoto(), picture(editor().ImgWoman));
     editor().PopupMenuMan->trigger();
     EXPECT_EQ(stored("my_friend", "F1", "photo").toByteArray(), editor().ImgMan);
+}
+
+TEST_F(FriendEditorTest, WithoutTheContactRightNoPhotoChanges) {
+    openFilled(staff, QStringLiteral("王五"));
+    select(controls().TreeCorvel, {QStringLiteral("人力资源－生日日历"), QStringLiteral("研发部")});
+    moveTo(QStringLiteral("F1"));
+    ASSERT_TRUE(controls().PanelEdit->isVisible());
+    EXPECT_FALSE(controls().panel(EditPanel::Friend)->isEnabled());
+    editor().PopupMenuWoman->trigger();
+    dialogs.answer(QStringLiteral("头像.jpg"));
+    QTest::mouseDClick(editor().ImgPhoto, Qt::LeftButton);
+    EXPECT_TRUE(stored("my_friend", "F1", "photo").isNull());
+    EXPECT_EQ(dialogs.pending(), 1) << "no file was asked for";
 }
 
 TEST_F(FriendEditorTest, APhotoComesFromAJpegFile) {

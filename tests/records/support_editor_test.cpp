@@ -61,6 +61,9 @@ protected:
 };
 
 struct Pricing {
+    friend void PrintTo(const Pricing& p, std::ostream* out) {
+        *out << p.quantity << "×" << p.price << "@" << p.rate;
+    }
     double quantity, rate, price;
     double priceDollar, amountDollar, priceRmb, amountRmb;
 };
