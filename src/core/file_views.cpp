@@ -12,13 +12,16 @@ namespace {
 const QColor kUploadCalendarColour(255, 255, 230);
 
 // Every stored file with the user's own review beside it, or empty review
-// columns.
+// columns. The review columns are named: the engine would otherwise keep
+// their qualifier ("b.reader").
 const QString kSelectFilesWithOwnReview = QStringLiteral(
-    "Select a.*,b.reader,b.score,b.remark,b.atdate From qs_docxscore As a Left Join (Select "
+    "Select a.*,b.reader As reader,b.score As score,b.remark As remark,b.atdate As atdate From "
+    "qs_docxscore As a Left Join (Select "
     "id,bb,reader,score,remark,atdate From my_reader Where reader=%1) As b On a.id=b.bb Where ");
 // One row per review of a file.
 const QString kSelectFileWithAllReviews = QStringLiteral(
-    "Select a.*,b.reader,b.score,b.remark,b.atdate From qs_docxscore As a Left Join (Select "
+    "Select a.*,b.reader As reader,b.score As score,b.remark As remark,b.atdate As atdate From "
+    "qs_docxscore As a Left Join (Select "
     "id,bb,reader,score,remark,atdate From my_reader) As b On a.id=b.bb Where a.id=%1 Order By "
     "b.reader");
 const QString kUploadedInTree = QStringLiteral(" And a.filet='TreeCorvel'");

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
 #include <vector>
 
 namespace records {
@@ -104,6 +105,12 @@ EditingPanel::EditingPanel(core::Workspace& workspace, QWidget& window,
         ->addWidget(BtnCorvelModify, 0, Qt::AlignRight | Qt::AlignBottom);
     connect(BtnCorvelModify, &QPushButton::clicked, this,
             [this] { reportErrors(&m_window, [this] { BtnCorvelModifyClick(); }); });
+
+    // One height for the strip, whichever editor it shows.
+    int height = 0;
+    for (QWidget* panel : panels.PanelEdits)
+        height = std::max(height, panel->sizeHint().height());
+    panels.PanelEdit->setFixedHeight(height);
 
     window.installEventFilter(this);
     for (RecordEditor* editor : editors) {

@@ -11,20 +11,20 @@ namespace {
 
 class ClickFilter : public QObject {
 public:
-    ClickFilter(QWidget* widget, std::function<void()> action)
-        : QObject(widget), m_action(std::move(action)) {
+    ClickFilter(QWidget* widget, QEvent::Type click, std::function<void()> action)
+        : QObject(widget), m_click(click), m_action(std::move(action)) {
         widget->installEventFilter(this);
-        widget->setCursor(Qt::PointingHandCursor);
     }
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::MouseButtonRelease)
+        if (event->type() == m_click)
             m_action();
         return false;
     }
 
 private:
+    QEvent::Type m_click;
     std::function<void()> m_action;
 };
 
@@ -40,7 +40,12 @@ void showFailure(QWidget* parent, const QString& text) {
 }
 
 void whenClicked(QWidget* widget, std::function<void()> action) {
-    new ClickFilter(widget, std::move(action));
+    widget->setCursor(Qt::PointingHandCursor);
+    new ClickFilter(widget, QEvent::MouseButtonRelease, std::move(action));
+}
+
+void whenDoubleClicked(QWidget* widget, std::function<void()> action) {
+    new ClickFilter(widget, QEvent::MouseButtonDblClick, std::move(action));
 }
 
 } // namespace records

@@ -15,5 +15,7 @@ void showFailure(QWidget* parent, const QString& text);
 
 // Runs `action` when `widget` is clicked (a label that acts as a link).
 void whenClicked(QWidget* widget, std::function<void()> action);
+// Runs `action` when `widget` is double-clicked.
+void whenDoubleClicked(QWidget* widget, std::function<void()> action);
 
 } // namespace records

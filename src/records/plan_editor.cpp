@@ -7,7 +7,7 @@
 #include "platform/db/sql_text.h"
 #include "platform/locale.h"
 #include "platform/ui/dialogs.h"
-#include "platform/widgets/dc_tree.h"
+#include "records/editor_fields.h"
 #include "records/editor_layout.h"
 #include "records/editor_messages.h"
 #include "records/plan_bars.h"
@@ -143,12 +143,7 @@ void PlanEditor::SavePlanRecord() {
         row.post();
         // The tree follows the file only once the row is stored.
         if (EditPlanProject->text() != oldProject)
-            if (platform::widgets::TreeNode* current = m_workspace.FCurrentNode)
-                for (int i = 0; i < current->childCount(); ++i)
-                    if (current->childNode(i)->dataText() == id) {
-                        current->childNode(i)->setText(EditPlanProject->text());
-                        break;
-                    }
+            renameChildNode(m_workspace.FCurrentNode, id, EditPlanProject->text());
         row.refresh();
     }
     if (m_workspace.ChartMode)

@@ -1,15 +1,23 @@
 #include "records/record_behaviours.h"
 
 #include "core/main_controls.h"
+#include "records/bank_editor.h"
 #include "records/editing_panel.h"
+#include "records/file_review_editor.h"
+#include "records/friend_editor.h"
+#include "records/material_editor.h"
+#include "records/money_editor.h"
 #include "records/plan_completion.h"
 #include "records/plan_editor.h"
+#include "records/support_editor.h"
+#include "records/work_editor.h"
 
 namespace records {
 
 RecordBehaviours::RecordBehaviours(const core::MainWindowParts& parts)
     : m_summaries(parts.workspace, parts.viewDispatch, parts.controls, parts.controls),
       m_gridDrawing(parts.workspace, parts.window, parts.controls),
+      m_supportTotals(parts.workspace),
       m_sheetExport(parts.window, parts.workspace, parts.controls, parts.controls, parts.controls,
                     parts.commandStates),
       m_sheetImport(parts.window, parts.workspace, parts.controls, parts.controls, parts.controls,
@@ -20,8 +28,31 @@ RecordBehaviours::RecordBehaviours(const core::MainWindowParts& parts)
         parts.workspace, parts.window, c.panel(core::EditPanel::Plan), parts.statusLine, nullptr);
     m_planCompletion =
         std::make_unique<PlanCompletion>(parts.workspace, parts.window, c, parts.commandStates);
+    using core::EditPanel;
+    m_workEditor =
+        std::make_unique<WorkEditor>(parts.workspace, parts.window, c.panel(EditPanel::Work));
+    m_friendEditor =
+        std::make_unique<FriendEditor>(parts.workspace, parts.window, c.panel(EditPanel::Friend));
+    m_moneyEditor =
+        std::make_unique<MoneyEditor>(parts.workspace, parts.window, c.panel(EditPanel::Money));
+    m_bankEditor =
+        std::make_unique<BankEditor>(parts.workspace, parts.window, c.panel(EditPanel::Bank));
+    // No supplier list yet: the material's supplier labels open nothing.
+    m_materialEditor = std::make_unique<MaterialEditor>(parts.workspace, parts.window,
+                                                        c.panel(EditPanel::Book), nullptr);
+    m_fileReviewEditor = std::make_unique<FileReviewEditor>(
+        parts.workspace, parts.window, c.panel(EditPanel::File), parts.statusLine);
+    m_supportEditor =
+        std::make_unique<SupportEditor>(parts.workspace, parts.window, c.panel(EditPanel::Support));
     EditingPanel::Editors editors{};
-    editors[size_t(core::EditPanel::Plan)] = m_planEditor.get();
+    editors[size_t(EditPanel::Plan)] = m_planEditor.get();
+    editors[size_t(EditPanel::Work)] = m_workEditor.get();
+    editors[size_t(EditPanel::Friend)] = m_friendEditor.get();
+    editors[size_t(EditPanel::Money)] = m_moneyEditor.get();
+    editors[size_t(EditPanel::Bank)] = m_bankEditor.get();
+    editors[size_t(EditPanel::Book)] = m_materialEditor.get();
+    editors[size_t(EditPanel::File)] = m_fileReviewEditor.get();
+    editors[size_t(EditPanel::Support)] = m_supportEditor.get();
     m_editingPanel =
         std::make_unique<EditingPanel>(parts.workspace, parts.window, c, parts.statusLine, editors);
 }
@@ -35,7 +66,8 @@ void RecordBehaviours::rsCorvelAfterScroll() {
 void RecordBehaviours::ComboBoxFieldNameChange(QObject*) {
 }
 
-void RecordBehaviours::LoadMoneyPickLists(TreeNode*) {
+void RecordBehaviours::LoadMoneyPickLists(TreeNode* node) {
+    m_moneyEditor->LoadMoneyPickLists(node);
 }
 
 void RecordBehaviours::ShowMoneyPie() {
@@ -55,10 +87,12 @@ void RecordBehaviours::ShowMaterialSummary(TreeNode* node) {
     m_summaries.ShowMaterialSummary(node);
 }
 
-void RecordBehaviours::SumSupportTree(const QString&) {
+void RecordBehaviours::SumSupportTree(const QString& key) {
+    m_supportTotals.SumSupportTree(key);
 }
 
-void RecordBehaviours::RollUpSupportTotals(TreeNode*) {
+void RecordBehaviours::RollUpSupportTotals(TreeNode* node) {
+    m_supportTotals.RollUpSupportTotals(node);
 }
 
 void RecordBehaviours::PopupMenuPasteRowClick() {

@@ -6,14 +6,22 @@
 #include "records/record_sheet_export.h"
 #include "records/record_sheet_import.h"
 #include "records/record_summaries.h"
+#include "records/support_totals.h"
 
 #include <memory>
 
 namespace records {
 
+class BankEditor;
 class EditingPanel;
+class FileReviewEditor;
+class FriendEditor;
+class MaterialEditor;
+class MoneyEditor;
 class PlanCompletion;
 class PlanEditor;
+class SupportEditor;
+class WorkEditor;
 
 // The record subsystem of one main window: what the window's views, cursor
 // moves and status line ask of the record kinds.
@@ -24,6 +32,13 @@ public:
 
     EditingPanel& editingPanel() { return *m_editingPanel; }
     PlanEditor& planEditor() { return *m_planEditor; }
+    WorkEditor& workEditor() { return *m_workEditor; }
+    FriendEditor& friendEditor() { return *m_friendEditor; }
+    MoneyEditor& moneyEditor() { return *m_moneyEditor; }
+    BankEditor& bankEditor() { return *m_bankEditor; }
+    MaterialEditor& materialEditor() { return *m_materialEditor; }
+    FileReviewEditor& fileReviewEditor() { return *m_fileReviewEditor; }
+    SupportEditor& supportEditor() { return *m_supportEditor; }
 
     // Editing panel
     void rsCorvelAfterScroll() override;
@@ -47,7 +62,15 @@ public:
 private:
     RecordSummaries m_summaries;
     RecordGridDrawing m_gridDrawing;
+    SupportTotals m_supportTotals;
     std::unique_ptr<PlanEditor> m_planEditor;
+    std::unique_ptr<WorkEditor> m_workEditor;
+    std::unique_ptr<FriendEditor> m_friendEditor;
+    std::unique_ptr<MoneyEditor> m_moneyEditor;
+    std::unique_ptr<BankEditor> m_bankEditor;
+    std::unique_ptr<MaterialEditor> m_materialEditor;
+    std::unique_ptr<FileReviewEditor> m_fileReviewEditor;
+    std::unique_ptr<SupportEditor> m_supportEditor;
     std::unique_ptr<PlanCompletion> m_planCompletion;
     std::unique_ptr<EditingPanel> m_editingPanel;
     SheetExport m_sheetExport;

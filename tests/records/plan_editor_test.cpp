@@ -10,7 +10,7 @@
 #include "records/editing_panel.h"
 #include "records/plan_editor.h"
 #include "records/record_behaviours.h"
-#include "support/filled_window_fixture.h"
+#include "support/editor_fixture.h"
 
 #include <QAction>
 #include <QMenu>
@@ -37,11 +37,8 @@ void planTree(platform::db::Connection& c) {
     c.execute(QStringLiteral("insert into my_friend (id,name,class) values ('F2','李四','B')"));
 }
 
-class PlanEditorTest : public FilledWindowFixture {
+class PlanEditorTest : public EditorFixture {
 protected:
-    records::RecordBehaviours& records() {
-        return dynamic_cast<records::RecordBehaviours&>(form().records());
-    }
     PlanEditor& editor() { return records().planEditor(); }
 
     // The plan node and its view: the grid of its sub-plans.
@@ -49,33 +46,8 @@ protected:
         return select(controls().TreeCorvel, {kProjects, QStringLiteral("项目管理"), project});
     }
 
-    // Moves the grid's cursor to the row of `id`.
-    void moveTo(const QString& id) {
-        platform::db::Query& rows = workspace().rsCorvel;
-        for (rows.first(); !rows.eof(); rows.next())
-            if (rows.field(QStringLiteral("ID")).asString() == id)
-                return;
-        FAIL() << "no row " << id.toStdString();
-    }
-
     QVariant stored(const QString& id, const QString& column) {
-        platform::db::Query q(workspace().ADOConnection);
-        q.setSql(QStringLiteral("select %1 from my_plan where id='%2'").arg(column, id));
-        q.open();
-        return q.field(0).value();
-    }
-
-    void save() {
-        dialogs.answer(true);
-        records().editingPanel().BtnCorvelModify->click();
-    }
-
-    QStringList messages() const {
-        QStringList texts;
-        for (const auto& a : dialogs.asked)
-            if (a.kind == QLatin1String("message"))
-                texts << a.text;
-        return texts;
+        return EditorFixture::stored(QStringLiteral("my_plan"), id, column);
     }
 };
 

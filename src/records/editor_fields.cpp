@@ -1,0 +1,103 @@
+#include "records/editor_fields.h"
+
+#include "controls/cjk_font.h"
+#include "controls/combo_calculator.h"
+#include "controls/combo_calendar.h"
+#include "platform/db/query.h"
+#include "platform/locale.h"
+#include "platform/widgets/tree_node.h"
+
+#include <QComboBox>
+#include <QPlainTextEdit>
+
+namespace records {
+
+namespace {
+
+// Marks the item that stands for a stored value the list does not offer.
+constexpr int kStoredOnlyRole = Qt::UserRole + 1;
+// Marks a date edit whose loaded value was no date.
+constexpr const char* kUnreadableDate = "unreadableDate";
+
+} // namespace
+
+QComboBox* newPickList(bool typing) {
+    auto* box = new QComboBox;
+    box->setEditable(typing);
+    box->setMaxVisibleItems(32);
+    box->setFont(controls::cjkFont(QStringLiteral("宋体"), 9));
+    // A typed text stays in the edit; it never becomes an item of the list.
+    box->setInsertPolicy(QComboBox::NoInsert);
+    return box;
+}
+
+void selectStoredValue(QComboBox* box, const QString& value) {
+    for (int i = box->count() - 1; i >= 0; --i)
+        if (box->itemData(i, kStoredOnlyRole).toBool())
+            box->removeItem(i);
+    int index = box->findText(value, Qt::MatchExactly);
+    if (index < 0 && !value.isEmpty()) {
+        box->addItem(value);
+        index = box->count() - 1;
+        box->setItemData(index, true, kStoredOnlyRole);
+    }
+    box->setCurrentIndex(index);
+    if (index < 0 && box->isEditable())
+        box->clearEditText();
+}
+
+void loadStoredDate(controls::TFlatComboCalendar* edit, const platform::db::Field& field) {
+    const QDate date = field.asDate();
+    edit->setCalendarDate(date.isValid() ? date : platform::emptyDate());
+    edit->setProperty(kUnreadableDate, !field.isNull() && !date.isValid());
+}
+
+void saveStoredDate(const controls::TFlatComboCalendar* edit, platform::db::Field field) {
+    if (edit->property(kUnreadableDate).toBool() && edit->CalendarDate() == platform::emptyDate())
+        return;
+    field.setDate(edit->CalendarDate());
+}
+
+double shownNumber(const controls::TFlatComboCalculator* calculator) {
+    return controls::TFlatComboCalculator::textValue(calculator->text())
+        .value_or(calculator->Value());
+}
+
+QPlainTextEdit* newMemo() {
+    auto* memo = new QPlainTextEdit;
+    memo->setFont(controls::cjkFont(QStringLiteral("宋体"), 9));
+    memo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+    return memo;
+}
+
+void limitLength(QPlainTextEdit* memo, int length) {
+    QObject::connect(memo, &QPlainTextEdit::textChanged, memo, [memo, length] {
+        const QString text = memo->toPlainText();
+        if (text.size() <= length)
+            return;
+        memo->setPlainText(text.left(length));
+        memo->moveCursor(QTextCursor::End);
+    });
+}
+
+void postOrCancel(platform::db::Query& row) {
+    try {
+        row.post();
+    } catch (...) {
+        row.cancel();
+        throw;
+    }
+}
+
+void renameChildNode(platform::widgets::TreeNode* parent, const QString& key, const QString& text) {
+    if (!parent)
+        return;
+    for (int i = 0; i < parent->childCount(); ++i)
+        if (parent->childNode(i)->dataText() == key) {
+            if (parent->childNode(i)->text() != text)
+                parent->childNode(i)->setText(text);
+            return;
+        }
+}
+
+} // namespace records

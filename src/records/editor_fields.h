@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QString>
+
+class QComboBox;
+class QPlainTextEdit;
+class QWidget;
+
+namespace controls {
+class TFlatComboCalculator;
+class TFlatComboCalendar;
+} // namespace controls
+
+namespace platform::db {
+class Field;
+class Query;
+} // namespace platform::db
+namespace platform::widgets {
+class TreeNode;
+}
+
+namespace records {
+
+// A pick list of an editor: a drop-down list, or with `typing` a box that
+// also takes a typed text; 32 lines show when it drops down.
+QComboBox* newPickList(bool typing);
+
+// Selects `value` in a pick list, or nothing for an empty value. A value the
+// list does not offer (an older file's, or one used elsewhere) is shown as an
+// extra last item, so that saving stores it back unchanged; the next call
+// drops that item.
+void selectStoredValue(QComboBox* box, const QString& value);
+
+// A stored date into a date edit: null shows as the empty date, and so does
+// a text that is no date, which `saveStoredDate` then leaves as the file
+// holds it until the user picks a date.
+void loadStoredDate(controls::TFlatComboCalendar* edit, const platform::db::Field& field);
+void saveStoredDate(const controls::TFlatComboCalendar* edit, platform::db::Field field);
+
+// The number a calculator edit shows, which is what the editors store.
+double shownNumber(const controls::TFlatComboCalculator* calculator);
+
+// A memo of an editor: as high as the rows it spans, never higher.
+QPlainTextEdit* newMemo();
+
+// Keeps a memo to at most `length` characters, as a one-line edit's
+// maximum length does.
+void limitLength(QPlainTextEdit* memo, int length);
+
+// Posts the edited row; when the file refuses it, the edit is dropped so
+// that the row holds what the file holds, and the failure goes on.
+void postOrCancel(platform::db::Query& row);
+
+// The first child of `parent` whose key is `key` takes `text`.
+void renameChildNode(platform::widgets::TreeNode* parent, const QString& key, const QString& text);
+
+} // namespace records

@@ -1,0 +1,147 @@
+#include "records/file_review_editor.h"
+
+#include "controls/define_edit.h"
+#include "core/status_line.h"
+#include "core/workspace.h"
+#include "platform/db/sql_text.h"
+#include "platform/locale.h"
+#include "records/editor_fields.h"
+#include "records/editor_layout.h"
+#include "records/editor_messages.h"
+
+#include <QLabel>
+#include <QLocale>
+#include <QPlainTextEdit>
+
+namespace records {
+
+using platform::db::sqlText;
+
+namespace {
+
+const QString kSelectReview = QStringLiteral("Select * From my_reader Where bb=%1 and reader=%2");
+
+const QString kBadScore = QStringLiteral("保存失败！输入的评分不符合数值型格式。");
+const QString kOthersReview = QStringLiteral("保存失败！只允许更改自己的评分和评语。");
+
+} // namespace
+
+FileReviewEditor::FileReviewEditor(core::Workspace& workspace, QWidget& window, QWidget* panel,
+                                   core::StatusLine& statusLine)
+    : m_workspace(workspace), m_window(window), m_statusLine(statusLine) {
+    EditorLayout layout(panel);
+    EditFileFileS = layout.addEdit("EditFileFileS", "文件来源", 0, 0);
+    EditFileSuser = layout.addEdit("EditFileSuser", "作者", 1, 0);
+    EditFileScore = layout.addEdit("EditFileScore", "我的评分", 2, 0);
+    MemoFileRemark = newMemo();
+    LblFileRemark = layout.addCaptioned(MemoFileRemark, QStringLiteral("MemoFileRemark"),
+                                        QStringLiteral("我的评语"), 0, 1, 2, EditorLayout::kRows);
+}
+
+QList<QWidget*> FileReviewEditor::SavingFields() const {
+    return {EditFileScore, EditFileFileS, EditFileSuser, MemoFileRemark};
+}
+
+void FileReviewEditor::ShowFileRecord() {
+    platform::db::Query& row = m_workspace.rsCorvel;
+    if (row.isActive() && !row.isEmpty())
+        LoadFields();
+    m_statusLine.UpdateStatusLine(m_workspace.FCurrentNode);
+}
+
+void FileReviewEditor::LoadFields() {
+    platform::db::Query& row = m_workspace.rsCorvel;
+    const QString& user = m_workspace.LoginState.CurrentUser;
+    EditFileSuser->setText(row.field(QStringLiteral("suser")).asString());
+    EditFileFileS->setText(row.field(QStringLiteral("files")).asString());
+    platform::db::Query& review = m_workspace.rsReader;
+    review.close();
+    review.setSql(kSelectReview.arg(sqlText(row.field(QStringLiteral("id")).asString()),
+                                    sqlText(row.field(QStringLiteral("reader")).asString())));
+    review.open();
+    if (review.isEmpty()) {
+        EditFileScore->setText(QStringLiteral("0"));
+        MemoFileRemark->setPlainText(user);
+    } else {
+        EditFileScore->setText(review.field(QStringLiteral("score")).asString());
+        MemoFileRemark->setPlainText(review.field(QStringLiteral("remark")).asString());
+    }
+    m_shownScore = EditFileScore->text();
+    m_shownRemark = MemoFileRemark->toPlainText();
+    const bool uploader =
+        user == QLatin1String("tesmora") ||
+        user.compare(row.field(QStringLiteral("fileu")).asString(), Qt::CaseInsensitive) == 0;
+    EditFileFileS->setEnabled(uploader);
+    EditFileSuser->setEnabled(uploader);
+}
+
+void FileReviewEditor::SaveFileRecord() {
+    // A score that is no number stores nothing at all.
+    bool isNumber = false;
+    const double score = QLocale().toDouble(EditFileScore->text().trimmed(), &isNumber);
+    if (!isNumber) {
+        showFailure(&m_window, kBadScore);
+        EditFileScore->setFocus();
+        return;
+    }
+    platform::db::Query& row = m_workspace.rsCorvel;
+    if (EditFileFileS->isEnabled() &&
+        (row.field(QStringLiteral("suser")).asString() != EditFileSuser->text() ||
+         row.field(QStringLiteral("files")).asString() != EditFileFileS->text())) {
+        row.edit();
+        row.field(QStringLiteral("suser")).setString(EditFileSuser->text());
+        row.field(QStringLiteral("files")).setString(EditFileFileS->text());
+        row.post();
+    }
+    if (!SaveReview(score))
+        return;
+    const QString id = row.field(QStringLiteral("id")).asString();
+    const QString reader = row.field(QStringLiteral("reader")).asString();
+    row.requery();
+    // The rows of one file's reviews share the file's id: back to this review's row.
+    const int idColumn = row.fieldIndex(QStringLiteral("id"));
+    const int readerColumn = row.fieldIndex(QStringLiteral("reader"));
+    for (int i = 0; i < row.recordCount(); ++i)
+        if (row.value(i, idColumn).toString() == id &&
+            row.value(i, readerColumn).toString() == reader) {
+            row.moveTo(i);
+            break;
+        }
+}
+
+bool FileReviewEditor::SaveReview(double score) {
+    platform::db::Query& row = m_workspace.rsCorvel;
+    platform::db::Query& review = m_workspace.rsReader;
+    const QString& user = m_workspace.LoginState.CurrentUser;
+    const QString scoreText = EditFileScore->text();
+    const QString remark = MemoFileRemark->toPlainText();
+    const QDateTime now = QDateTime::currentDateTime();
+    if (review.isEmpty()) {
+        // Only a score or remark the user gave makes a review, which then
+        // counts in the file's score sums.
+        if (scoreText == m_shownScore && remark == m_shownRemark)
+            return true;
+        review.append();
+        review.field(QStringLiteral("id"))
+            .setString(user + now.toString(QLatin1String(platform::kTimeStampFormat)));
+        review.field(QStringLiteral("bb")).setString(row.field(QStringLiteral("id")).asString());
+        review.field(QStringLiteral("reader")).setString(user);
+    } else {
+        if (review.field(QStringLiteral("score")).asString() == scoreText &&
+            review.field(QStringLiteral("remark")).asString() == remark)
+            return true;
+        if (review.field(QStringLiteral("reader")).asString() != user) {
+            showFailure(&m_window, kOthersReview);
+            LoadFields();
+            return false;
+        }
+        review.edit();
+    }
+    review.field(QStringLiteral("score")).setFloat(score);
+    review.field(QStringLiteral("remark")).setString(remark);
+    review.field(QStringLiteral("atdate")).setDateTime(now);
+    review.post();
+    return true;
+}
+
+} // namespace records

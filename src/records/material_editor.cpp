@@ -1,0 +1,110 @@
+#include "records/material_editor.h"
+
+#include "controls/combo_calculator.h"
+#include "controls/combo_calendar.h"
+#include "core/error_report.h"
+#include "core/workspace.h"
+#include "records/editor_fields.h"
+#include "records/editor_layout.h"
+#include "records/editor_messages.h"
+
+#include <QLabel>
+
+#include <cmath>
+
+namespace records {
+
+namespace {
+
+const QString kNoName = QStringLiteral("输入或修改失败！必须输入物料名称。");
+
+} // namespace
+
+MaterialEditor::MaterialEditor(core::Workspace& workspace, QWidget& window, QWidget* panel,
+                               SupplierDialog* suppliers)
+    : m_workspace(workspace), m_window(window) {
+    EditorLayout layout(panel);
+    EditBookMC = layout.addEdit("EditBookMC", "物料名称", 0, 0);
+    EditBookPH = layout.addEdit("EditBookPH", "型号规格", 1, 0);
+    EditBookTH = layout.addEdit("EditBookTH", "图纸编号", 2, 0);
+    EditBookWL = layout.addEdit("EditBookWL", "物流编号", 0, 1);
+    ComboCalculatorBookJS = layout.addNumber("ComboCalculatorBookJS", "单机件数", 1, 1, "0");
+    ComboCalculatorBookSL = layout.addNumber("ComboCalculatorBookSL", "采购数量", 2, 1, "0");
+    ComboCalculatorBookJG = layout.addNumber("ComboCalculatorBookJG", "单件价格", 0, 2, "0.00");
+    ComboCalculatorBookYF = layout.addNumber("ComboCalculatorBookYF", "运输费用", 1, 2, "0.00");
+    ComboCalendarCG = layout.addDate("ComboCalendarCG", "采购日期", 0, 3);
+    ComboCalendarRK = layout.addDate("ComboCalendarRK", "入库日期", 1, 3);
+    EditBookDW = layout.addEdit("EditBookDW", "供应商", 0, 4);
+    EditBookLX = layout.addEdit("EditBookLX", "联系人", 1, 4);
+    EditBookDH = layout.addEdit("EditBookDH", "联系电话", 2, 4);
+    LblBookCalendarCG = ComboCalendarCG->Ticket();
+    LblBookCalendarRK = ComboCalendarRK->Ticket();
+    LblBookDW = EditBookDW->Ticket();
+    LblBookLX = EditBookLX->Ticket();
+    LblBookDH = EditBookDH->Ticket();
+    for (controls::TDefineEdit* supplierField : {EditBookDW, EditBookLX, EditBookDH}) {
+        // Only the supplier list fills these.
+        supplierField->setReadOnly(true);
+        if (suppliers)
+            whenClicked(supplierField->Ticket(), [this, suppliers] {
+                core::reportErrors(&m_window, [&] { suppliers->SupplierManagement(*this); });
+            });
+    }
+}
+
+QList<QWidget*> MaterialEditor::SavingFields() const {
+    return {EditBookMC, EditBookPH, EditBookTH, EditBookWL, EditBookDW, EditBookLX, EditBookDH};
+}
+
+QList<RecordEditor::DateLabel> MaterialEditor::DateLabels() const {
+    return {{LblBookCalendarCG, ComboCalendarCG}, {LblBookCalendarRK, ComboCalendarRK}};
+}
+
+void MaterialEditor::ShowMaterialRecord() {
+    platform::db::Query& row = m_workspace.rsCorvel;
+    if (!row.isActive() || row.isEmpty())
+        return;
+    EditBookMC->setText(row.field(QStringLiteral("MC")).asString());
+    EditBookPH->setText(row.field(QStringLiteral("PH")).asString());
+    EditBookTH->setText(row.field(QStringLiteral("TH")).asString());
+    EditBookWL->setText(row.field(QStringLiteral("WL")).asString());
+    EditBookDW->setText(row.field(QStringLiteral("DW")).asString());
+    EditBookLX->setText(row.field(QStringLiteral("LX")).asString());
+    EditBookDH->setText(row.field(QStringLiteral("DH")).asString());
+    ComboCalculatorBookJS->setValue(double(row.field(QStringLiteral("JS")).asInteger()));
+    ComboCalculatorBookSL->setValue(double(row.field(QStringLiteral("SL")).asInteger()));
+    ComboCalculatorBookJG->setValue(row.field(QStringLiteral("JG")).asCurrency());
+    ComboCalculatorBookYF->setValue(row.field(QStringLiteral("YF")).asCurrency());
+    loadStoredDate(ComboCalendarCG, row.field(QStringLiteral("RQCG")));
+    loadStoredDate(ComboCalendarRK, row.field(QStringLiteral("RQRK")));
+}
+
+void MaterialEditor::SaveMaterialRecord() {
+    if (EditBookMC->text().isEmpty()) {
+        showRefusal(&m_window, kNoName);
+        return;
+    }
+    platform::db::Query& row = m_workspace.rsCorvel;
+    row.edit();
+    row.field(QStringLiteral("MC")).setString(EditBookMC->text());
+    row.field(QStringLiteral("PH")).setString(EditBookPH->text());
+    row.field(QStringLiteral("TH")).setString(EditBookTH->text());
+    row.field(QStringLiteral("WL")).setString(EditBookWL->text());
+    row.field(QStringLiteral("JS")).setInteger(std::llround(shownNumber(ComboCalculatorBookJS)));
+    row.field(QStringLiteral("SL")).setInteger(std::llround(shownNumber(ComboCalculatorBookSL)));
+    row.field(QStringLiteral("JG")).setFloat(shownNumber(ComboCalculatorBookJG));
+    row.field(QStringLiteral("YF")).setFloat(shownNumber(ComboCalculatorBookYF));
+    row.field(QStringLiteral("DW")).setString(EditBookDW->text());
+    row.field(QStringLiteral("LX")).setString(EditBookLX->text());
+    row.field(QStringLiteral("DH")).setString(EditBookDH->text());
+    // The total follows from the values just written, as the file holds them.
+    row.field(QStringLiteral("ZJ"))
+        .setFloat(row.field(QStringLiteral("JG")).asFloat() *
+                      row.field(QStringLiteral("SL")).asFloat() +
+                  row.field(QStringLiteral("YF")).asFloat());
+    saveStoredDate(ComboCalendarCG, row.field(QStringLiteral("RQCG")));
+    saveStoredDate(ComboCalendarRK, row.field(QStringLiteral("RQRK")));
+    row.post();
+}
+
+} // namespace records

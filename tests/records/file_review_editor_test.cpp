@@ -1,0 +1,163 @@
+#include "controls/define_edit.h"
+#include "core/main_controls.h"
+#include "platform/db/connection.h"
+#include "records/file_review_editor.h"
+#include "records/record_behaviours.h"
+#include "support/editor_fixture.h"
+#include "support/sample_data.h"
+
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QTest>
+
+using namespace core;
+using platform::db::Connection;
+
+namespace {
+
+const QStringList kFolder = {"资料管理－上传日历", "资料管理", "设计文档"};
+
+// The sample files and one uploaded by "WANG", whom "Wang" logs in as.
+void files(Connection& c) {
+    fillSampleData(c);
+    c.execute("insert into my_friend (id,name,class) values ('F8','Wang','F')");
+    c.execute("insert into my_docx (id,bb,filen,fileu,filet,sdate) values "
+              "('X4','FD1','方案.ppt','WANG','TreeCorvel','2024-05-15')");
+}
+
+class FileReviewEditorTest : public EditorFixture {
+protected:
+    records::FileReviewEditor& editor() { return records().fileReviewEditor(); }
+
+    void openFolder(const QString& user = QStringLiteral("tesmora")) {
+        openFilled(files, user);
+        select(controls().TreeCorvel, kFolder);
+    }
+    int reviewsOf(const QString& file) {
+        return workspace()
+            .ADOConnection
+            .scalar(QStringLiteral("select count(*) from my_reader where bb=?"), {file})
+            .toInt();
+    }
+};
+
+TEST_F(FileReviewEditorTest, SavingWithoutAScoreMakesNoReview) {
+    openFolder();
+    moveTo(QStringLiteral("X1"));
+    ASSERT_TRUE(controls().panel(EditPanel::File)->isVisible());
+    EXPECT_EQ(editor().EditFileScore->text(), QStringLiteral("0"));
+    EXPECT_EQ(editor().MemoFileRemark->toPlainText(), QStringLiteral("tesmora"));
+    save();
+    EXPECT_TRUE(messages().isEmpty());
+    EXPECT_EQ(reviewsOf("X1"), 2);
+    EXPECT_EQ(workspace().rsCorvel.field("sumscore").asFloat(), 9.0);
+}
+
+TEST_F(FileReviewEditorTest, AGivenScoreBecomesTheUsersReview) {
+    openFolder();
+    moveTo(QStringLiteral("X1"));
+    editor().EditFileScore->setFocus();
+    editor().EditFileScore->selectAll();
+    QTest::keyClicks(editor().EditFileScore, QStringLiteral("-1.5"));
+    editor().MemoFileRemark->setPlainText(QStringLiteral("还需修改 ' or '1'='1"));
+    dialogs.answer(true);
+    QTest::keyClick(editor().EditFileScore, Qt::Key_Return);
+    EXPECT_TRUE(messages().isEmpty());
+    ASSERT_EQ(reviewsOf("X1"), 3);
+    platform::db::Query review(workspace().ADOConnection);
+    review.setSql("select * from my_reader where bb='X1' and reader='tesmora'");
+    review.open();
+    ASSERT_EQ(review.recordCount(), 1);
+    EXPECT_TRUE(QRegularExpression("^tesmora\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$")
+                    .match(review.field("id").asString())
+                    .hasMatch())
+        << review.field("id").asString().toStdString();
+    EXPECT_EQ(review.field("score").asFloat(), -1.5);
+    EXPECT_EQ(review.field("remark").asString(), QStringLiteral("还需修改 ' or '1'='1"));
+    EXPECT_TRUE(review.field("atdate").asDateTime().isValid());
+    // The grid follows on the same row.
+    EXPECT_EQ(workspace().rsCorvel.field("id").asString(), QStringLiteral("X1"));
+    EXPECT_EQ(workspace().rsCorvel.field("sumreader").asInteger(), 3);
+    EXPECT_EQ(workspace().rsCorvel.field("score").asFloat(), -1.5);
+}
+
+TEST_F(FileReviewEditorTest, AScoreThatIsNoNumberStoresNothing) {
+    openFolder();
+    moveTo(QStringLiteral("X1"));
+    editor().EditFileFileS->setText(QStringLiteral("外部来源"));
+    editor().EditFileScore->setText(QStringLiteral("abc"));
+    editor().MemoFileRemark->setFocus();
+    save();
+    EXPECT_EQ(messages(), QStringList{"保存失败！输入的评分不符合数值型格式。"});
+    EXPECT_EQ(dialogs.asked.last().caption, QStringLiteral("系统提示"));
+    EXPECT_EQ(form().focusWidget(), editor().EditFileScore);
+    EXPECT_EQ(reviewsOf("X1"), 2);
+    EXPECT_TRUE(stored("my_docx", "X1", "files").toString().isEmpty());
+}
+
+TEST_F(FileReviewEditorTest, AReviewerChangesHisOwnReview) {
+    openFolder(QStringLiteral("李四"));
+    moveTo(QStringLiteral("X1"));
+    EXPECT_EQ(editor().EditFileScore->text(), QStringLiteral("4"));
+    EXPECT_EQ(editor().MemoFileRemark->toPlainText(), QStringLiteral("不错"));
+    editor().EditFileScore->setText(QStringLiteral("4.5"));
+    save();
+    EXPECT_TRUE(messages().isEmpty());
+    EXPECT_EQ(reviewsOf("X1"), 2);
+    EXPECT_EQ(stored("my_reader", "R1", "score").toDouble(), 4.5);
+    EXPECT_EQ(stored("my_reader", "R1", "remark").toString(), QStringLiteral("不错"));
+    EXPECT_NE(stored("my_reader", "R1", "atdate").toString(), QStringLiteral("2024-05-15"));
+}
+
+TEST_F(FileReviewEditorTest, OnlyOnesOwnReviewChangesInTheReviewList) {
+    openFilled(files);
+    select(controls().TreeCorvel, QStringList(kFolder) << QStringLiteral("需求.doc"));
+    moveTo(QStringLiteral("李四"), QStringLiteral("reader"));
+    ASSERT_TRUE(controls().PanelEdit->isVisible());
+    EXPECT_EQ(editor().EditFileScore->text(), QStringLiteral("4"));
+    editor().EditFileScore->setText(QStringLiteral("1"));
+    save();
+    EXPECT_EQ(messages(), QStringList{"保存失败！只允许更改自己的评分和评语。"});
+    EXPECT_EQ(editor().EditFileScore->text(), QStringLiteral("4")) << "the review shows again";
+    EXPECT_EQ(stored("my_reader", "R1", "score").toDouble(), 4.0);
+
+    dialogs.asked.clear();
+    save();
+    EXPECT_TRUE(messages().isEmpty()) << "unchanged, it only re-reads";
+    EXPECT_EQ(workspace().rsCorvel.field("reader").asString(), QStringLiteral("李四"));
+}
+
+struct Uploader {
+    friend void PrintTo(const Uploader& u, std::ostream* out) { *out << u.user << " " << u.file; }
+    const char* user;
+    const char* file;
+    bool mayEdit;
+};
+
+class FileSourceRightTest : public FileReviewEditorTest,
+                            public ::testing::WithParamInterface<Uploader> {};
+
+TEST_P(FileSourceRightTest, SourceAndAuthorAreTheUploaders) {
+    const Uploader& u = GetParam();
+    openFolder(QString::fromUtf8(u.user));
+    moveTo(QString::fromLatin1(u.file));
+    EXPECT_EQ(editor().EditFileFileS->isEnabled(), u.mayEdit);
+    EXPECT_EQ(editor().EditFileSuser->isEnabled(), u.mayEdit);
+    editor().EditFileFileS->setText(QStringLiteral("来源 ' or '1'='1"));
+    editor().EditFileSuser->setText(QStringLiteral("作者甲"));
+    save();
+    EXPECT_TRUE(messages().isEmpty());
+    EXPECT_EQ(stored("my_docx", u.file, "files").toString(),
+              u.mayEdit ? QStringLiteral("来源 ' or '1'='1") : QString());
+    EXPECT_EQ(stored("my_docx", u.file, "suser").toString(),
+              u.mayEdit ? QStringLiteral("作者甲") : QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Users, FileSourceRightTest,
+                         ::testing::Values(Uploader{"tesmora", "X1", true},
+                                           Uploader{"张三", "X1", true},
+                                           Uploader{"李四", "X1", false},
+                                           Uploader{"Wang", "X4", true},
+                                           Uploader{"Wang", "X1", false}));
+
+} // namespace

@@ -1,0 +1,120 @@
+#include "controls/combo_calculator.h"
+#include "controls/combo_calendar.h"
+#include "core/database_settings.h"
+#include "core/main_controls.h"
+#include "records/material_editor.h"
+#include "records/record_behaviours.h"
+#include "support/editor_fixture.h"
+#include "support/sample_data.h"
+
+#include <QLabel>
+#include <QTest>
+
+using namespace core;
+using records::MaterialEditor;
+
+namespace {
+
+class MaterialEditorTest : public EditorFixture {
+protected:
+    MaterialEditor& editor() { return records().materialEditor(); }
+
+    void openStock() {
+        openFilled(fillSampleData);
+        select(controls().TreeCorvel,
+               {QStringLiteral("物料管理－采购日历"), QStringLiteral("当前库存")});
+        moveTo(QStringLiteral("L1"));
+    }
+
+    // Types a number over what the calculator shows.
+    static void enter(controls::TFlatComboCalculator* calculator, const char* number) {
+        calculator->setFocus();
+        calculator->selectAll();
+        QTest::keyClicks(calculator, QString::fromLatin1(number));
+    }
+};
+
+TEST_F(MaterialEditorTest, TheTotalIsPriceTimesQuantityPlusFreight) {
+    openStock();
+    ASSERT_TRUE(controls().panel(EditPanel::Book)->isVisible());
+    EXPECT_EQ(editor().EditBookMC->text(), QStringLiteral("M8螺栓"));
+    EXPECT_EQ(editor().ComboCalculatorBookSL->text(), QStringLiteral("100"));
+    EXPECT_EQ(editor().ComboCalculatorBookJG->text(), QStringLiteral("1.50"));
+
+    enter(editor().ComboCalculatorBookJG, "12.5");
+    enter(editor().ComboCalculatorBookSL, "4");
+    enter(editor().ComboCalculatorBookYF, "3");
+    editor().EditBookPH->setFocus();
+    type(editor().EditBookPH, QStringLiteral("M8×40 ' or '1'='1"));
+    dialogs.answer(true);
+    QTest::keyClick(editor().EditBookPH, Qt::Key_Return);
+    EXPECT_TRUE(messages().isEmpty());
+    EXPECT_EQ(stored("my_library", "L1", "zj").toDouble(), 53.0);
+    EXPECT_EQ(stored("my_library", "L1", "jg").toDouble(), 12.5);
+    EXPECT_EQ(stored("my_library", "L1", "sl").toInt(), 4);
+    EXPECT_EQ(stored("my_library", "L1", "yf").toDouble(), 3.0);
+    EXPECT_EQ(stored("my_library", "L1", "ph").toString(), QStringLiteral("M8×40 ' or '1'='1"));
+    EXPECT_EQ(stored("my_library", "L1", "rqcg").toString(), QStringLiteral("2024-05-10"));
+    EXPECT_TRUE(stored("my_library", "L1", "rqrk").isNull());
+}
+
+TEST_F(MaterialEditorTest, AMaterialWithoutNameIsRefused) {
+    openStock();
+    editor().EditBookMC->clear();
+    save();
+    EXPECT_EQ(messages(), QStringList{"输入或修改失败！必须输入物料名称。"});
+    EXPECT_EQ(dialogs.asked.last().caption, QStringLiteral("操作失败！"));
+    EXPECT_EQ(stored("my_library", "L1", "mc").toString(), QStringLiteral("M8螺栓"));
+}
+
+TEST_F(MaterialEditorTest, TheDateCaptionsSetToday) {
+    openStock();
+    QTest::mouseClick(editor().LblBookCalendarCG, Qt::LeftButton);
+    QTest::mouseClick(editor().LblBookCalendarRK, Qt::LeftButton);
+    EXPECT_EQ(editor().ComboCalendarCG->CalendarDate(), QDate::currentDate());
+    EXPECT_EQ(editor().ComboCalendarRK->CalendarDate(), QDate::currentDate());
+}
+
+TEST_F(MaterialEditorTest, TheSupplierFieldsAreFilledOnlyFromTheSupplierList) {
+    openStock();
+    for (controls::TDefineEdit* field :
+         {editor().EditBookDW, editor().EditBookLX, editor().EditBookDH})
+        EXPECT_TRUE(field->isReadOnly());
+    // No supplier list yet: the captions open nothing.
+    QTest::mouseClick(editor().LblBookDW, Qt::LeftButton);
+    EXPECT_TRUE(dialogs.asked.isEmpty());
+
+    struct Suppliers : records::SupplierDialog {
+        QList<MaterialEditor*> openedFor;
+        void SupplierManagement(MaterialEditor& editor) override { openedFor << &editor; }
+    } suppliers;
+    QWidget panel;
+    MaterialEditor withList(workspace(), form(), &panel, &suppliers);
+    for (QLabel* label : {withList.LblBookDW, withList.LblBookLX, withList.LblBookDH})
+        QTest::mouseClick(label, Qt::LeftButton);
+    EXPECT_EQ(suppliers.openedFor, (QList<MaterialEditor*>(3, &withList)));
+}
+
+TEST_F(MaterialEditorTest, TheFileHoldsWhatTheEditorShowedAfterARestart) {
+    openStock();
+    editor().ComboCalculatorBookJS->setValue(2);
+    editor().ComboCalculatorBookJG->setValue(12.345);
+    editor().ComboCalendarRK->setCalendarDate(QDate(2024, 5, 20));
+    editor().EditBookWL->setText(QStringLiteral("物流 ' or '1'='1"));
+    save();
+    ASSERT_TRUE(messages().isEmpty());
+    const QString priceShown = editor().ComboCalculatorBookJG->text();
+
+    mainForm.reset();
+    ASSERT_TRUE(openMainWindow(QStringLiteral("tesmora"), core::initialAccountPassword()));
+    select(controls().TreeCorvel,
+           {QStringLiteral("物料管理－采购日历"), QStringLiteral("当前库存")});
+    moveTo(QStringLiteral("L1"));
+    EXPECT_EQ(editor().ComboCalculatorBookJS->text(), QStringLiteral("2"));
+    EXPECT_EQ(editor().ComboCalculatorBookJG->text(), priceShown);
+    EXPECT_EQ(editor().ComboCalendarRK->CalendarDate(), QDate(2024, 5, 20));
+    EXPECT_EQ(editor().EditBookWL->text(), QStringLiteral("物流 ' or '1'='1"));
+    EXPECT_EQ(stored("my_library", "L1", "zj").toDouble(), 12.35 * 100);
+}
+
+} // namespace
