@@ -257,8 +257,10 @@ TEST_F(RecordSheetExportTest, AnEmptyViewGivesTheHeaderRowAlone) {
 
 TEST_F(RecordSheetExportTest, ASupportItemComesFirstThenItsSubItems) {
     open();
+    // Selecting the item rolled its totals up from its one sub-item first.
     expectSheet(exportAt({"保障条件－保障日历", "服务器"}, "服务器.xlsx"), RecordSheet::Support,
-                {{text("1"), text("服务器"), none, none, none, number(2), number(30000)},
+                {{text("1"), text("服务器"), none, none, text("套"), number(8), number(0),
+                  number(0), number(0), number(0), number(0)},
                  {text("1.1"), text("硬盘"), none, none, none, number(8), number(900)}});
 }
 

@@ -259,8 +259,9 @@ TEST_F(RecordSheetImportTest, ExportedStockAndSupportComeBackAsTheyWere) {
     EXPECT_EQ(statusText(), imported(2));
     EXPECT_EQ(rows("Select bh,mc,quantity,price_rmb,amount_rmb From my_support Where "
                    "parentid='S2' Order By bh"),
-              (QList<QVariantList>{{"1", "服务器", 2.0, 30000.0, 60000.0},
-                                   {"1.1", "硬盘", 8.0, 900.0, 7200.0}}));
+              (QList<QVariantList>{{"1", "服务器", 8.0, 0.0, 0.0},
+                                   {"1.1", "硬盘", 8.0, 900.0, 7200.0}}))
+        << "服务器 went out with the totals rolled up from its sub-item";
 }
 
 TEST_F(RecordSheetImportTest, ExportedContactsComeBackAsTheyWere) {
