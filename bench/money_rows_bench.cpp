@@ -17,11 +17,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "ratio_reporter.h"
+
 #include <benchmark/benchmark.h>
 #include <sqlcipher/sqlite3.h>
-
-#include <cstdio>
-#include <map>
 
 namespace {
 
@@ -148,22 +147,6 @@ void BM_FinanceSumsPlain(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FinanceSumsPlain)->Unit(benchmark::kMillisecond);
-
-// Prints each benchmark as usual and keeps its time for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    void printRatio(const char* what, const std::string& measured, const std::string& floor) {
-        if (times.count(measured) && times.count(floor) && times[floor] > 0)
-            std::printf("%s: %.2f\n", what, times[measured] / times[floor]);
-    }
-
-    std::map<std::string, double> times;
-};
 
 } // namespace
 

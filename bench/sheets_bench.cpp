@@ -1,6 +1,8 @@
 #include "platform/sheets/workbook_reader.h"
 #include "platform/sheets/workbook_writer.h"
 
+#include "ratio_reporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -10,9 +12,6 @@
 
 #include <minizip/unzip.h>
 #include <xlsxwriter.h>
-
-#include <cstdio>
-#include <map>
 
 using namespace platform::sheets;
 
@@ -155,22 +154,6 @@ BENCHMARK(sheetsReadOurs)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(sheetsReadBare)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Keeps each run's time so the ratios to the floors can be printed.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
-void printRatio(const RatioReporter& r, const char* what, const char* ours, const char* floor) {
-    const auto a = r.times.find(ours), b = r.times.find(floor);
-    if (a != r.times.end() && b != r.times.end() && b->second > 0)
-        std::printf("%s: ours / floor = %.2f\n", what, a->second / b->second);
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -178,10 +161,10 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    printRatio(reporter, "write 100000 x 6 cells", "sheetsWriteOurs/iterations:3",
-               "sheetsWriteLibxlsxwriter/iterations:3");
-    printRatio(reporter, "read 100000 x 6 cells", "sheetsReadOurs/iterations:3",
-               "sheetsReadBare/iterations:3");
+    reporter.printRatio("write 100000 x 6 cells", "sheetsWriteOurs/iterations:3",
+                        "sheetsWriteLibxlsxwriter/iterations:3");
+    reporter.printRatio("read 100000 x 6 cells", "sheetsReadOurs/iterations:3",
+                        "sheetsReadBare/iterations:3");
     benchmark::Shutdown();
     return 0;
 }

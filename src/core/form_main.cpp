@@ -3,7 +3,9 @@
 #include "core/command_states.h"
 #include "core/content_views.h"
 #include "core/diary_article_commands.h"
+#include "core/document_store.h"
 #include "core/error_report.h"
+#include "core/image_preview.h"
 #include "core/main_form_lifetime.h"
 #include "core/main_tray.h"
 #include "core/product_texts.h"
@@ -42,12 +44,17 @@ TFormMain::TFormMain(const TLoginState& state, RecordHooksFactory records, QWidg
     m_commandStates = std::make_unique<CommandStates>(m_workspace, *this, c, c, c, c, c, c, c);
     m_statusLine =
         std::make_unique<StatusLine>(m_workspace, *this, c, c, c, c, m_recordHooks, m_handlers);
+    m_imagePreview = std::make_unique<ImagePreview>(m_workspace, *this, c);
     m_viewDispatch = std::make_unique<ViewDispatch>(m_workspace, c, c, c, c, c, *m_contentViews,
-                                                    *m_commandStates, *m_statusLine, m_recordHooks);
+                                                    *m_commandStates, *m_statusLine, m_recordHooks,
+                                                    *m_imagePreview);
     m_viewCommands = std::make_unique<ViewCommands>(*this, c, c, c, c, c, c, c);
     m_userSettings = std::make_unique<UserSettings>(m_workspace, c, c, *m_viewCommands);
     m_diaryArticleCommands =
         std::make_unique<DiaryArticleCommands>(m_workspace, c, c, *m_treeLoading, *m_contentViews);
+    m_documentStore = std::make_unique<DocumentStore>(m_workspace, *this, c, c, c, *m_commandStates,
+                                                      *m_treeLoading, *m_contentViews,
+                                                      *m_viewDispatch, *m_statusLine);
     m_sectionBarEvents =
         std::make_unique<SectionBarEvents>(m_workspace, *this, c, c, c, *m_contentViews,
                                            *m_viewDispatch, *m_diaryArticleCommands, m_handlers);

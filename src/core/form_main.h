@@ -14,6 +14,8 @@ namespace core {
 class CommandStates;
 class ContentViews;
 class DiaryArticleCommands;
+class DocumentStore;
+class ImagePreview;
 class MainFormLifetime;
 class MainTray;
 class SectionBarEvents;
@@ -46,6 +48,8 @@ public:
     ContentViews& contentViews() { return *m_contentViews; }
     CommandStates& commandStates() { return *m_commandStates; }
     DiaryArticleCommands& diaryArticleCommands() { return *m_diaryArticleCommands; }
+    ImagePreview& imagePreview() { return *m_imagePreview; }
+    DocumentStore& documentStore() { return *m_documentStore; }
     RecordHooks& records() { return *m_records; }
 
     void MenuFileExitClick();
@@ -63,6 +67,7 @@ private:
     void CreateToolsBar(QWidget* parent);
     void CreateNavigator(QWidget* parent);
     void CreateWorkArea(QWidget* parent);
+    void CreateImagePanel(QStackedWidget* grids);
     void CreateRecordGrids(QStackedWidget* grids);
     void CreateStatusBar(QWidget* parent);
     void CreateFilterBar(QWidget* parent);
@@ -77,10 +82,12 @@ private:
     std::unique_ptr<ContentViews> m_contentViews;
     std::unique_ptr<CommandStates> m_commandStates;
     std::unique_ptr<StatusLine> m_statusLine;
+    std::unique_ptr<ImagePreview> m_imagePreview;
     std::unique_ptr<ViewDispatch> m_viewDispatch;
     std::unique_ptr<ViewCommands> m_viewCommands;
     std::unique_ptr<UserSettings> m_userSettings;
     std::unique_ptr<DiaryArticleCommands> m_diaryArticleCommands;
+    std::unique_ptr<DocumentStore> m_documentStore;
     std::unique_ptr<SectionBarEvents> m_sectionBarEvents;
     std::unique_ptr<MainTray> m_tray;
     std::unique_ptr<ShellCommands> m_shellCommands;

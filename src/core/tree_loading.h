@@ -29,6 +29,9 @@ public:
     void TreeExpanded(DCTree& sender, TreeNode* node);
     // The expansion step of one node: appends its children by its kind.
     void loadChildrenOf(TreeNode* node);
+    // Empties a node and loads its children again from the data file, then
+    // expands it with all its descendants, which loads each level below.
+    void ReloadChildren(TreeNode* node);
 
     static QString DayOfWeekAbbr(const QDate& date);
     TreeNode* AddDiaryNode(TreeNode* parent, const QString& text, DCTree& tree, int kind,

@@ -126,14 +126,6 @@ protected:
         ASSERT_TRUE(QFile::copy(stencilSource(), file.folder() + "/stencil.kvx"));
     }
 
-    QStringList messages() const {
-        QStringList texts;
-        for (const auto& a : dialogs.asked)
-            if (a.kind == "message")
-                texts << a.text;
-        return texts;
-    }
-
     QString diaryTable;
 };
 

@@ -69,14 +69,6 @@ protected:
         dialogs.answer(true);
         records().editingPanel().BtnCorvelModify->click();
     }
-
-    QStringList messages() const {
-        QStringList texts;
-        for (const auto& a : dialogs.asked)
-            if (a.kind == QLatin1String("message"))
-                texts << a.text;
-        return texts;
-    }
 };
 
 TEST_F(PlanEditorTest, ThePanelFollowsTheCursorForAManager) {

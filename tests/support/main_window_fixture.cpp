@@ -16,6 +16,14 @@ ProgramFolderFixture::~ProgramFolderFixture() {
     platform::Registry::setFile(QString());
 }
 
+QStringList ProgramFolderFixture::messages() const {
+    QStringList texts;
+    for (const auto& a : dialogs.asked)
+        if (a.kind == QLatin1String("message"))
+            texts << a.text;
+    return texts;
+}
+
 void MainWindowFixture::SetUp() {
     ASSERT_TRUE(openMainWindow(QStringLiteral("tesmora"), core::initialAccountPassword()));
 }

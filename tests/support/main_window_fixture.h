@@ -16,6 +16,9 @@ protected:
     ProgramFolderFixture();
     ~ProgramFolderFixture() override;
 
+    // The texts of the messages shown so far, in order.
+    QStringList messages() const;
+
     DataFile file{QStringLiteral("Tesmora.qvz")};
     platform::ui::ScriptedResponder dialogs;
 };
