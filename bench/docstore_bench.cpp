@@ -109,9 +109,12 @@ double peakMegabytes() {
     return double(usage.ru_maxrss) / 1024.0;
 }
 
-void report(benchmark::State& state) {
+// The memory at the start of a phase and its peak: what the phase adds is
+// the difference.
+void report(benchmark::State& state, double startMegabytes) {
     state.SetBytesProcessed(state.iterations() * source().bytes);
     state.counters["files"] = source().files;
+    state.counters["start_MB"] = startMegabytes;
     state.counters["peak_MB"] = peakMegabytes();
 }
 
@@ -122,6 +125,7 @@ void copyTree(const QString& target) {
 void BM_CopyTreeWithCp(benchmark::State& state) {
     source();
     resetPeakMemory();
+    const double start = peakMegabytes();
     for (auto _ : state) {
         QTemporaryDir target;
         copyTree(target.filePath(QStringLiteral("副本")));
@@ -130,7 +134,7 @@ void BM_CopyTreeWithCp(benchmark::State& state) {
         target.remove();
         state.ResumeTiming();
     }
-    report(state);
+    report(state, start);
 }
 BENCHMARK(BM_CopyTreeWithCp)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
@@ -138,6 +142,7 @@ void BM_UploadDirectory(benchmark::State& state) {
     source();
     Store& s = store();
     resetPeakMemory();
+    const double start = peakMegabytes();
     for (auto _ : state) {
         state.PauseTiming();
         s.connection().execute(QStringLiteral("delete from my_docx"));
@@ -145,7 +150,7 @@ void BM_UploadDirectory(benchmark::State& state) {
         state.ResumeTiming();
         s.store().UploadDirectory(QStringLiteral("06"), source().top, QStringLiteral("TreeCorvel"));
     }
-    report(state);
+    report(state, start);
 }
 BENCHMARK(BM_UploadDirectory)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
@@ -159,6 +164,7 @@ void BM_DownloadEveryFile(benchmark::State& state) {
         ids << q.field(0).asString();
     q.close();
     resetPeakMemory();
+    const double start = peakMegabytes();
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir target;
@@ -175,7 +181,7 @@ void BM_DownloadEveryFile(benchmark::State& state) {
         target.remove();
         state.ResumeTiming();
     }
-    report(state);
+    report(state, start);
 }
 BENCHMARK(BM_DownloadEveryFile)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 

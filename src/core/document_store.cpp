@@ -28,6 +28,7 @@ const QString kSelectFolder = QStringLiteral("Select id,bb,mc,ur From my_doct Wh
 const QString kSelectSubFolders = QStringLiteral("Select id,bb,mc,ur From my_doct Where bb=%1");
 const QString kSetFolderPath = QStringLiteral("Update my_docx Set [note]=%1 Where bb=%2");
 
+const QString kFolderRootPath = QStringLiteral("资料管理 \\ ");
 const QString kPathSeparator = QStringLiteral(" \\ ");
 const QString kBuildingPath = QStringLiteral(" 正在更新文件路径... ");
 

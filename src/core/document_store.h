@@ -29,9 +29,6 @@ struct StatusControls;
 // path text every stored file keeps, and the folder note.
 class DocumentStore {
 public:
-    static inline const QString kFolderRootPath = QStringLiteral("资料管理 \\ ");
-    static inline const QString kFinished = QStringLiteral(" 上传完毕。");
-
     DocumentStore(Workspace& workspace, QWidget& window, const NavigatorControls& navigator,
                   const ContextMenuControls& popup, const StatusControls& status,
                   CommandStates& commandStates, TreeLoading& treeLoading,

@@ -6,12 +6,16 @@
 #include "core/record_ids.h"
 #include "core/stored_files.h"
 #include "core/workspace.h"
+#include "platform/db/connection.h"
+#include "platform/db/error.h"
 #include "platform/db/sql_text.h"
 #include "platform/ui/dialogs.h"
 #include "platform/widgets/dc_tree.h"
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <optional>
 
 namespace core {
 
@@ -34,11 +38,63 @@ const QString kOpenReport = QStringLiteral("Select * from my_Article Where ID=%1
 const QString kChooseFiles = QStringLiteral("选择要上传的文件（允许多选）");
 const QString kChooseDirectory = QStringLiteral("选择上传目录");
 const QString kUploading = QStringLiteral(" 正在上传：");
+const QString kFinished = QStringLiteral(" 上传完毕。");
 const QString kReportTitle = QStringLiteral(" 上传失败的文件");
 const QString kSomeFailed =
     QStringLiteral("有部分文件上传失败，请转到“文档资料”面板中的“上传失败的文件”节点查看。");
 // The parent key of a document at the top level.
 const QString kTopLevel = QStringLiteral("0");
+
+// One file's rows inside a batch of files: kept when released, undone
+// otherwise. Outside a batch it is a transaction of its own.
+class FileSavepoint {
+public:
+    explicit FileSavepoint(platform::db::Connection& connection) : m_connection(connection) {
+        m_connection.execute(QStringLiteral("SAVEPOINT stored_file"));
+    }
+    ~FileSavepoint() {
+        if (m_released)
+            return;
+        try {
+            m_connection.execute(QStringLiteral("ROLLBACK TO stored_file"));
+            m_connection.execute(QStringLiteral("RELEASE stored_file"));
+        } catch (const platform::db::Error&) {
+            // A destructor has nobody to tell; the next statement meets the failure.
+        }
+    }
+    FileSavepoint(const FileSavepoint&) = delete;
+    FileSavepoint& operator=(const FileSavepoint&) = delete;
+
+    void release() {
+        m_connection.execute(QStringLiteral("RELEASE stored_file"));
+        m_released = true;
+    }
+
+private:
+    platform::db::Connection& m_connection;
+    bool m_released = false;
+};
+
+// The files of one directory, or of one choice, written together: the data
+// file is flushed to disk once for them rather than once for each.
+class FileBatch {
+public:
+    explicit FileBatch(platform::db::Connection& connection) : m_connection(connection) {}
+
+    void open() {
+        if (!m_transaction)
+            m_transaction.emplace(m_connection);
+    }
+    void commit() {
+        if (m_transaction)
+            m_transaction->commit();
+        m_transaction.reset();
+    }
+
+private:
+    platform::db::Connection& m_connection;
+    std::optional<platform::db::Transaction> m_transaction;
+};
 
 } // namespace
 
@@ -47,14 +103,14 @@ void DocumentStore::UploadFile(const QString& path, const QString& parentKey,
     const QString id = newRecordId();
     const QStringList details = GetFileDetails(path);
     const QDate modified = detailDate(details.value(kDetailModified));
-    platform::db::Transaction together(m_workspace.ADOConnection);
+    FileSavepoint together(m_workspace.ADOConnection);
     m_workspace.ADOCommand.execute(kInsertStoredFile.arg(
         sqlText(id), sqlText(parentKey), sqlText(storedFileName(path)), sqlText(treeTag),
         sqlText(m_workspace.LoginState.CurrentUser), sqlText(details.value(kDetailSize)),
         sqlDate(QDate::currentDate()), sqlDate(modified), sqlText(GetFolderPath(parentKey))));
     ShowProgress(kUploading + path);
     StoreFileContent(id, path);
-    together.commit();
+    together.release();
 }
 
 void DocumentStore::UploadFiles(const QStringList& files, const QString& treeTag) {
@@ -63,6 +119,8 @@ void DocumentStore::UploadFiles(const QStringList& files, const QString& treeTag
         return;
     const QString parentKey = node->dataText();
     QString failed;
+    FileBatch batch(m_workspace.ADOConnection);
+    batch.open();
     for (const QString& path : files) {
         try {
             UploadFile(path, parentKey, treeTag);
@@ -70,6 +128,7 @@ void DocumentStore::UploadFiles(const QStringList& files, const QString& treeTag
             failed += storedFileName(path) + QStringLiteral("\r\n");
         }
     }
+    batch.commit();
     if (!failed.isEmpty())
         ReportFailedUploads(failed);
 }
@@ -84,21 +143,27 @@ void DocumentStore::UploadDirectory(const QString& parentKey, const QString& dir
     const QFileInfoList entries = QDir(dir).entryInfoList(
         QDir::Dirs | QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
     QString failed;
+    FileBatch batch(m_workspace.ADOConnection);
     for (const QFileInfo& entry : entries) {
         if (entry.fileName().startsWith(QLatin1Char('.')))
             continue;
         if (entry.isDir()) {
             // A link may lead back up the tree; the walk stays inside it.
-            if (!entry.isSymLink())
-                UploadDirectory(folderId, entry.filePath(), treeTag);
+            if (entry.isSymLink())
+                continue;
+            // What is stored so far stays, whatever happens below.
+            batch.commit();
+            UploadDirectory(folderId, entry.filePath(), treeTag);
             continue;
         }
+        batch.open();
         try {
             UploadFile(entry.filePath(), folderId, treeTag);
         } catch (const std::exception&) {
             failed += entry.filePath() + QStringLiteral("\r\n");
         }
     }
+    batch.commit();
     if (!failed.isEmpty())
         ReportFailedUploads(failed);
 }

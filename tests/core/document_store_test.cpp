@@ -375,6 +375,32 @@ TEST_F(DocumentStoreTest, EachDirectoryReportsItsOwnFailures) {
     EXPECT_EQ(controls().TreeCorvel->selectedNode(), folders);
 }
 
+TEST_F(DocumentStoreTest, AFailingFolderEndsTheUploadKeepingWhatWasStored) {
+    openFilled(
+        [](platform::db::Connection& c) {
+            fillSampleData(c);
+            c.execute(QStringLiteral("create trigger bad_folder before insert on my_doct when "
+                                     "new.mc='坏' begin select raise(abort,'目录写入失败'); end"));
+        },
+        QStringLiteral("张三"));
+    const QString top = disk.file(QStringLiteral("上层"));
+    writeFile(top + QStringLiteral("/a.txt"), "stays");
+    writeFile(top + QStringLiteral("/坏/b.txt"), "never stored");
+    selectFolder();
+    const QString before = statusText();
+    dialogs.answer(top);
+    choose(PopupItem::UploadDirectory, kOnTreeCorvel);
+
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages()[0].contains(QStringLiteral("目录写入失败")));
+    const QString upper = folderId(QStringLiteral("上层"), QStringLiteral("06"));
+    ASSERT_FALSE(upper.isEmpty());
+    EXPECT_EQ(storedBytes(fileId(QStringLiteral("a.txt"), upper)), QByteArray("stays"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from my_docx where filen='b.txt'")), 0);
+    EXPECT_NE(statusText(), QStringLiteral(" 上传完毕。"));
+    EXPECT_NE(before, QStringLiteral(" 上传完毕。"));
+}
+
 TEST_F(DocumentStoreTest, AReportTakesTheNextFreeSecondWhenItsIdIsTaken) {
     openFilled(fillSampleData, QStringLiteral("张三"));
     // Documents already hold the ids of the next few seconds.
@@ -622,6 +648,12 @@ TEST_F(DocumentStoreTest, ADocumentsFileOpensFromItsNode) {
     choose(PopupItem::ViewFile, kOnTreeArticle);
     ASSERT_EQ(desktop.paths.size(), 1);
     EXPECT_EQ(readFile(desktop.paths[0]), mixedBytes());
+
+    // As a double click on the node opens it, and a file gone meanwhile.
+    store().OpenStoredFile(QStringLiteral("X3"));
+    EXPECT_EQ(desktop.paths.size(), 2);
+    store().OpenStoredFile(QStringLiteral("' or '1'='1"));
+    EXPECT_EQ(desktop.paths.size(), 2);
 }
 
 TEST_F(DocumentStoreTest, CommandsActOnlyWhereTheMenuOffersThem) {
@@ -703,6 +735,10 @@ TEST_F(DocumentStoreTest, ADocumentsPictureShowsInThePicturePanel) {
     controls().PopupMenu->hide();
     EXPECT_EQ(offered, std::vector<PopupItem>(
                            {PopupItem::Download, PopupItem::UpdateFile, PopupItem::DeleteRow}));
+    const QString saved = disk.file(QStringLiteral("附件副本.png"));
+    dialogs.answer(saved);
+    controls().item(PopupItem::Download)->trigger();
+    EXPECT_EQ(readFile(saved), png);
 
     // A name that names no picture kind keeps the grid.
     ASSERT_TRUE(
