@@ -48,7 +48,6 @@ public:
     ContentViews& contentViews() { return *m_contentViews; }
     CommandStates& commandStates() { return *m_commandStates; }
     DiaryArticleCommands& diaryArticleCommands() { return *m_diaryArticleCommands; }
-    ImagePreview& imagePreview() { return *m_imagePreview; }
     DocumentStore& documentStore() { return *m_documentStore; }
     RecordHooks& records() { return *m_records; }
 
