@@ -22,9 +22,6 @@
 #include <benchmark/benchmark.h>
 #include <sqlcipher/sqlite3.h>
 
-#include <cstdio>
-#include <map>
-
 namespace {
 
 const QDate kCalendarDate(2024, 6, 15);

@@ -31,6 +31,6 @@ function(tesmora_test_suite module)
   add_executable(test_${module} ${sources})
   target_link_libraries(test_${module} PRIVATE testsupport ${module})
   gtest_discover_tests(test_${module}
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300
     DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -2,6 +2,7 @@
 
 #include "controls/db_grid_ten.h"
 #include "controls/kvx_dyna_buton.h"
+#include "controls/picture_box.h"
 #include "core/main_controls.h"
 #include "core/node_kind.h"
 #include "core/workspace.h"
@@ -10,7 +11,6 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QLabel>
 #include <QMenu>
 #include <QRadioButton>
 
@@ -35,7 +35,7 @@ CommandStates::CommandStates(Workspace& workspace, QWidget& window, const MainMe
     offerOnView(navigator.TreeDiary, {MenuSurface::TreeDiary});
     offerOnView(navigator.TreeArticle, {MenuSurface::TreeArticle});
     offerOnView(document.RichViewEdit, {MenuSurface::Editor});
-    offer(grids.PanelImage, grids.PanelImage, MenuOrigin{MenuSurface::ImageFile});
+    offer(grids.ImageFile, grids.ImageFile, MenuOrigin{MenuSurface::ImageFile});
     for (RecordGrid which : kRecordGrids)
         offerOnView(grids.grid(which), {MenuSurface::Grid, which});
 }

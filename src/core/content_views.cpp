@@ -240,13 +240,28 @@ void ContentViews::ShowYearSummary(QObject* sender) {
 }
 
 void ContentViews::SeedTemplate(const QString& firstLine, QObject* sender) {
-    platform::richtext::RichViewEdit* editor = m_document.RichViewEdit;
+    StartFromTemplate();
+    m_document.RichViewEdit->setFirstItemText(firstLine);
+    ApplyTemplateFont(sender);
+}
+
+void ContentViews::SeedTemplateWithText(const QString& text, QObject* sender) {
+    StartFromTemplate();
+    QString lines = text;
+    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    m_document.RichViewEdit->insertPlainText(lines);
+    ApplyTemplateFont(sender);
+}
+
+void ContentViews::StartFromTemplate() {
     SetUnreadable(false);
-    editor->clearBody();
-    // A missing template adds nothing; the first line is still written.
-    editor->insertRtfFile(platform::AppPaths::programFile(kTemplateFile));
-    editor->setFirstItemText(firstLine);
-    editor->selectAll();
+    m_document.RichViewEdit->clearBody();
+    // A missing template adds nothing; what follows is still written.
+    m_document.RichViewEdit->insertRtfFile(platform::AppPaths::programFile(kTemplateFile));
+}
+
+void ContentViews::ApplyTemplateFont(QObject* sender) {
+    m_document.RichViewEdit->selectAll();
     m_formatBar->SelectFontName(kTemplateFont);
     m_formatBar->ComboBoxFontNameClick(sender);
 }

@@ -67,6 +67,12 @@ public:
     // A new body from the template file: its first line replaced by
     // `firstLine`, the whole body in "微软雅黑". The editor holds a change.
     void SeedTemplate(const QString& firstLine, QObject* sender);
+    // A new body from the template file followed by `text` (lines ended by
+    // CR LF), the whole body in "微软雅黑". The editor holds a change.
+    void SeedTemplateWithText(const QString& text, QObject* sender);
+    // Stores the editor's body into "Content" of the row in rsContent and
+    // clears the editor's change.
+    void StoreBody();
 
     // The editor's document on `printer`; the number of pages printed.
     int PrintContent(QPrinter& printer);
@@ -80,7 +86,8 @@ public:
 private:
     void BindEditorItems(const ContextMenuControls& popup);
     bool HasPendingSaveTarget() const;
-    void StoreBody();
+    void StartFromTemplate();
+    void ApplyTemplateFont(QObject* sender);
     void ShowYearSummary(QObject* sender);
     void SetUnreadable(bool unreadable);
 

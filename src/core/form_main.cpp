@@ -1,21 +1,22 @@
 #include "core/form_main.h"
 
+#include "core/add_button.h"
 #include "core/batch_exchange.h"
 #include "core/calendar_panel.h"
-#include "core/add_button.h"
 #include "core/command_states.h"
 #include "core/content_views.h"
 #include "core/diary_article_commands.h"
 #include "core/document_store.h"
 #include "core/error_report.h"
+#include "core/image_preview.h"
 #include "core/main_form_lifetime.h"
 #include "core/main_tray.h"
-#include "core/password_change.h"
-#include "core/print_command.h"
 #include "core/node_add.h"
 #include "core/node_delete.h"
 #include "core/node_refresh.h"
 #include "core/node_rename.h"
+#include "core/password_change.h"
+#include "core/print_command.h"
 #include "core/product_texts.h"
 #include "core/section_bar_events.h"
 #include "core/shell_commands.h"
@@ -53,11 +54,15 @@ TFormMain::TFormMain(const TLoginState& state, RecordHooksFactory records, QWidg
     m_commandStates = std::make_unique<CommandStates>(m_workspace, *this, c, c, c, c, c, c, c);
     m_statusLine =
         std::make_unique<StatusLine>(m_workspace, *this, c, c, c, c, m_recordHooks, m_handlers);
+    m_imagePreview = std::make_unique<ImagePreview>(m_workspace, *this, c);
     m_viewDispatch = std::make_unique<ViewDispatch>(m_workspace, c, c, c, c, c, *m_contentViews,
-                                                    *m_commandStates, *m_statusLine, m_recordHooks);
+                                                    *m_commandStates, *m_statusLine, m_recordHooks,
+                                                    *m_imagePreview);
     m_viewCommands = std::make_unique<ViewCommands>(*this, c, c, c, c, c, c, c);
     m_userSettings = std::make_unique<UserSettings>(m_workspace, c, c, *m_viewCommands);
-    m_documentStore = std::make_unique<DocumentStore>();
+    m_documentStore = std::make_unique<DocumentStore>(m_workspace, *this, c, c, c, *m_commandStates,
+                                                      *m_treeLoading, *m_contentViews,
+                                                      *m_viewDispatch, *m_statusLine);
     m_nodeRename = std::make_unique<NodeRename>();
     m_nodeDelete = std::make_unique<NodeDelete>(*this, c, *m_commandStates);
     m_nodeAdd = std::make_unique<NodeAdd>(m_workspace, *this, c, c, *m_treeLoading,
@@ -68,8 +73,8 @@ TFormMain::TFormMain(const TLoginState& state, RecordHooksFactory records, QWidg
         m_workspace, *this, c, c, c, c, *m_treeLoading, *m_contentViews, *m_commandStates,
         *m_nodeAdd, *m_nodeRename);
     m_addButton = std::make_unique<AddButton>(*this, c, c, *m_nodeAdd, *m_diaryArticleCommands);
-    m_treeEvents = std::make_unique<TreeEvents>(m_workspace, *this, c, c, c, *m_commandStates,
-                                                *m_statusLine, *m_nodeDelete, *m_documentStore);
+    m_treeEvents =
+        std::make_unique<TreeEvents>(m_workspace, *this, c, c, *m_nodeDelete, *m_documentStore);
     m_batchExchange = std::make_unique<BatchExchange>(
         m_workspace, *this, c, c, c, c, *m_treeLoading, *m_contentViews, *m_commandStates);
     m_sectionBarEvents =

@@ -18,6 +18,7 @@ class CommandStates;
 class ContentViews;
 class DiaryArticleCommands;
 class DocumentStore;
+class ImagePreview;
 class MainFormLifetime;
 class MainTray;
 class PasswordChange;
@@ -63,6 +64,7 @@ public:
     NodeAdd& nodeAdd() { return *m_nodeAdd; }
     NodeRefresh& nodeRefresh() { return *m_nodeRefresh; }
     TreeEvents& treeEvents() { return *m_treeEvents; }
+    DocumentStore& documentStore() { return *m_documentStore; }
     RecordHooks& records() { return *m_records; }
 
     void MenuFileExitClick();
@@ -80,6 +82,7 @@ private:
     void CreateToolsBar(QWidget* parent);
     void CreateNavigator(QWidget* parent);
     void CreateWorkArea(QWidget* parent);
+    void CreateImagePanel(QStackedWidget* grids);
     void CreateRecordGrids(QStackedWidget* grids);
     void CreateStatusBar(QWidget* parent);
     void CreateFilterBar(QWidget* parent);
@@ -94,6 +97,7 @@ private:
     std::unique_ptr<ContentViews> m_contentViews;
     std::unique_ptr<CommandStates> m_commandStates;
     std::unique_ptr<StatusLine> m_statusLine;
+    std::unique_ptr<ImagePreview> m_imagePreview;
     std::unique_ptr<ViewDispatch> m_viewDispatch;
     std::unique_ptr<ViewCommands> m_viewCommands;
     std::unique_ptr<UserSettings> m_userSettings;

@@ -7,6 +7,7 @@
 #include "controls/kvx_dyna_buton.h"
 #include "controls/menu_bar.h"
 #include "controls/node_images.h"
+#include "controls/picture_box.h"
 #include "controls/qel_tab_bar.h"
 #include "controls/qel_tab_section.h"
 #include "core/product_texts.h"
@@ -18,6 +19,7 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -224,13 +226,26 @@ void TFormMain::CreateWorkArea(QWidget* parent) {
     CreateFilterBar(c.PanelGrid);
     gridLayout->addWidget(c.PanelFilterBar);
     c.PanelGrids = stack(QStringLiteral("PanelGrids"), c.PanelGrid);
-    c.PanelImage = new QLabel(c.PanelGrids);
-    c.PanelImage->setObjectName(QStringLiteral("PanelImage"));
-    c.PanelImage->setAlignment(Qt::AlignCenter);
-    c.PanelGrids->addWidget(c.PanelImage);
+    CreateImagePanel(c.PanelGrids);
     CreateRecordGrids(c.PanelGrids);
     gridLayout->addWidget(c.PanelGrids, 1);
     c.PanelWork->addWidget(c.PanelCorvel);
+}
+
+void TFormMain::CreateImagePanel(QStackedWidget* grids) {
+    MainControls& c = m_controls;
+    auto* frame = new QFrame(grids);
+    frame->setObjectName(QStringLiteral("PanelImage"));
+    frame->setFrameShape(QFrame::Box);
+    fill(frame, Qt::white);
+    c.PanelImage = frame;
+    c.ImageFile = new controls::PictureBox(frame);
+    c.ImageFile->setObjectName(QStringLiteral("ImageFile"));
+    c.ImageFile->setAccessibleName(QStringLiteral("图片预览"));
+    auto* layout = new QVBoxLayout(frame);
+    layout->setContentsMargins(1, 1, 1, 1);
+    layout->addWidget(c.ImageFile);
+    grids->addWidget(frame);
 }
 
 void TFormMain::CreateRecordGrids(QStackedWidget* grids) {

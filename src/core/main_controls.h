@@ -26,6 +26,7 @@ class RVRuler;
 } // namespace platform::richtext
 namespace controls {
 class DBGridTen;
+class PictureBox;
 class TCnCalendar;
 class TFlatComboCalendar;
 class TKvxDynaButon;
@@ -144,7 +145,9 @@ struct RecordGridControls {
     QWidget* PanelPieChart;
     QWidget* PanelGrid;
     QStackedWidget* PanelGrids;
-    QLabel* PanelImage;
+    // The preview of a stored picture: the panel and the picture in it.
+    QWidget* PanelImage;
+    controls::PictureBox* ImageFile;
     std::array<controls::DBGridTen*, kRecordGridCount> DBGrids;
 
     controls::DBGridTen* grid(RecordGrid which) const { return DBGrids[size_t(which)]; }

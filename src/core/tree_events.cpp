@@ -3,7 +3,6 @@
 #include "core/action_binding.h"
 #include "core/command_states.h"
 #include "core/document_store.h"
-#include "core/form_note.h"
 #include "core/main_controls.h"
 #include "core/node_delete.h"
 #include "core/node_kind.h"
@@ -31,12 +30,10 @@ QString createdByText(const QString& key) {
 } // namespace
 
 TreeEvents::TreeEvents(Workspace& workspace, QWidget& window, const NavigatorControls& navigator,
-                       const ContextMenuControls& popup, const StatusControls& status,
-                       CommandStates& commandStates, StatusLine& statusLine, NodeDelete& nodeDelete,
+                       const StatusControls& status, NodeDelete& nodeDelete,
                        DocumentStore& documentStore)
     : m_workspace(workspace), m_window(window), m_navigator(navigator), m_status(status),
-      m_commandStates(commandStates), m_statusLine(statusLine), m_nodeDelete(nodeDelete),
-      m_documentStore(documentStore) {
+      m_nodeDelete(nodeDelete), m_documentStore(documentStore) {
     for (DCTree* tree : {navigator.TreeCorvel, navigator.TreeDiary, navigator.TreeArticle})
         QObject::connect(tree, &DCTree::treeKeyUp, &window,
                          [this, tree](int key, Qt::KeyboardModifiers shift) {
@@ -49,8 +46,6 @@ TreeEvents::TreeEvents(Workspace& workspace, QWidget& window, const NavigatorCon
     for (DCTree* tree : {navigator.TreeCorvel, navigator.TreeArticle})
         QObject::connect(tree, &DCTree::treeDoubleClicked, &window,
                          [this] { reportErrors(&m_window, [this] { TreeDoubleClick(); }); });
-    bindAction(popup.item(PopupItem::FolderPropertise), &window, this,
-               &TreeEvents::PopupMenuFolderPropertiseClick);
 }
 
 void TreeEvents::TreeKeyUp(QObject* sender, int key, Qt::KeyboardModifiers) {
@@ -82,14 +77,6 @@ void TreeEvents::TreeDoubleClick() {
     TreeNode* current = m_workspace.FCurrentNode;
     if (current && current->imageIndex() == nkFile)
         m_documentStore.OpenStoredFile(current->dataText());
-}
-
-void TreeEvents::PopupMenuFolderPropertiseClick(QObject* sender) {
-    if (!m_commandStates.Allows(PopupItem::FolderPropertise, sender))
-        return;
-    TFormNote note(m_window, m_workspace);
-    note.ShowModal();
-    m_statusLine.UpdateStatusLine(m_workspace.FCurrentNode);
 }
 
 } // namespace core

@@ -31,6 +31,18 @@ QString dayText(int day) {
     return QStringLiteral("%1日").arg(day, 2, 10, QLatin1Char('0'));
 }
 
+// The tree repaints once, when the scope ends, however it ends.
+class BatchUpdate {
+public:
+    explicit BatchUpdate(platform::widgets::DCTree& tree) : m_tree(tree) { m_tree.beginUpdate(); }
+    ~BatchUpdate() { m_tree.endUpdate(); }
+    BatchUpdate(const BatchUpdate&) = delete;
+    BatchUpdate& operator=(const BatchUpdate&) = delete;
+
+private:
+    platform::widgets::DCTree& m_tree;
+};
+
 } // namespace
 
 TreeLoading::TreeLoading(Workspace& workspace, DCTree& treeDiary)
@@ -174,14 +186,22 @@ void TreeLoading::LoadArticleTree(DCTree& tree) {
 void TreeLoading::TreeExpanded(DCTree& sender, TreeNode* node) {
     if (!node)
         return;
-    sender.beginUpdate();
-    struct EndUpdate {
-        DCTree& tree;
-        ~EndUpdate() { tree.endUpdate(); }
-    } endUpdate{sender};
+    BatchUpdate batch(sender);
     for (TreeNode* child = node->firstChild(); child && !child->hasChildren();
          child = child->nextSibling())
         loadChildrenOf(child);
+}
+
+void TreeLoading::ReloadChildren(TreeNode* node) {
+    DCTree& tree = *node->tree();
+    // Collapsed first, so that expanding it again loads the level below.
+    node->setExpanded(false);
+    {
+        BatchUpdate batch(tree);
+        tree.removeChildren(node);
+        loadChildrenOf(node);
+    }
+    tree.expandNode(node, true);
 }
 
 void TreeLoading::loadChildrenOf(TreeNode* c) {

@@ -38,6 +38,9 @@ public:
     // later can neither stop at the new child, leaving its siblings out, nor
     // load it a second time.
     void LoadChildrenBeforeAdding(TreeNode* parent);
+    // Empties a node and loads its children again from the data file, then
+    // expands it with all its descendants, which loads each level below.
+    void ReloadChildren(TreeNode* node);
 
     static QString DayOfWeekAbbr(const QDate& date);
     TreeNode* AddDiaryNode(TreeNode* parent, const QString& text, DCTree& tree, int kind,

@@ -4,6 +4,7 @@
 #include "controls/db_grid_ten.h"
 #include "core/command_states.h"
 #include "core/content_views.h"
+#include "core/image_preview.h"
 #include "core/node_kind.h"
 #include "core/record_hooks.h"
 #include "core/status_line.h"
@@ -104,10 +105,11 @@ ViewDispatch::ViewDispatch(Workspace& workspace, const NavigatorControls& naviga
                            const CalendarControls& calendar, const RecordGridControls& grids,
                            const FilterBarControls& filterBar, const EditPanelControls& editPanels,
                            ContentViews& contentViews, CommandStates& commandStates,
-                           StatusLine& statusLine, RecordHooks& records)
+                           StatusLine& statusLine, RecordHooks& records, ImagePreview& imagePreview)
     : m_workspace(workspace), m_navigator(navigator), m_calendar(calendar), m_grids(grids),
       m_filterBar(filterBar), m_editPanels(editPanels), m_contentViews(contentViews),
-      m_commandStates(commandStates), m_statusLine(statusLine), m_records(records) {
+      m_commandStates(commandStates), m_statusLine(statusLine), m_records(records),
+      m_imagePreview(imagePreview) {
 }
 
 void ViewDispatch::TreeChange(QObject* sender, TreeNode* node) {
@@ -193,9 +195,12 @@ void ViewDispatch::ShowRecordView(TreeNode* node) {
         context.ownsParentFolder = ownsFolder(context.parentKey);
     }
     ApplyRecordView(node, recordView(context));
-    // A file of the document tree lets several of its siblings be selected.
-    if (context.kind == nkFile && node->tree() == m_navigator.TreeArticle)
+    // A file of the document tree lets several of its siblings be selected,
+    // and a picture shows in place of its grid.
+    if (context.kind == nkFile && node->tree() == m_navigator.TreeArticle) {
         m_navigator.TreeArticle->setMultiSelect(true);
+        m_imagePreview.ShowImagePreview();
+    }
 }
 
 void ViewDispatch::ApplyRecordView(TreeNode* node, const RecordView& view) {

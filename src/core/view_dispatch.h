@@ -16,6 +16,7 @@ namespace core {
 
 class CommandStates;
 class ContentViews;
+class ImagePreview;
 class RecordHooks;
 class StatusLine;
 class Workspace;
@@ -31,8 +32,8 @@ public:
     ViewDispatch(Workspace& workspace, const NavigatorControls& navigator,
                  const CalendarControls& calendar, const RecordGridControls& grids,
                  const FilterBarControls& filterBar, const EditPanelControls& editPanels,
-                 ContentViews& contentViews, CommandStates& commandStates,
-                 StatusLine& statusLine, RecordHooks& records);
+                 ContentViews& contentViews, CommandStates& commandStates, StatusLine& statusLine,
+                 RecordHooks& records, ImagePreview& imagePreview);
 
     void TreeChange(QObject* sender, TreeNode* node);
 
@@ -57,6 +58,7 @@ private:
     CommandStates& m_commandStates;
     StatusLine& m_statusLine;
     RecordHooks& m_records;
+    ImagePreview& m_imagePreview;
     controls::DBGridTen* m_printedGrid = nullptr;
 };
 

@@ -1,12 +1,14 @@
 #include "core/tree_events.h"
 
 #include "controls/qel_tab_bar.h"
+#include "core/form_note.h"
 #include "core/node_kind.h"
 #include "core/popup_items.h"
 #include "core/tree_loading.h"
 #include "platform/widgets/dc_tree.h"
 #include "support/context_menu.h"
 #include "support/filled_window_fixture.h"
+#include "support/modal_window.h"
 #include "support/sample_data.h"
 
 #include <QAction>
@@ -14,6 +16,7 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
 
 using namespace core;
@@ -107,6 +110,7 @@ TEST_F(TreeEventsTest, FolderPropertiesRewriteTheStatusLineAfterwards) {
     ASSERT_TRUE(line.contains("创建人：张三")) << line.toStdString();
     controls().StatusBar->setText("别的");
     rightClickNode(corvel(), folder);
+    whenModal<TFormNote>([](TFormNote& note) { QTest::mouseClick(note.BtnBack, Qt::LeftButton); });
     ASSERT_TRUE(clickMenuItem(controls().PopupMenu, controls().item(PopupItem::FolderPropertise)));
     EXPECT_EQ(statusText(), line);
 

@@ -1,0 +1,240 @@
+#include "core/content_views.h"
+#include "core/document_store.h"
+#include "core/file_details.h"
+#include "core/main_controls.h"
+#include "core/node_kind.h"
+#include "core/record_ids.h"
+#include "core/stored_files.h"
+#include "core/workspace.h"
+#include "platform/db/connection.h"
+#include "platform/db/error.h"
+#include "platform/db/sql_text.h"
+#include "platform/ui/dialogs.h"
+#include "platform/widgets/dc_tree.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <optional>
+
+namespace core {
+
+using platform::db::sqlDate;
+using platform::db::sqlText;
+using platform::ui::Dialogs;
+
+namespace {
+
+const QString kInsertStoredFile =
+    QStringLiteral("Insert Into my_docx (id,bb,filen,filet,fileu,fsize,sdate,edate,[note]) "
+                   "Values(%1,%2,%3,%4,%5,%6,%7,%8,%9)");
+const QString kInsertFolder =
+    QStringLiteral("Insert Into my_doct (Id,bb,mc,ur) Values (%1,%2,%3,%4)");
+const QString kInsertReport =
+    QStringLiteral("Insert Into my_Article (Id,ParentID,UserName,Title) Values (%1,%2,%3,%4)");
+const QString kSelectReport = QStringLiteral("Select Id From my_Article Where Id=%1");
+const QString kOpenReport = QStringLiteral("Select * from my_Article Where ID=%1");
+
+const QString kChooseFiles = QStringLiteral("选择要上传的文件（允许多选）");
+const QString kChooseDirectory = QStringLiteral("选择上传目录");
+const QString kUploading = QStringLiteral(" 正在上传：");
+const QString kFinished = QStringLiteral(" 上传完毕。");
+const QString kReportTitle = QStringLiteral(" 上传失败的文件");
+const QString kSomeFailed =
+    QStringLiteral("有部分文件上传失败，请转到“文档资料”面板中的“上传失败的文件”节点查看。");
+// The parent key of a document at the top level.
+const QString kTopLevel = QStringLiteral("0");
+
+// One file's rows inside a batch of files: kept when released, undone
+// otherwise. Outside a batch it is a transaction of its own.
+class FileSavepoint {
+public:
+    explicit FileSavepoint(platform::db::Connection& connection) : m_connection(connection) {
+        m_connection.execute(QStringLiteral("SAVEPOINT stored_file"));
+    }
+    ~FileSavepoint() {
+        if (m_released)
+            return;
+        try {
+            m_connection.execute(QStringLiteral("ROLLBACK TO stored_file"));
+            m_connection.execute(QStringLiteral("RELEASE stored_file"));
+        } catch (const platform::db::Error&) {
+            // A destructor has nobody to tell; the next statement meets the failure.
+        }
+    }
+    FileSavepoint(const FileSavepoint&) = delete;
+    FileSavepoint& operator=(const FileSavepoint&) = delete;
+
+    void release() {
+        m_connection.execute(QStringLiteral("RELEASE stored_file"));
+        m_released = true;
+    }
+
+private:
+    platform::db::Connection& m_connection;
+    bool m_released = false;
+};
+
+// The files of one directory, or of one choice, written together: the data
+// file is flushed to disk once for them rather than once for each.
+class FileBatch {
+public:
+    explicit FileBatch(platform::db::Connection& connection) : m_connection(connection) {}
+
+    void open() {
+        if (!m_transaction)
+            m_transaction.emplace(m_connection);
+    }
+    void commit() {
+        if (m_transaction)
+            m_transaction->commit();
+        m_transaction.reset();
+    }
+
+private:
+    platform::db::Connection& m_connection;
+    std::optional<platform::db::Transaction> m_transaction;
+};
+
+} // namespace
+
+void DocumentStore::UploadFile(const QString& path, const QString& parentKey,
+                               const QString& treeTag) {
+    const QString id = newRecordId();
+    const QStringList details = GetFileDetails(path);
+    const QDate modified = detailDate(details.value(kDetailModified));
+    FileSavepoint together(m_workspace.ADOConnection);
+    m_workspace.ADOCommand.execute(kInsertStoredFile.arg(
+        sqlText(id), sqlText(parentKey), sqlText(storedFileName(path)), sqlText(treeTag),
+        sqlText(m_workspace.LoginState.CurrentUser), sqlText(details.value(kDetailSize)),
+        sqlDate(QDate::currentDate()), sqlDate(modified), sqlText(GetFolderPath(parentKey))));
+    ShowProgress(kUploading + path);
+    StoreFileContent(id, path);
+    together.release();
+}
+
+void DocumentStore::UploadFiles(const QStringList& files, const QString& treeTag) {
+    platform::widgets::TreeNode* node = m_workspace.FCurrentNode;
+    if (!node)
+        return;
+    const QString parentKey = node->dataText();
+    QString failed;
+    FileBatch batch(m_workspace.ADOConnection);
+    batch.open();
+    for (const QString& path : files) {
+        try {
+            UploadFile(path, parentKey, treeTag);
+        } catch (const std::exception&) {
+            failed += storedFileName(path) + QStringLiteral("\r\n");
+        }
+    }
+    batch.commit();
+    if (!failed.isEmpty())
+        ReportFailedUploads(failed);
+}
+
+void DocumentStore::UploadDirectory(const QString& parentKey, const QString& dir,
+                                    const QString& treeTag) {
+    const QString folderId = newRecordId();
+    m_workspace.ADOCommand.execute(kInsertFolder.arg(
+        sqlText(folderId), sqlText(parentKey), sqlText(QFileInfo(QDir::cleanPath(dir)).fileName()),
+        sqlText(m_workspace.LoginState.CurrentUser)));
+    // Devices, pipes and sockets are not listed.
+    const QFileInfoList entries = QDir(dir).entryInfoList(
+        QDir::Dirs | QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    QString failed;
+    FileBatch batch(m_workspace.ADOConnection);
+    for (const QFileInfo& entry : entries) {
+        if (entry.fileName().startsWith(QLatin1Char('.')))
+            continue;
+        if (entry.isDir()) {
+            // A link may lead back up the tree; the walk stays inside it.
+            if (entry.isSymLink())
+                continue;
+            // What is stored so far stays, whatever happens below.
+            batch.commit();
+            UploadDirectory(folderId, entry.filePath(), treeTag);
+            continue;
+        }
+        batch.open();
+        try {
+            UploadFile(entry.filePath(), folderId, treeTag);
+        } catch (const std::exception&) {
+            failed += entry.filePath() + QStringLiteral("\r\n");
+        }
+    }
+    batch.commit();
+    if (!failed.isEmpty())
+        ReportFailedUploads(failed);
+}
+
+QString DocumentStore::FreeReportId() {
+    const QString user = m_workspace.LoginState.CurrentUser;
+    platform::db::Query& taken = m_workspace.rsTemp;
+    // Two reports within one second would share an id: the later one takes
+    // the next free second.
+    for (QDateTime when = QDateTime::currentDateTime();; when = when.addSecs(1)) {
+        const QString id = userTimeId(user, when);
+        taken.close();
+        taken.setSql(kSelectReport.arg(sqlText(id)));
+        taken.open();
+        if (taken.isEmpty())
+            return id;
+    }
+}
+
+void DocumentStore::ReportFailedUploads(const QString& failed) {
+    // The report takes the editor's place: its pending text is stored first,
+    // and where that fails it stays there and no report is written over it.
+    if (!m_contentViews.SaveContent())
+        return;
+    const QString id = FreeReportId();
+    const QString title = id + kReportTitle;
+    m_workspace.ADOCommand.execute(kInsertReport.arg(sqlText(id), sqlText(kTopLevel),
+                                                     sqlText(m_workspace.LoginState.CurrentUser),
+                                                     sqlText(title)));
+    platform::widgets::TreeNode* node = m_navigator.TreeArticle->addChild(nullptr, title, id);
+    node->setImageIndex(nkArticle);
+    node->setSelectedIndex(nkArticle);
+
+    m_contentViews.SeedTemplateWithText(failed, nullptr);
+    platform::db::Query& content = m_workspace.rsContent;
+    content.close();
+    content.setSql(kOpenReport.arg(sqlText(id)));
+    content.open();
+    m_contentViews.StoreBody();
+    Dialogs::message(&m_window, kSomeFailed, platform::ui::Icon::Error);
+}
+
+void DocumentStore::PopupMenuUploadFilesClick() {
+    if (!Allowed(PopupItem::UploadFiles))
+        return;
+    const QStringList files = Dialogs::openFiles(&m_window, kChooseFiles, {}, kAllDocuments);
+    if (files.isEmpty())
+        return;
+    const QString treeTag = SectionTreeTag();
+    if (treeTag.isEmpty())
+        return;
+    UploadFiles(files, treeTag);
+    if (m_workspace.rsCorvel.isActive() && treeTag == QLatin1String("TreeCorvel"))
+        m_workspace.rsCorvel.requery();
+    RefreshCurrentNode();
+    ShowProgress(kFinished);
+}
+
+void DocumentStore::PopupMenuUploadDirectoryClick() {
+    if (!Allowed(PopupItem::UploadDirectory))
+        return;
+    const QString dir = Dialogs::folder(&m_window, kChooseDirectory);
+    if (dir.isEmpty())
+        return;
+    platform::widgets::TreeNode* node = m_workspace.FCurrentNode;
+    const QString treeTag = SectionTreeTag();
+    if (node && !treeTag.isEmpty()) {
+        UploadDirectory(node->dataText(), dir, treeTag);
+        RefreshCurrentNode();
+    }
+    ShowProgress(kFinished);
+}
+
+} // namespace core
