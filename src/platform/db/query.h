@@ -188,6 +188,8 @@ private:
     void notifyRowChanged(int row);
     QVariant currentValue(int column) const;
     void setCurrentValue(int column, const QVariant& value);
+    // The column of a field name; throws Error for a name the result does not hold.
+    int requireField(const QString& name) const;
     void requireBrowse(const char* what) const;
     void requireRow() const;
     void write(const Pending& change);
