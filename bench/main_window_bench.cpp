@@ -4,6 +4,7 @@
 #include "core/form_main.h"
 #include "core/open_main_form.h"
 #include "core/record_ids.h"
+#include "paired_ratio.h"
 #include "platform/db/connection.h"
 #include "platform/db/connection_string.h"
 #include "platform/locale.h"
@@ -38,23 +39,25 @@ struct LargeFile {
             QString parent = "01";
             for (int depth = 0; depth < 100; ++depth) {
                 const QString id = core::newRecordId();
-                c.execute("insert into my_plan (id,parentid,project,datebegin,dateend,status) values "
-                          "(?,?,?,?,?,?)",
-                          {id, parent, QStringLiteral("计划%1-%2").arg(top).arg(depth), "2024-01-01",
-                           "2024-12-31", depth % 3 ? "F" : "T"});
+                c.execute(
+                    "insert into my_plan (id,parentid,project,datebegin,dateend,status) values "
+                    "(?,?,?,?,?,?)",
+                    {id, parent, QStringLiteral("计划%1-%2").arg(top).arg(depth), "2024-01-01",
+                     "2024-12-31", depth % 3 ? "F" : "T"});
                 parent = id;
             }
         }
         for (int i = 0; i < 100000; ++i)
-            c.execute("insert into my_money (id,projectid,atdate,amount,categoryout,categoryin) values "
-                      "(?,?,?,?,?,?)",
-                      {core::newRecordId(), QStringLiteral("科目%1").arg(i % 50),
-                       platform::shortDate(QDate(2020, 1, 1).addDays(i % 1500)), i * 0.5,
-                       QStringLiteral("日常"), QString()});
+            c.execute(
+                "insert into my_money (id,projectid,atdate,amount,categoryout,categoryin) values "
+                "(?,?,?,?,?,?)",
+                {core::newRecordId(), QStringLiteral("科目%1").arg(i % 50),
+                 platform::shortDate(QDate(2020, 1, 1).addDays(i % 1500)), i * 0.5,
+                 QStringLiteral("日常"), QString()});
         for (int d = 0; d < 3650; ++d)
             c.execute("insert into my_diary_tesmora (inputdate,weather,username) values (?,?,?)",
-                      {platform::shortDate(QDate(2015, 1, 1).addDays(d)), QString::number(6 + d % 4),
-                       "tesmora"});
+                      {platform::shortDate(QDate(2015, 1, 1).addDays(d)),
+                       QString::number(6 + d % 4), "tesmora"});
         for (int root = 0; root < 500; ++root) {
             const QString rootId = QStringLiteral("tesmora-root-%1").arg(root);
             c.execute("insert into my_article (id,parentid,title,username) values (?,?,?,?)",
@@ -73,15 +76,6 @@ LargeFile& largeFile() {
     return *file;
 }
 
-void BM_OpenMainWindow(benchmark::State& state) {
-    LargeFile& f = largeFile();
-    for (auto _ : state) {
-        auto form = core::OpenMainForm(f.connStr, "A", f.path, "tesmora", "581427");
-        benchmark::DoNotOptimize(form.get());
-    }
-}
-BENCHMARK(BM_OpenMainWindow)->Unit(benchmark::kMillisecond)->Iterations(3);
-
 void stepAll(sqlite3* db, const QString& sql) {
     sqlite3_stmt* stmt = nullptr;
     const QByteArray utf8 = sql.toUtf8();
@@ -92,37 +86,45 @@ void stepAll(sqlite3* db, const QString& sql) {
     sqlite3_finalize(stmt);
 }
 
-void BM_SameStatementsPlain(benchmark::State& state) {
-    LargeFile& f = largeFile();
-    for (auto _ : state) {
-        platform::db::Connection c;
-        c.setConnectionString(f.connStr);
-        c.open();
-        sqlite3* db = c.handle();
-        stepAll(db, "Select id,department From my_department Order By department");
-        stepAll(db, "Select id,mc From my_Support Where parentId='07' Order By bh");
-        stepAll(db, "Select InputDate,Weather From my_diary_tesmora Order By InputDate");
-        QStringList roots;
-        {
-            sqlite3_stmt* stmt = nullptr;
-            sqlite3_prepare_v2(db,
-                               "Select Id,ParentId,Title From my_Article Where ParentID = '0' And "
-                               "UserName = 'tesmora' Order By Title",
-                               -1, &stmt, nullptr);
-            while (sqlite3_step(stmt) == SQLITE_ROW)
-                roots << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
-            sqlite3_finalize(stmt);
-        }
-        for (const QString& root : roots) {
-            stepAll(db, "Select Id,ParentId,Title From my_Article Where ParentID = '" + root +
-                            "' Order By Title");
-            stepAll(db, "Select id,filen From my_docx Where bb = '" + root + "' Order By filen");
-        }
-        stepAll(db, "Select * From qs_Plan Where DateBegin<='2025-01-11' and DateEnd>='2024-11-24' "
-                    "Order By Project");
+void stepTheSameStatements(const LargeFile& f) {
+    platform::db::Connection c;
+    c.setConnectionString(f.connStr);
+    c.open();
+    sqlite3* db = c.handle();
+    stepAll(db, "Select id,department From my_department Order By department");
+    stepAll(db, "Select id,mc From my_Support Where parentId='07' Order By bh");
+    stepAll(db, "Select InputDate,Weather From my_diary_tesmora Order By InputDate");
+    QStringList roots;
+    {
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(db,
+                           "Select Id,ParentId,Title From my_Article Where ParentID = '0' And "
+                           "UserName = 'tesmora' Order By Title",
+                           -1, &stmt, nullptr);
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+            roots << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+        sqlite3_finalize(stmt);
     }
+    for (const QString& root : roots) {
+        stepAll(db, "Select Id,ParentId,Title From my_Article Where ParentID = '" + root +
+                        "' Order By Title");
+        stepAll(db, "Select id,filen From my_docx Where bb = '" + root + "' Order By filen");
+    }
+    stepAll(db, "Select * From qs_Plan Where DateBegin<='2025-01-11' and DateEnd>='2024-11-24' "
+                "Order By Project");
 }
-BENCHMARK(BM_SameStatementsPlain)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_OpenMainWindow(benchmark::State& state) {
+    LargeFile& f = largeFile();
+    runPaired(
+        state,
+        [&] {
+            auto form = core::OpenMainForm(f.connStr, "A", f.path, "tesmora", "581427");
+            benchmark::DoNotOptimize(form.get());
+        },
+        [&] { stepTheSameStatements(f); });
+}
+BENCHMARK(BM_OpenMainWindow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 } // namespace
 
