@@ -5,7 +5,9 @@
 #include "platform/db/error.h"
 #include "platform/db/statement.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QtEndian>
 
 #include <sqlcipher/sqlite3.h>
 
@@ -13,20 +15,80 @@ namespace platform::db {
 
 namespace {
 
-QString engineMessage(sqlite3* db) { return QString::fromUtf8(sqlite3_errmsg(db)); }
+QString engineMessage(sqlite3* db) {
+    return QString::fromUtf8(sqlite3_errmsg(db));
+}
+
+// The engine's result code; `message` gets the engine's text on failure.
+int tryRun(sqlite3* db, const char* sql, QString& message) {
+    char* error = nullptr;
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &error);
+    if (rc != SQLITE_OK)
+        message = QString::fromUtf8(error ? error : sqlite3_errmsg(db));
+    sqlite3_free(error);
+    return rc;
+}
 
 void run(sqlite3* db, const char* sql) {
-    char* error = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
-        const QString message = QString::fromUtf8(error ? error : sqlite3_errmsg(db));
-        sqlite3_free(error);
+    QString message;
+    if (tryRun(db, sql, message) != SQLITE_OK)
         throw Error(message);
+}
+
+// New data files get 4 KiB pages, which halve the cost of encrypting large
+// stored files; files written before keep SQLCipher's 1 KiB default.
+constexpr int kNewFilePageSize = 4096;
+constexpr int kOlderFilePageSize = 1024;
+// Held exclusively, the file changes only through this connection, so pages
+// stay valid in the cache between statements: enough for the tables read at
+// start. Negative: in KiB.
+constexpr const char* kCacheSize = "PRAGMA cache_size = -65536";
+
+// The page size is inside the encrypted header, so it shows only by which
+// size decrypts the first page; a wrong size fails that check and writes
+// nothing. One exception: a write cut short leaves a journal that the open
+// plays back, and SQLCipher cannot play it back safely under another size
+// than the file's. The journal's header is in the clear and names the size,
+// so then that size is the only one tried.
+QVector<int> pageSizesToTry(const QString& path) {
+    QFile journal(path + QStringLiteral("-journal"));
+    if (journal.open(QIODevice::ReadOnly)) {
+        static const char magic[] = "\xd9\xd5\x05\xf9\x20\xa1\x63\xd7";
+        const QByteArray header = journal.read(28);
+        if (header.size() == 28 && header.startsWith(QByteArray::fromRawData(magic, 8))) {
+            const int size = int(qFromBigEndian<quint32>(header.constData() + 24));
+            if (size >= 512 && size <= 65536 && (size & (size - 1)) == 0)
+                return {size};
+        }
     }
+    const qint64 fileSize = QFileInfo(path).size();
+    if (fileSize == 0)
+        return {kNewFilePageSize};
+    if (fileSize % kNewFilePageSize != 0)
+        return {kOlderFilePageSize};
+    return {kNewFilePageSize, kOlderFilePageSize};
+}
+
+// Reading the schema checks the key and the page size; the derived key is
+// kept, so trying a second size costs no second key derivation.
+void readSchemaWithPageSize(sqlite3* db, const QVector<int>& sizes) {
+    QString message;
+    for (const int size : sizes) {
+        run(db, (QByteArray("PRAGMA cipher_page_size = ") + QByteArray::number(size)).constData());
+        const int rc = tryRun(db, "SELECT count(*) FROM sqlite_master", message);
+        if (rc == SQLITE_OK)
+            return;
+        if (rc != SQLITE_NOTADB)
+            break;
+    }
+    throw Error(message);
 }
 
 } // namespace
 
-Connection::~Connection() { close(); }
+Connection::~Connection() {
+    close();
+}
 
 void Connection::open() {
     close();
@@ -37,7 +99,8 @@ void Connection::open() {
         throw Error(QStringLiteral("找不到文件“%1”。").arg(path));
 
     sqlite3* db = nullptr;
-    const QByteArray utf8Path = QFileInfo(path).absoluteFilePath().toUtf8();
+    const QString absolutePath = QFileInfo(path).absoluteFilePath();
+    const QByteArray utf8Path = absolutePath.toUtf8();
     if (sqlite3_open_v2(utf8Path.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
                         nullptr) != SQLITE_OK) {
         const QString message = engineMessage(db);
@@ -51,12 +114,13 @@ void Connection::open() {
         // No waiting for a lock: a file held elsewhere fails at once.
         sqlite3_busy_timeout(db, 0);
         run(db, "PRAGMA locking_mode = EXCLUSIVE");
-        // Reading the schema checks the key; the write transaction then takes
-        // the exclusive lock, which exclusive mode keeps until close.
-        run(db, "SELECT count(*) FROM sqlite_master");
+        readSchemaWithPageSize(db, pageSizesToTry(absolutePath));
+        // The write transaction takes the exclusive lock, which exclusive
+        // mode keeps until close.
         run(db, "BEGIN EXCLUSIVE");
         run(db, "COMMIT");
         run(db, "PRAGMA foreign_keys = OFF");
+        run(db, kCacheSize);
     } catch (...) {
         sqlite3_close(db);
         throw;
@@ -73,7 +137,9 @@ void Connection::close() {
     }
 }
 
-QString Connection::translate(const QString& sql) const { return dialect::translate(sql); }
+QString Connection::translate(const QString& sql) const {
+    return dialect::translate(sql);
+}
 
 void Connection::execute(const QString& sql, const QVariantList& params) {
     if (!m_db)
@@ -98,8 +164,9 @@ QStringList Connection::tableNames() {
     if (!m_db)
         throw Error(QStringLiteral("连接未打开。"));
     QStringList names;
-    Statement statement(m_db, QStringLiteral("SELECT name FROM sqlite_master WHERE type IN "
-                                             "('table','view') AND name NOT LIKE 'sqlite%' ORDER BY name"));
+    Statement statement(
+        m_db, QStringLiteral("SELECT name FROM sqlite_master WHERE type IN "
+                             "('table','view') AND name NOT LIKE 'sqlite%' ORDER BY name"));
     while (statement.step())
         names << statement.value(0).toString();
     return names;
@@ -109,14 +176,20 @@ bool Connection::hasTable(const QString& name) {
     return tableNames().contains(name, Qt::CaseInsensitive);
 }
 
-void Connection::begin() { execute(QStringLiteral("BEGIN")); }
-void Connection::commit() { execute(QStringLiteral("COMMIT")); }
+void Connection::begin() {
+    execute(QStringLiteral("BEGIN"));
+}
+void Connection::commit() {
+    execute(QStringLiteral("COMMIT"));
+}
 void Connection::rollback() {
     if (m_db && !sqlite3_get_autocommit(m_db))
         execute(QStringLiteral("ROLLBACK"));
 }
 
-Transaction::Transaction(Connection& connection) : m_connection(connection) { m_connection.begin(); }
+Transaction::Transaction(Connection& connection) : m_connection(connection) {
+    m_connection.begin();
+}
 
 Transaction::~Transaction() {
     if (!m_done) {
