@@ -53,7 +53,7 @@ Fixture& moneyFixture() {
     return *f;
 }
 
-double walkWithQuery(Connection& c) {
+[[gnu::noinline]] double walkWithQuery(Connection& c) {
     Query q(c);
     q.setSql(kSelect);
     q.open();
@@ -63,7 +63,7 @@ double walkWithQuery(Connection& c) {
     return sum;
 }
 
-double walkPlainly(Connection& c) {
+[[gnu::noinline]] double walkPlainly(Connection& c) {
     sqlite3_stmt* stmt = nullptr;
     sqlite3_prepare_v2(c.handle(), kSelect, -1, &stmt, nullptr);
     double sum = 0;
@@ -130,22 +130,24 @@ void copyPlainly(const QString& from, const QString& to, bool sync) {
         fsync(out.handle());
 }
 
-// A stored file uploaded from disk and saved back to disk, against copying
-// it into a plain file (made durable) and out again.
+// A stored file uploaded from disk into a new row and saved back to disk,
+// against copying it into a plain file (made durable) and out again.
+// Removing stored files is left out: with the secure deletion SQLCipher is
+// built with, that overwrites the freed pages, a cost of its own.
 void BM_Blob50MBWriteRead(benchmark::State& state) {
     Fixture f;
     const QString source = fiftyMegabyteFile(f.dir);
     const QString stored = f.dir.filePath("存储.bin");
     const QString saved = f.dir.filePath("导出.bin");
+    int id = 0;
     runPaired(
         state,
         [&] {
-            f.c.execute("delete from blobs");
             Query q(f.c);
-            q.setSql("select * from blobs");
+            q.setSql(QStringLiteral("select * from blobs where id=%1").arg(++id));
             q.open();
             q.append();
-            q.field("id").setInteger(1);
+            q.field("id").setInteger(id);
             q.field("data").loadFromFile(source);
             q.post();
             q.requery();

@@ -153,6 +153,38 @@ TEST(Connection, TransactionRollsBackUnlessCommitted) {
     EXPECT_EQ(c.scalar("select count(*) from t").toInt(), 1);
 }
 
+TEST(Connection, ATransactionInsideAnotherIsPartOfIt) {
+    DataFile file;
+    Connection c;
+    openWith(c, file.connectionString());
+    c.execute("create table t ([v] nvarchar(20))");
+    {
+        Transaction outer(c);
+        c.execute("insert into t values (?)", {QStringLiteral("外层")});
+        {
+            Transaction inner(c);
+            c.execute("insert into t values (?)", {"' or '1'='1"});
+        }
+        {
+            Transaction inner(c);
+            c.execute("insert into t values (?)", {QStringLiteral("内层")});
+            inner.commit();
+        }
+        EXPECT_EQ(c.scalar("select count(*) from t").toInt(), 2);
+    }
+    EXPECT_EQ(c.scalar("select count(*) from t").toInt(), 0);
+    {
+        Transaction outer(c);
+        {
+            Transaction inner(c);
+            c.execute("insert into t values (?)", {QStringLiteral("内层")});
+            inner.commit();
+        }
+        outer.commit();
+    }
+    EXPECT_EQ(c.scalar("select v from t").toString(), QStringLiteral("内层"));
+}
+
 TEST(Connection, NewFilesGetFourKiBPagesAndOpenAgain) {
     DataFile file;
     {

@@ -176,32 +176,29 @@ bool Connection::hasTable(const QString& name) {
     return tableNames().contains(name, Qt::CaseInsensitive);
 }
 
-void Connection::begin() {
-    execute(QStringLiteral("BEGIN"));
-}
-void Connection::commit() {
-    execute(QStringLiteral("COMMIT"));
-}
-void Connection::rollback() {
-    if (m_db && !sqlite3_get_autocommit(m_db))
-        execute(QStringLiteral("ROLLBACK"));
+qint64 Connection::lastInsertRowId() const {
+    return m_db ? sqlite3_last_insert_rowid(m_db) : 0;
 }
 
+// A savepoint rather than BEGIN, so that a transaction may open inside
+// another one: a post that streams a file keeps its row and its bytes
+// together also inside a batch of updates.
 Transaction::Transaction(Connection& connection) : m_connection(connection) {
-    m_connection.begin();
+    m_connection.execute(QStringLiteral("SAVEPOINT work"));
 }
 
 Transaction::~Transaction() {
     if (!m_done) {
         try {
-            m_connection.rollback();
+            m_connection.execute(QStringLiteral("ROLLBACK TO work"));
+            m_connection.execute(QStringLiteral("RELEASE work"));
         } catch (...) {
         }
     }
 }
 
 void Transaction::commit() {
-    m_connection.commit();
+    m_connection.execute(QStringLiteral("RELEASE work"));
     m_done = true;
 }
 

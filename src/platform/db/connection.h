@@ -42,10 +42,8 @@ public:
 
     sqlite3* handle() const { return m_db; }
     QString translate(const QString& sql) const;
-
-    void begin();
-    void commit();
-    void rollback();
+    // The row id the last INSERT gave its row.
+    qint64 lastInsertRowId() const;
 
 private:
     QString m_connectionString;
@@ -54,7 +52,8 @@ private:
     sqlite3* m_db = nullptr;
 };
 
-// Commits only when told; an error half way rolls everything back.
+// Commits only when told; an error half way rolls everything back. May be
+// opened inside another one: then its commit is part of the outer one.
 class Transaction {
 public:
     explicit Transaction(Connection& connection);

@@ -1,5 +1,6 @@
 #include "platform/db/field_format.h"
 
+#include "platform/db/blob_stream.h"
 #include "platform/locale.h"
 
 #include <QDateTime>
@@ -85,7 +86,7 @@ QVariant storedDateTime(const QDateTime& value) {
 QString formatDisplay(const QVariant& value, const QString& format, bool isDateTime) {
     if (!value.isValid() || value.isNull())
         return {};
-    if (value.typeId() == QMetaType::QByteArray)
+    if (isBlobType(value.typeId()))
         return QStringLiteral("(BLOB)");
     if (isDateTime) {
         const QDateTime stamp = parseStoredDateTime(value);

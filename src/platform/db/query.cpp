@@ -32,21 +32,10 @@ void Query::load() {
                         statement.declaredType(i),
                         {},
                         {}});
+    RowArena arena(int(columns.size()));
     QVector<Row> rows;
-    // Record grids repeat dates, categories and names down a column: a value
-    // equal to the one above shares its text instead of a copy of its own.
-    QVector<QVariant> above(columns.size());
-    while (statement.step()) {
-        Row row;
-        row.serial = m_nextSerial++;
-        row.values.resize(columns.size());
-        for (int i = 0; i < columns.size(); ++i) {
-            if (!statement.sameTextAs(i, above[i]))
-                above[i] = statement.value(i);
-            row.values[i] = above[i];
-        }
-        rows.append(std::move(row));
-    }
+    while (statement.step())
+        rows.append({m_nextSerial++, arena.append(statement)});
 
     // Formats and labels set before a reopen stay with their field names.
     for (Column& column : columns)
@@ -81,11 +70,19 @@ void Query::load() {
                 break;
             }
     }
-    m_statementOrder = rows;
+    m_arena = std::move(arena);
     m_rows = std::move(rows);
+    rememberStatementOrder();
     m_pending.clear();
     if (!m_sort.isEmpty())
         applySort();
+}
+
+void Query::rememberStatementOrder() {
+    m_statementOrder.clear();
+    m_statementOrder.reserve(m_rows.size());
+    for (const Row& row : std::as_const(m_rows))
+        m_statementOrder.append(row.serial);
 }
 
 void Query::loadAtFirstRow() {
@@ -108,6 +105,7 @@ void Query::close() {
     m_state = State::Inactive;
     m_rows.clear();
     m_statementOrder.clear();
+    m_arena = RowArena();
     m_pending.clear();
     m_buffer.clear();
     m_changed.clear();

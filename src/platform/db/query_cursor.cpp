@@ -6,6 +6,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <numeric>
 
 namespace platform::db {
 
@@ -62,7 +63,7 @@ bool Query::locate(const QString& name, const QVariant& wanted, Qt::CaseSensitiv
         return false;
     const QString text = wanted.toString();
     for (int row = 0; row < m_rows.size(); ++row) {
-        const QVariant v = m_rows[row].values[column];
+        const QVariant v = storedValue(row, column);
         bool match;
         if (v.isNull() || !v.isValid())
             match = wanted.isNull() || !wanted.isValid();
@@ -90,7 +91,7 @@ Bookmark Query::bookmark() const {
     mark.serial = m_rows[m_current].serial;
     mark.row = m_current;
     if (m_keyColumn >= 0)
-        mark.key = m_rows[m_current].values[m_keyColumn];
+        mark.key = storedValue(m_current, m_keyColumn);
     return mark;
 }
 
@@ -103,7 +104,7 @@ bool Query::gotoBookmark(const Bookmark& mark) {
             found = i;
     if (found < 0 && m_keyColumn >= 0 && mark.key.isValid())
         for (int i = 0; i < m_rows.size() && found < 0; ++i)
-            if (m_rows[i].values[m_keyColumn] == mark.key)
+            if (m_arena.equals(m_rows[i].slot, m_keyColumn, mark.key))
                 found = i;
     if (found < 0)
         found = std::min(mark.row, int(m_rows.size()) - 1);
@@ -137,8 +138,8 @@ void Query::applySort() {
     present.reserve(m_rows.size());
     for (int i = 0; i < m_rows.size(); ++i)
         present.insert(m_rows[i].serial, i);
-    for (const Row& r : std::as_const(m_statementOrder)) {
-        const auto it = present.find(r.serial);
+    for (const qint64 serial : std::as_const(m_statementOrder)) {
+        const auto it = present.find(serial);
         if (it != present.end()) {
             rows.append(m_rows[it.value()]);
             present.erase(it);
@@ -162,6 +163,12 @@ void Query::applySort() {
             {column, words.value(1).compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0});
     }
     if (!keys.isEmpty()) {
+        // Each key made once, not once per comparison.
+        QVector<QVariant> sortValues;
+        sortValues.reserve(rows.size() * keys.size());
+        for (const Row& r : std::as_const(rows))
+            for (const Key& k : std::as_const(keys))
+                sortValues.append(m_arena.value(r.slot, k.column));
         auto compare = [](const QVariant& a, const QVariant& b) {
             const bool an = a.isNull() || !a.isValid(), bn = b.isNull() || !b.isValid();
             if (an || bn)
@@ -174,16 +181,24 @@ void Query::applySort() {
             }
             return a.toString().compare(b.toString(), Qt::CaseInsensitive);
         };
-        std::stable_sort(rows.begin(), rows.end(), [&](const Row& a, const Row& b) {
-            for (const Key& k : keys) {
-                const int c = compare(a.values[k.column], b.values[k.column]);
+        QVector<int> order(rows.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            for (int k = 0; k < keys.size(); ++k) {
+                const int c =
+                    compare(sortValues[a * keys.size() + k], sortValues[b * keys.size() + k]);
                 if (c != 0)
-                    return k.descending ? c > 0 : c < 0;
+                    return keys[k].descending ? c > 0 : c < 0;
             }
             return false;
         });
+        QVector<Row> sorted;
+        sorted.reserve(rows.size());
+        for (const int i : std::as_const(order))
+            sorted.append(rows[i]);
+        rows = std::move(sorted);
     }
-    m_rows = rows;
+    m_rows = std::move(rows);
 }
 
 } // namespace platform::db

@@ -1,13 +1,57 @@
 #include "platform/db/query.h"
 
+#include "platform/db/blob_stream.h"
+#include "platform/db/connection.h"
 #include "platform/db/error.h"
 #include "platform/db/field_format.h"
-
-#include <QFile>
 
 #include <cmath>
 
 namespace platform::db {
+
+namespace {
+
+template <typename View> char16_t codeUnit(View view, qsizetype i) {
+    if constexpr (std::is_same_v<View, QStringView>)
+        return view[i].unicode();
+    else
+        return uchar(view.data()[i]);
+}
+
+char16_t asciiLower(char16_t c) {
+    return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
+}
+
+template <typename View> bool isAscii(View view) {
+    for (qsizetype i = 0; i < view.size(); ++i)
+        if (codeUnit(view, i) >= 0x80)
+            return false;
+    return true;
+}
+
+// Equal but for case, as Jet compares names. Names are ASCII almost always
+// and compared here letter by letter; anything else takes Qt's comparison.
+// Only a UTF-8 name that is not ASCII has another length than its equal.
+template <typename View> bool sameFieldName(const QString& column, View view, bool asciiView) {
+    if (column.size() == view.size()) {
+        qsizetype i = 0;
+        for (; i < view.size(); ++i) {
+            const char16_t a = column[i].unicode();
+            const char16_t b = codeUnit(view, i);
+            if (a >= 0x80 || b >= 0x80)
+                break;
+            if (asciiLower(a) != asciiLower(b))
+                return false;
+        }
+        if (i == view.size())
+            return true;
+    } else if (asciiView || !std::is_same_v<View, QUtf8StringView>) {
+        return false;
+    }
+    return QtPrivate::compareStrings(QStringView(column), view, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
 
 QString Field::name() const {
     return m_query->fieldName(m_column);
@@ -16,7 +60,7 @@ QVariant Field::value() const {
     return m_query->currentValue(m_column);
 }
 bool Field::isNull() const {
-    const QVariant v = value();
+    const QVariant v = m_query->rawValue(m_query->m_current, m_column);
     return !v.isValid() || v.isNull();
 }
 QString Field::asString() const {
@@ -44,14 +88,10 @@ QDate Field::asDate() const {
     return asDateTime().date();
 }
 QByteArray Field::asBytes() const {
-    const QVariant v = value();
-    if (v.typeId() == QMetaType::QByteArray)
-        return v.toByteArray();
-    return v.toString().toUtf8();
+    return bytesOf(value());
 }
 QString Field::displayText() const {
-    return formatDisplay(value(), m_query->displayFormat(m_column),
-                         m_query->isDateTimeField(m_column));
+    return m_query->displayText(m_query->m_current, m_column);
 }
 void Field::setValue(const QVariant& value) {
     m_query->setCurrentValue(m_column, value);
@@ -64,35 +104,33 @@ void Field::setDate(const QDate& value) {
 }
 
 void Field::loadFromFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("无法读取文件“%1”：%2").arg(path, file.errorString()));
-    setBytes(file.readAll());
+    setValue(blobFromFile(path));
 }
 
 void Field::saveToFile(const QString& path) const {
-    QFile file(path);
-    const QByteArray bytes = asBytes();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        throw Error(QStringLiteral("无法写入文件“%1”：%2").arg(path, file.errorString()));
+    saveBlobToFile(m_query->connection().handle(), m_query->rawValue(m_query->m_current, m_column),
+                   path);
 }
 
-int Query::fieldIndex(const QString& name) const {
+int Query::fieldIndex(QAnyStringView name) const {
     // A few dozen columns at most: a scan beats lower-casing the name for a hash.
-    for (int i = 0; i < m_columns.size(); ++i)
-        if (m_columns[i].name.compare(name, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
+    return name.visit([this](auto view) {
+        const bool ascii = isAscii(view);
+        for (int i = 0; i < m_columns.size(); ++i)
+            if (sameFieldName(m_columns[i].name, view, ascii))
+                return i;
+        return -1;
+    });
 }
 
-int Query::requireField(const QString& name) const {
+int Query::requireField(QAnyStringView name) const {
     const int column = fieldIndex(name);
     if (column < 0)
-        throw Error(QStringLiteral("找不到字段“%1”。").arg(name));
+        throw Error(QStringLiteral("找不到字段“%1”。").arg(name.toString()));
     return column;
 }
 
-Field Query::field(const QString& name) {
+Field Query::field(QAnyStringView name) {
     return Field(this, requireField(name));
 }
 
@@ -108,16 +146,29 @@ bool Query::isNumericField(int column) const {
            type.contains(QLatin1String("money")) || type.contains(QLatin1String("currency"));
 }
 
-QVariant Query::value(int row, int column) const {
+QVariant Query::rawValue(int row, int column) const {
     if (row == m_current && (m_state == State::Edit || m_state == State::Insert))
         return m_buffer.value(column);
-    if (row < 0 || row >= m_rows.size())
+    if (row < 0 || row >= m_rows.size() || column < 0 || column >= m_columns.size())
         return {};
-    return m_rows[row].values.value(column);
+    return m_arena.value(m_rows[row].slot, column);
+}
+
+QVariant Query::value(int row, int column) const {
+    return readBlob(m_connection.handle(), rawValue(row, column));
+}
+
+bool Query::holdsBytes(int row, int column) const {
+    if (row == m_current && (m_state == State::Edit || m_state == State::Insert))
+        return isBlobType(m_buffer.value(column).typeId());
+    if (row < 0 || row >= m_rows.size() || column < 0 || column >= m_columns.size())
+        return false;
+    return isBlobType(m_arena.typeId(m_rows[row].slot, column));
 }
 
 QString Query::displayText(int row, int column) const {
-    return formatDisplay(value(row, column), displayFormat(column), isDateTimeField(column));
+    // Bytes show as a mark, never read for it.
+    return formatDisplay(rawValue(row, column), displayFormat(column), isDateTimeField(column));
 }
 
 void Query::setDisplayFormat(const QString& name, const QString& format) {

@@ -1,11 +1,13 @@
 #include "platform/db/query.h"
 
+#include "platform/db/blob_stream.h"
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
 #include "platform/db/sql_text.h"
 #include "platform/db/statement.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace platform::db {
 
@@ -26,7 +28,7 @@ void Query::edit() {
         return;
     requireBrowse("编辑");
     requireRow();
-    m_buffer = m_rows[m_current].values;
+    m_buffer = m_arena.values(m_rows[m_current].slot);
     m_changed.clear();
     m_state = State::Edit;
 }
@@ -36,13 +38,10 @@ void Query::insert() {
         post();
     requireBrowse("插入");
     const int at = m_current < 0 ? 0 : m_current;
-    Row row;
-    row.serial = m_nextSerial++;
-    row.values.resize(m_columns.size());
-    m_rows.insert(at, row);
+    m_buffer = QVector<QVariant>(m_columns.size());
+    m_rows.insert(at, {m_nextSerial++, m_arena.append(m_buffer)});
     m_insertedRow = at;
     m_current = at;
-    m_buffer = row.values;
     m_changed.clear();
     m_state = State::Insert;
     m_eof = m_bof = false;
@@ -66,7 +65,7 @@ void Query::post() {
     change.values = m_buffer;
     change.changed = m_changed;
     if (change.kind == Pending::Update && m_keyColumn >= 0)
-        change.key = m_rows[m_current].values[m_keyColumn];
+        change.key = storedValue(m_current, m_keyColumn);
     if (change.kind == Pending::Update && m_changed.isEmpty()) {
         m_state = State::Browse;
         return;
@@ -75,7 +74,7 @@ void Query::post() {
         m_pending.append(change);
     else
         write(change); // throws: the row stays in edit state with the user's values
-    m_rows[m_current].values = m_buffer;
+    m_rows[m_current].slot = m_arena.append(change.values);
     m_state = State::Browse;
     m_changed.clear();
     m_insertedRow = -1;
@@ -108,16 +107,16 @@ void Query::remove() {
     requireRow();
     Pending change;
     change.kind = Pending::Delete;
-    change.values = m_rows[m_current].values;
+    change.values = m_arena.values(m_rows[m_current].slot);
     if (m_keyColumn >= 0)
-        change.key = m_rows[m_current].values[m_keyColumn];
+        change.key = change.values[m_keyColumn];
     if (m_batch)
         m_pending.append(change);
     else
         write(change);
     const qint64 serial = m_rows[m_current].serial;
     m_rows.removeAt(m_current);
-    m_statementOrder.removeIf([serial](const Row& r) { return r.serial == serial; });
+    m_statementOrder.removeOne(serial);
     if (m_current >= m_rows.size())
         m_current = int(m_rows.size()) - 1;
     m_eof = m_rows.isEmpty();
@@ -126,11 +125,11 @@ void Query::remove() {
     scrolled();
 }
 
-void Query::write(const Pending& change) {
+void Query::write(Pending& change) {
     if (m_baseTable.isEmpty())
         throw Error(QStringLiteral("此查询的结果不能更新。"));
     QStringList names;
-    QVariantList values;
+    QVector<int> columns; // the query's column behind each name
     for (int i = 0; i < m_columns.size(); ++i) {
         const Column& c = m_columns[i];
         if (c.originTable.compare(m_baseTable, Qt::CaseInsensitive) != 0 ||
@@ -144,45 +143,74 @@ void Query::write(const Pending& change) {
         if (!wanted)
             continue;
         names << c.originColumn;
-        values << change.values[i];
+        columns << i;
     }
     const QString table = sqlName(m_baseTable);
+    QString sql;
     if (change.kind == Pending::Insert) {
         QStringList quoted;
         for (const QString& n : std::as_const(names))
             quoted << sqlName(n);
-        const QString sql =
-            names.isEmpty()
-                ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
-                : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                      .arg(table, quoted.join(QLatin1Char(',')),
-                           QStringList(names.size(), QStringLiteral("?")).join(QLatin1Char(',')));
-        Statement statement(m_connection.handle(), sql);
-        for (int i = 0; i < values.size(); ++i)
-            statement.bind(i + 1, values[i]);
-        statement.step();
-        return;
-    }
-    if (m_keyColumn < 0)
-        throw Error(QStringLiteral("找不到表“%1”的主键，不能更新。").arg(m_baseTable));
-    QString sql;
-    if (change.kind == Pending::Update) {
-        if (names.isEmpty())
-            return;
-        QStringList sets;
-        for (const QString& n : std::as_const(names))
-            sets << sqlName(n) + QStringLiteral("=?");
-        sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3=?")
-                  .arg(table, sets.join(QLatin1Char(',')), sqlName(m_baseKey));
+        sql = names.isEmpty()
+                  ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
+                  : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                        .arg(table, quoted.join(QLatin1Char(',')),
+                             QStringList(names.size(), QStringLiteral("?")).join(QLatin1Char(',')));
     } else {
-        values.clear();
-        sql = QStringLiteral("DELETE FROM %1 WHERE %2=?").arg(table, sqlName(m_baseKey));
+        if (m_keyColumn < 0)
+            throw Error(QStringLiteral("找不到表“%1”的主键，不能更新。").arg(m_baseTable));
+        if (change.kind == Pending::Update) {
+            if (names.isEmpty())
+                return;
+            QStringList sets;
+            for (const QString& n : std::as_const(names))
+                sets << sqlName(n) + QStringLiteral("=?");
+            sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3=?")
+                      .arg(table, sets.join(QLatin1Char(',')), sqlName(m_baseKey));
+        } else {
+            columns.clear();
+            sql = QStringLiteral("DELETE FROM %1 WHERE %2=?").arg(table, sqlName(m_baseKey));
+        }
     }
-    values << change.key;
+
+    // A file goes in as zeroes of its size, then piece by piece into the
+    // written row; a failure half way takes the row's change back.
+    QVector<int> streamed;
+    for (const int column : std::as_const(columns))
+        if (change.values[column].metaType() == QMetaType::fromType<BlobFile>())
+            streamed << column;
+    std::optional<Transaction> together;
+    if (!streamed.isEmpty())
+        together.emplace(m_connection);
     Statement statement(m_connection.handle(), sql);
-    for (int i = 0; i < values.size(); ++i)
-        statement.bind(i + 1, values[i]);
+    int index = 1;
+    for (const int column : std::as_const(columns)) {
+        const QVariant& value = change.values[column];
+        if (streamed.contains(column))
+            statement.bindZeroBlob(index++, value.value<BlobFile>().size);
+        else
+            statement.bind(index++, value);
+    }
+    if (change.kind != Pending::Insert)
+        statement.bind(index, change.key);
     statement.step();
+    if (streamed.isEmpty())
+        return;
+    const QVariant keyAfter =
+        columns.contains(m_keyColumn) ? change.values[m_keyColumn] : change.key;
+    const qint64 rowid = change.kind == Pending::Insert
+                             ? m_connection.lastInsertRowId()
+                             : m_connection
+                                   .scalar(QStringLiteral("SELECT rowid FROM %1 WHERE %2=?")
+                                               .arg(table, sqlName(m_baseKey)),
+                                           {keyAfter})
+                                   .toLongLong();
+    for (const int column : std::as_const(streamed)) {
+        const StoredBlob target{m_baseTable, m_columns[column].originColumn, rowid};
+        streamFileIntoBlob(m_connection.handle(), change.values[column].value<BlobFile>(), target);
+        change.values[column] = QVariant::fromValue(target);
+    }
+    together->commit();
 }
 
 void Query::applyUpdates() {
@@ -191,11 +219,11 @@ void Query::applyUpdates() {
     if (m_pending.isEmpty())
         return;
     Transaction transaction(m_connection);
-    for (const Pending& change : std::as_const(m_pending))
+    for (Pending& change : m_pending)
         write(change);
     transaction.commit();
     m_pending.clear();
-    m_statementOrder = m_rows;
+    rememberStatementOrder();
 }
 
 void Query::cancelUpdates() {
