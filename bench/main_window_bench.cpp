@@ -86,7 +86,7 @@ void stepAll(sqlite3* db, const QString& sql) {
     sqlite3_finalize(stmt);
 }
 
-void stepTheSameStatements(const LargeFile& f) {
+[[gnu::noinline]] void stepTheSameStatements(const LargeFile& f) {
     platform::db::Connection c;
     c.setConnectionString(f.connStr);
     c.open();

@@ -48,34 +48,52 @@ void Query::load() {
     m_columns = columns;
 
     m_baseTable.clear();
-    m_baseKey.clear();
-    m_keyColumn = -1;
     for (const Column& column : std::as_const(m_columns))
         if (!column.originTable.isEmpty()) {
             m_baseTable = column.originTable;
             break;
         }
-    if (!m_baseTable.isEmpty()) {
-        Statement info(m_connection.handle(),
-                       QStringLiteral("PRAGMA table_info(%1)").arg(sqlName(m_baseTable)));
-        while (info.step())
-            if (info.value(5).toInt() == 1) {
-                m_baseKey = info.value(1).toString();
-                break;
-            }
-        for (int i = 0; i < m_columns.size(); ++i)
-            if (m_columns[i].originTable.compare(m_baseTable, Qt::CaseInsensitive) == 0 &&
-                m_columns[i].originColumn.compare(m_baseKey, Qt::CaseInsensitive) == 0) {
-                m_keyColumn = i;
-                break;
-            }
-    }
+    m_keyResolved = false;
     m_arena = std::move(arena);
     m_rows = std::move(rows);
     rememberStatementOrder();
     m_pending.clear();
     if (!m_sort.isEmpty())
         applySort();
+}
+
+void Query::resolveKey() const {
+    // Most queries are only read: the key is looked up when first needed.
+    if (m_keyResolved || !m_connection.isOpen())
+        return;
+    m_keyResolved = true;
+    m_baseKey.clear();
+    m_keyColumn = -1;
+    if (m_baseTable.isEmpty())
+        return;
+    Statement info(m_connection.handle(),
+                   QStringLiteral("PRAGMA table_info(%1)").arg(sqlName(m_baseTable)));
+    while (info.step())
+        if (info.value(5).toInt() == 1) {
+            m_baseKey = info.value(1).toString();
+            break;
+        }
+    for (int i = 0; i < m_columns.size(); ++i)
+        if (m_columns[i].originTable.compare(m_baseTable, Qt::CaseInsensitive) == 0 &&
+            m_columns[i].originColumn.compare(m_baseKey, Qt::CaseInsensitive) == 0) {
+            m_keyColumn = i;
+            break;
+        }
+}
+
+int Query::keyColumn() const {
+    resolveKey();
+    return m_keyColumn;
+}
+
+QString Query::baseKey() const {
+    resolveKey();
+    return m_baseKey;
 }
 
 void Query::rememberStatementOrder() {

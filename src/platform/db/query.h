@@ -192,6 +192,9 @@ private:
 
     void load();
     void rememberStatementOrder();
+    void resolveKey() const;
+    int keyColumn() const;
+    QString baseKey() const;
     // A row's value as loaded or last posted, never the edit buffer.
     QVariant storedValue(int row, int column) const {
         return m_arena.value(m_rows[row].slot, column);
@@ -235,8 +238,10 @@ private:
     bool m_batch = false;
     QVector<Pending> m_pending;
     QString m_baseTable;
-    QString m_baseKey;
-    int m_keyColumn = -1;
+    // The base table's key and the query's column holding it (-1: none).
+    mutable bool m_keyResolved = false;
+    mutable QString m_baseKey;
+    mutable int m_keyColumn = -1;
 };
 
 // A statement without a result, run on its connection.

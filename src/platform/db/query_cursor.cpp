@@ -90,8 +90,8 @@ Bookmark Query::bookmark() const {
     Bookmark mark;
     mark.serial = m_rows[m_current].serial;
     mark.row = m_current;
-    if (m_keyColumn >= 0)
-        mark.key = storedValue(m_current, m_keyColumn);
+    if (const int key = keyColumn(); key >= 0)
+        mark.key = storedValue(m_current, key);
     return mark;
 }
 
@@ -102,9 +102,10 @@ bool Query::gotoBookmark(const Bookmark& mark) {
     for (int i = 0; i < m_rows.size() && found < 0; ++i)
         if (m_rows[i].serial == mark.serial)
             found = i;
-    if (found < 0 && m_keyColumn >= 0 && mark.key.isValid())
+    const int key = keyColumn();
+    if (found < 0 && key >= 0 && mark.key.isValid())
         for (int i = 0; i < m_rows.size() && found < 0; ++i)
-            if (m_arena.equals(m_rows[i].slot, m_keyColumn, mark.key))
+            if (m_arena.equals(m_rows[i].slot, key, mark.key))
                 found = i;
     if (found < 0)
         found = std::min(mark.row, int(m_rows.size()) - 1);

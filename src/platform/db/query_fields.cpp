@@ -85,7 +85,7 @@ QDateTime Field::asDateTime() const {
     return parseStoredDateTime(value());
 }
 QDate Field::asDate() const {
-    return asDateTime().date();
+    return parseStoredDate(value());
 }
 QByteArray Field::asBytes() const {
     return bytesOf(value());

@@ -64,8 +64,8 @@ void Query::post() {
     change.kind = m_state == State::Insert ? Pending::Insert : Pending::Update;
     change.values = m_buffer;
     change.changed = m_changed;
-    if (change.kind == Pending::Update && m_keyColumn >= 0)
-        change.key = storedValue(m_current, m_keyColumn);
+    if (const int key = keyColumn(); change.kind == Pending::Update && key >= 0)
+        change.key = storedValue(m_current, key);
     if (change.kind == Pending::Update && m_changed.isEmpty()) {
         m_state = State::Browse;
         return;
@@ -108,8 +108,8 @@ void Query::remove() {
     Pending change;
     change.kind = Pending::Delete;
     change.values = m_arena.values(m_rows[m_current].slot);
-    if (m_keyColumn >= 0)
-        change.key = change.values[m_keyColumn];
+    if (const int key = keyColumn(); key >= 0)
+        change.key = change.values[key];
     if (m_batch)
         m_pending.append(change);
     else
@@ -157,7 +157,7 @@ void Query::write(Pending& change) {
                         .arg(table, quoted.join(QLatin1Char(',')),
                              QStringList(names.size(), QStringLiteral("?")).join(QLatin1Char(',')));
     } else {
-        if (m_keyColumn < 0)
+        if (keyColumn() < 0)
             throw Error(QStringLiteral("找不到表“%1”的主键，不能更新。").arg(m_baseTable));
         if (change.kind == Pending::Update) {
             if (names.isEmpty())
@@ -166,10 +166,10 @@ void Query::write(Pending& change) {
             for (const QString& n : std::as_const(names))
                 sets << sqlName(n) + QStringLiteral("=?");
             sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3=?")
-                      .arg(table, sets.join(QLatin1Char(',')), sqlName(m_baseKey));
+                      .arg(table, sets.join(QLatin1Char(',')), sqlName(baseKey()));
         } else {
             columns.clear();
-            sql = QStringLiteral("DELETE FROM %1 WHERE %2=?").arg(table, sqlName(m_baseKey));
+            sql = QStringLiteral("DELETE FROM %1 WHERE %2=?").arg(table, sqlName(baseKey()));
         }
     }
 
@@ -197,12 +197,12 @@ void Query::write(Pending& change) {
     if (streamed.isEmpty())
         return;
     const QVariant keyAfter =
-        columns.contains(m_keyColumn) ? change.values[m_keyColumn] : change.key;
+        columns.contains(keyColumn()) ? change.values[keyColumn()] : change.key;
     const qint64 rowid = change.kind == Pending::Insert
                              ? m_connection.lastInsertRowId()
                              : m_connection
                                    .scalar(QStringLiteral("SELECT rowid FROM %1 WHERE %2=?")
-                                               .arg(table, sqlName(m_baseKey)),
+                                               .arg(table, sqlName(baseKey())),
                                            {keyAfter})
                                    .toLongLong();
     for (const int column : std::as_const(streamed)) {
