@@ -49,6 +49,8 @@ void startChild(const char* mode) {
 void BM_StartToLoginWindow(benchmark::State& state) {
     runPaired(
         state, [] { startChild(kChildLogin); }, [] { startChild(kChildEmpty); });
+    // The work is in the children: this thread only waits.
+    state.counters.erase("cpu_ratio");
 }
 BENCHMARK(BM_StartToLoginWindow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 
