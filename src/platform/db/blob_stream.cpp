@@ -60,6 +60,9 @@ private:
 };
 
 bool isReference(const QVariant& value) {
+    // Asked of every value read: Qt's own types settle it at once.
+    if (value.typeId() < QMetaType::User)
+        return false;
     return value.metaType() == QMetaType::fromType<BlobFile>() ||
            value.metaType() == QMetaType::fromType<StoredBlob>();
 }
@@ -125,7 +128,7 @@ bool isBlobType(int typeId) {
            typeId == QMetaType::fromType<StoredBlob>().id();
 }
 
-QVariant readBlob(sqlite3* db, const QVariant& value) {
+QVariant readBlob(sqlite3* db, QVariant value) {
     if (!isReference(value))
         return value;
     BlobSource source(db, value);

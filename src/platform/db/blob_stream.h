@@ -31,7 +31,7 @@ QVariant blobFromFile(const QString& path);
 // Whether values of this type are bytes: loaded, in a file or in the data file.
 bool isBlobType(int typeId);
 // A value with a BlobFile or StoredBlob read whole; any other value as it is.
-QVariant readBlob(sqlite3* db, const QVariant& value);
+QVariant readBlob(sqlite3* db, QVariant value);
 // A value as bytes: a BLOB's own, a text's UTF-8.
 QByteArray bytesOf(const QVariant& value);
 // Writes a value's bytes to a file, a BlobFile or StoredBlob piece by piece.

@@ -10,11 +10,9 @@ int RowArena::beginRow() {
     return int(m_cellCount / qMax(m_columns, 1));
 }
 
-RowArena::Cell& RowArena::nextCell() {
-    if (m_cellCount % kBlockCells == 0)
-        m_cells.push_back(std::make_unique<Cell[]>(kBlockCells));
-    const qsizetype index = m_cellCount++;
-    return m_cells.back()[index % kBlockCells];
+void RowArena::addCellBlock() {
+    m_cells.push_back(std::make_unique<Cell[]>(kBlockCells));
+    m_nextCell = m_cells.back().get();
 }
 
 RowArena::Cell RowArena::textCell(QByteArrayView bytes) {

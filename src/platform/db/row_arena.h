@@ -58,13 +58,19 @@ private:
     const Cell& cell(int row, int column) const { return at(qsizetype(row) * m_columns + column); }
     static QByteArrayView text(const Cell& c) { return QByteArrayView(c.text, c.size); }
     int beginRow();
-    Cell& nextCell();
+    Cell& nextCell() {
+        if (m_cellCount++ % kBlockCells == 0)
+            addCellBlock();
+        return *m_nextCell++;
+    }
+    void addCellBlock();
     Cell textCell(QByteArrayView bytes);
     Cell otherCell(const QVariant& value);
 
     int m_columns;
     qsizetype m_cellCount = 0;
     std::vector<std::unique_ptr<Cell[]>> m_cells;
+    Cell* m_nextCell = nullptr; // in the last block
     std::vector<std::unique_ptr<char[]>> m_texts;
     char* m_textEnd = nullptr; // where the next text goes in the last block
     qsizetype m_textFree = 0;  // bytes left there
