@@ -1,6 +1,7 @@
 // Query against plain sqlite3 stepping over the same statement, inserts
-// through Query, and a large BLOB against a plain file.
+// through Query, and a large stored file against a plain file.
 #include "core/record_ids.h"
+#include "paired_ratio.h"
 #include "platform/db/connection.h"
 #include "platform/db/connection_string.h"
 #include "platform/db/query.h"
@@ -52,36 +53,37 @@ Fixture& moneyFixture() {
     return *f;
 }
 
+[[gnu::noinline]] double walkWithQuery(Connection& c) {
+    Query q(c);
+    q.setSql(kSelect);
+    q.open();
+    double sum = 0;
+    for (q.first(); !q.eof(); q.next())
+        sum += q.field("amount").asFloat();
+    return sum;
+}
+
+[[gnu::noinline]] double walkPlainly(Connection& c) {
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(c.handle(), kSelect, -1, &stmt, nullptr);
+    double sum = 0;
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        for (int i = 0; i < sqlite3_column_count(stmt); ++i)
+            benchmark::DoNotOptimize(sqlite3_column_text(stmt, i));
+        sum += sqlite3_column_double(stmt, 3);
+    }
+    sqlite3_finalize(stmt);
+    return sum;
+}
+
+// Against plain stepping of the same statement over the same connection.
 void BM_QueryOpenAndWalk100k(benchmark::State& state) {
     Fixture& f = moneyFixture();
-    for (auto _ : state) {
-        Query q(f.c);
-        q.setSql(kSelect);
-        q.open();
-        double sum = 0;
-        for (q.first(); !q.eof(); q.next())
-            sum += q.field("amount").asFloat();
-        benchmark::DoNotOptimize(sum);
-    }
+    runPaired(
+        state, [&] { benchmark::DoNotOptimize(walkWithQuery(f.c)); },
+        [&] { benchmark::DoNotOptimize(walkPlainly(f.c)); });
 }
-BENCHMARK(BM_QueryOpenAndWalk100k)->Unit(benchmark::kMillisecond);
-
-void BM_PlainStep100k(benchmark::State& state) {
-    Fixture& f = moneyFixture();
-    for (auto _ : state) {
-        sqlite3_stmt* stmt = nullptr;
-        sqlite3_prepare_v2(f.c.handle(), kSelect, -1, &stmt, nullptr);
-        double sum = 0;
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
-            for (int i = 0; i < sqlite3_column_count(stmt); ++i)
-                benchmark::DoNotOptimize(sqlite3_column_text(stmt, i));
-            sum += sqlite3_column_double(stmt, 3);
-        }
-        sqlite3_finalize(stmt);
-        benchmark::DoNotOptimize(sum);
-    }
-}
-BENCHMARK(BM_PlainStep100k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QueryOpenAndWalk100k)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void BM_QueryInsert10k(benchmark::State& state) {
     for (auto _ : state) {
@@ -105,47 +107,58 @@ void BM_QueryInsert10k(benchmark::State& state) {
 }
 BENCHMARK(BM_QueryInsert10k)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-QByteArray fiftyMegabytes() {
+QString fiftyMegabyteFile(const QTemporaryDir& dir) {
     QByteArray bytes(50 * 1024 * 1024, '\0');
     for (int i = 0; i < bytes.size(); i += 4096)
         bytes[i] = char(i >> 12);
-    return bytes;
+    const QString path = dir.filePath("源文件.bin");
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(bytes);
+    return path;
 }
 
-void BM_Blob50MBWriteRead(benchmark::State& state) {
-    const QByteArray bytes = fiftyMegabytes();
-    Fixture f;
-    for (auto _ : state) {
-        f.c.execute("delete from blobs");
-        Query q(f.c);
-        q.setSql("select * from blobs");
-        q.open();
-        q.append();
-        q.field("id").setInteger(1);
-        q.field("data").setBytes(bytes);
-        q.post();
-        q.requery();
-        benchmark::DoNotOptimize(q.field("data").asBytes().size());
-    }
-}
-BENCHMARK(BM_Blob50MBWriteRead)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-void BM_PlainFile50MBWriteRead(benchmark::State& state) {
-    const QByteArray bytes = fiftyMegabytes();
-    QTemporaryDir dir;
-    for (auto _ : state) {
-        QFile out(dir.filePath("blob.bin"));
-        out.open(QIODevice::WriteOnly);
-        out.write(bytes);
-        out.flush();
+void copyPlainly(const QString& from, const QString& to, bool sync) {
+    QFile in(from);
+    in.open(QIODevice::ReadOnly);
+    const QByteArray bytes = in.readAll();
+    QFile out(to);
+    out.open(QIODevice::WriteOnly);
+    out.write(bytes);
+    out.flush();
+    if (sync)
         fsync(out.handle());
-        out.close();
-        QFile in(dir.filePath("blob.bin"));
-        in.open(QIODevice::ReadOnly);
-        benchmark::DoNotOptimize(in.readAll().size());
-    }
 }
-BENCHMARK(BM_PlainFile50MBWriteRead)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A stored file uploaded from disk into a new row and saved back to disk,
+// against copying it into a plain file (made durable) and out again.
+// Removing stored files is left out: with the secure deletion SQLCipher is
+// built with, that overwrites the freed pages, a cost of its own.
+void BM_Blob50MBWriteRead(benchmark::State& state) {
+    Fixture f;
+    const QString source = fiftyMegabyteFile(f.dir);
+    const QString stored = f.dir.filePath("存储.bin");
+    const QString saved = f.dir.filePath("导出.bin");
+    int id = 0;
+    runPaired(
+        state,
+        [&] {
+            Query q(f.c);
+            q.setSql(QStringLiteral("select * from blobs where id=%1").arg(++id));
+            q.open();
+            q.append();
+            q.field("id").setInteger(id);
+            q.field("data").loadFromFile(source);
+            q.post();
+            q.requery();
+            q.field("data").saveToFile(saved);
+        },
+        [&] {
+            copyPlainly(source, stored, true);
+            copyPlainly(stored, saved, false);
+        });
+}
+BENCHMARK(BM_Blob50MBWriteRead)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "core/form_main.h"
 #include "core/open_main_form.h"
 #include "core/record_ids.h"
+#include "paired_ratio.h"
 #include "platform/locale.h"
 #include "records/record_behaviours.h"
 
@@ -61,16 +62,6 @@ LargeFile& largeFile() {
     return *file;
 }
 
-void BM_OpenMainWindow(benchmark::State& state) {
-    LargeFile& f = largeFile();
-    for (auto _ : state) {
-        auto form = core::OpenMainForm(f.connStr, "A", f.path, "tesmora", "581427",
-                                       &records::CreateRecordHooks);
-        benchmark::DoNotOptimize(form.get());
-    }
-}
-BENCHMARK(BM_OpenMainWindow)->Unit(benchmark::kMillisecond)->Iterations(3);
-
 void stepAll(sqlite3* db, const QString& sql) {
     sqlite3_stmt* stmt = nullptr;
     const QByteArray utf8 = sql.toUtf8();
@@ -81,38 +72,46 @@ void stepAll(sqlite3* db, const QString& sql) {
     sqlite3_finalize(stmt);
 }
 
-void BM_SameStatementsPlain(benchmark::State& state) {
-    LargeFile& f = largeFile();
-    for (auto _ : state) {
-        platform::db::Connection c;
-        c.setConnectionString(f.connStr);
-        c.open();
-        sqlite3* db = c.handle();
-        stepAll(db, "Select id,department From my_department Order By department");
-        stepAll(db, "Select id,mc From my_Support Where parentId='07' Order By bh");
-        stepAll(db, "Select InputDate,Weather From my_diary_tesmora Order By InputDate");
-        QStringList roots;
-        {
-            sqlite3_stmt* stmt = nullptr;
-            sqlite3_prepare_v2(db,
-                               "Select Id,ParentId,Title From my_Article Where ParentID = '0' And "
-                               "UserName = 'tesmora' Order By Title",
-                               -1, &stmt, nullptr);
-            while (sqlite3_step(stmt) == SQLITE_ROW)
-                roots << QString::fromUtf8(
-                    reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
-            sqlite3_finalize(stmt);
-        }
-        for (const QString& root : roots) {
-            stepAll(db, "Select Id,ParentId,Title From my_Article Where ParentID = '" + root +
-                            "' Order By Title");
-            stepAll(db, "Select id,filen From my_docx Where bb = '" + root + "' Order By filen");
-        }
-        stepAll(db, "Select * From qs_Plan Where DateBegin<='2025-01-11' and DateEnd>='2024-11-24' "
-                    "Order By Project");
+[[gnu::noinline]] void stepTheSameStatements(const LargeFile& f) {
+    platform::db::Connection c;
+    c.setConnectionString(f.connStr);
+    c.open();
+    sqlite3* db = c.handle();
+    stepAll(db, "Select id,department From my_department Order By department");
+    stepAll(db, "Select id,mc From my_Support Where parentId='07' Order By bh");
+    stepAll(db, "Select InputDate,Weather From my_diary_tesmora Order By InputDate");
+    QStringList roots;
+    {
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(db,
+                           "Select Id,ParentId,Title From my_Article Where ParentID = '0' And "
+                           "UserName = 'tesmora' Order By Title",
+                           -1, &stmt, nullptr);
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+            roots << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+        sqlite3_finalize(stmt);
     }
+    for (const QString& root : roots) {
+        stepAll(db, "Select Id,ParentId,Title From my_Article Where ParentID = '" + root +
+                        "' Order By Title");
+        stepAll(db, "Select id,filen From my_docx Where bb = '" + root + "' Order By filen");
+    }
+    stepAll(db, "Select * From qs_Plan Where DateBegin<='2025-01-11' and DateEnd>='2024-11-24' "
+                "Order By Project");
 }
-BENCHMARK(BM_SameStatementsPlain)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_OpenMainWindow(benchmark::State& state) {
+    LargeFile& f = largeFile();
+    runPaired(
+        state,
+        [&] {
+            auto form = core::OpenMainForm(f.connStr, "A", f.path, "tesmora", "581427",
+                                           &records::CreateRecordHooks);
+            benchmark::DoNotOptimize(form.get());
+        },
+        [&] { stepTheSameStatements(f); });
+}
+BENCHMARK(BM_OpenMainWindow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 } // namespace
 

@@ -24,6 +24,8 @@ bool OpenDatabaseAndLogin(const QString& connectionString, const QString& userNa
         if (object.name == QLatin1String("my_friend"))
             connection.execute(schema::builtInAdministratorInsert());
     }
+    for (const schema::Object& index : schema::lookupIndexes())
+        connection.execute(index.createSql);
 
     platform::db::Query query(connection);
     const bool matched = LocateAccount(query, userName, password);

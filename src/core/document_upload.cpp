@@ -45,36 +45,6 @@ const QString kSomeFailed =
 // The parent key of a document at the top level.
 const QString kTopLevel = QStringLiteral("0");
 
-// One file's rows inside a batch of files: kept when released, undone
-// otherwise. Outside a batch it is a transaction of its own.
-class FileSavepoint {
-public:
-    explicit FileSavepoint(platform::db::Connection& connection) : m_connection(connection) {
-        m_connection.execute(QStringLiteral("SAVEPOINT stored_file"));
-    }
-    ~FileSavepoint() {
-        if (m_released)
-            return;
-        try {
-            m_connection.execute(QStringLiteral("ROLLBACK TO stored_file"));
-            m_connection.execute(QStringLiteral("RELEASE stored_file"));
-        } catch (const platform::db::Error&) {
-            // A destructor has nobody to tell; the next statement meets the failure.
-        }
-    }
-    FileSavepoint(const FileSavepoint&) = delete;
-    FileSavepoint& operator=(const FileSavepoint&) = delete;
-
-    void release() {
-        m_connection.execute(QStringLiteral("RELEASE stored_file"));
-        m_released = true;
-    }
-
-private:
-    platform::db::Connection& m_connection;
-    bool m_released = false;
-};
-
 // The files of one directory, or of one choice, written together: the data
 // file is flushed to disk once for them rather than once for each.
 class FileBatch {
@@ -103,14 +73,14 @@ void DocumentStore::UploadFile(const QString& path, const QString& parentKey,
     const QString id = newRecordId();
     const QStringList details = GetFileDetails(path);
     const QDate modified = detailDate(details.value(kDetailModified));
-    FileSavepoint together(m_workspace.ADOConnection);
+    platform::db::Transaction together(m_workspace.ADOConnection);
     m_workspace.ADOCommand.execute(kInsertStoredFile.arg(
         sqlText(id), sqlText(parentKey), sqlText(storedFileName(path)), sqlText(treeTag),
         sqlText(m_workspace.LoginState.CurrentUser), sqlText(details.value(kDetailSize)),
         sqlDate(QDate::currentDate()), sqlDate(modified), sqlText(GetFolderPath(parentKey))));
     ShowProgress(kUploading + path);
     StoreFileContent(id, path);
-    together.release();
+    together.commit();
 }
 
 void DocumentStore::UploadFiles(const QStringList& files, const QString& treeTag) {

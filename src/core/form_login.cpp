@@ -14,17 +14,32 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+// Resources of a static library are linked only when something names them.
+static void initLoginIconResources() {
+    Q_INIT_RESOURCE(login_icons);
+}
 
 namespace core {
 
 namespace {
+
+// Shipped with the program: the style's own icons are looked up in the
+// desktop's icon themes first, a search of folders on every start.
+QIcon shippedIcon(const QString& name) {
+    initLoginIconResources();
+    QIcon icon;
+    for (const int size : {16, 32})
+        icon.addFile(QStringLiteral(":/login/%1-%2.png").arg(name).arg(size), QSize(size, size));
+    return icon;
+}
 
 const QString kFileSection = QStringLiteral("TesmoraFile");
 
@@ -65,10 +80,10 @@ void TFormLogin::buildControls() {
     CmbBoxFileName->setMinimumContentsLength(10);
     BtnOpen = new QToolButton(PanelBkGnd);
     BtnOpen->setToolTip(QStringLiteral("选择随记文件"));
-    BtnOpen->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    BtnOpen->setIcon(shippedIcon(QStringLiteral("open")));
     BtnDele = new QToolButton(PanelBkGnd);
     BtnDele->setToolTip(QStringLiteral("从列表框中删除"));
-    BtnDele->setIcon(style()->standardIcon(QStyle::SP_DialogDiscardButton));
+    BtnDele->setIcon(shippedIcon(QStringLiteral("remove")));
     for (QToolButton* button : {BtnOpen, BtnDele}) {
         button->setAccessibleName(button->toolTip());
         button->setAutoRaise(true);

@@ -165,15 +165,35 @@ QVector<Object> sharedObjects(const QString& initialPassword) {
     };
 }
 
+QVector<Object> lookupIndexes() {
+    return {
+        {QStringLiteral("my_article_parentid"),
+         QStringLiteral(
+             "create index if not exists my_article_parentid on my_article ([parentid])")},
+        {QStringLiteral("my_docx_bb"),
+         QStringLiteral("create index if not exists my_docx_bb on my_docx ([bb])")},
+        // With the days, it also covers the sums per parent in qs_plan.
+        {QStringLiteral("my_plan_parentid"),
+         QStringLiteral("create index if not exists my_plan_parentid on my_plan ([parentid], "
+                        "[persondays])")},
+    };
+}
+
 QString builtInAdministratorInsert() {
     return QStringLiteral("insert into my_friend (id,name,birthday,mobile,email,class) values (") +
            sqlText(newRecordId()) +
            QStringLiteral(",'tesmora',#2008-08-08#,'13800000000','tesmora@localhost','A')");
 }
 
-QString diaryTable(const QString& user) { return QStringLiteral("my_diary_") + user; }
-QString diaryNoteTable(const QString& user) { return QStringLiteral("my_diarynote_") + user; }
-QString diarySummaryTable(const QString& user) { return QStringLiteral("my_diarysummary_") + user; }
+QString diaryTable(const QString& user) {
+    return QStringLiteral("my_diary_") + user;
+}
+QString diaryNoteTable(const QString& user) {
+    return QStringLiteral("my_diarynote_") + user;
+}
+QString diarySummaryTable(const QString& user) {
+    return QStringLiteral("my_diarysummary_") + user;
+}
 
 QString createDiaryTable(const QString& user) {
     return QStringLiteral("create table %1 ([inputdate] datetime primary key not null default "

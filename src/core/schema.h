@@ -15,6 +15,11 @@ struct Object {
 // is the initial account password of the settings.
 QVector<Object> sharedObjects(const QString& initialPassword);
 
+// Indexes for the lookups that run once per tree node (a document's or a
+// plan's children, a node's stored files). Added where missing; other
+// readers of the file are not affected by them.
+QVector<Object> lookupIndexes();
+
 // The insert of the built-in administrator, run right after my_friend is created.
 QString builtInAdministratorInsert();
 

@@ -113,10 +113,10 @@ public:
         }
         if (contactNameTaken(m_connection, values[slotOf("name")].toString()))
             throw RowRefused{kNameTaken};
-        platform::db::Savepoint contact(m_connection);
+        platform::db::Transaction contact(m_connection);
         m_insert->execute(values);
         m_connection.execute(kInsertMembership, {id, id, m_departmentId});
-        contact.release();
+        contact.commit();
     }
 
 private:

@@ -111,6 +111,44 @@ TEST_F(Bootstrap, MissingViewIsTheOnlyThingAdded) {
     EXPECT_EQ(db().scalar("select count(*) from my_friend").toInt(), 1);
 }
 
+TEST_F(Bootstrap, LookupIndexesAreAddedOnceWhereMissingAndUsed) {
+    login("tesmora", "581427");
+    // A file from before the indexes.
+    db().execute("drop index my_article_parentid");
+    db().execute("insert into my_article (id,parentid,title,username) values (?,?,?,?)",
+                 {"a1", "' or '1'='1", QStringLiteral("文档"), "tesmora"});
+    c.close();
+    login("tesmora", "581427");
+    login("nobody", "x");
+    struct Case {
+        const char* table;
+        const char* index;
+        const char* lookup;
+    } cases[] = {
+        {"my_article", "my_article_parentid", "select id from my_article where ParentID = 'x'"},
+        {"my_docx", "my_docx_bb", "select id from my_docx where bb = 'x'"}};
+    for (const Case& k : cases) {
+        EXPECT_EQ(db().scalar("select count(*) from sqlite_master where type='index' and name=?",
+                              {k.index})
+                      .toInt(),
+                  1);
+        // The key's own index and ours, nothing more.
+        EXPECT_EQ(
+            db().scalar("select count(*) from sqlite_master where type='index' and tbl_name=?",
+                        {k.table})
+                .toInt(),
+            2);
+        Query plan(db());
+        plan.setSql(QStringLiteral("explain query plan ") + k.lookup);
+        plan.open();
+        EXPECT_TRUE(plan.field("detail").asString().contains(k.index))
+            << plan.field("detail").asString().toStdString();
+    }
+    EXPECT_EQ(
+        db().scalar("select title from my_article where parentid=?", {"' or '1'='1"}).toString(),
+        QStringLiteral("文档"));
+}
+
 TEST_F(Bootstrap, ExistingFriendTableGetsNoAdministrator) {
     db().execute("create table my_friend ([id] nvarchar(128) primary key not null, [name] "
                  "nvarchar(128), [class] nvarchar(128), [pswd] nvarchar(128) not null default "

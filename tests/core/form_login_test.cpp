@@ -313,6 +313,16 @@ TEST_F(LoginWindow, RemoveButtonDropsTheSelectedFileAndToleratesAnEmptyList) {
     EXPECT_EQ(dialogs.asked[0].text, kMissing);
 }
 
+TEST_F(LoginWindow, FileButtonsShowTheProgramsOwnIconsAtBothSizes) {
+    open();
+    for (QToolButton* button : {login->BtnOpen, login->BtnDele}) {
+        const QIcon icon = button->icon();
+        EXPECT_EQ(icon.availableSizes(), QList<QSize>({QSize(16, 16), QSize(32, 32)}))
+            << button->toolTip().toStdString();
+        EXPECT_NE(icon.pixmap(16).toImage().pixelColor(8, 8).alpha(), 0);
+    }
+}
+
 TEST_F(LoginWindow, PickingAFileFillsItsPasswordOnlyWhenTheUserPicksIt) {
     const QString second = makeFile(QStringLiteral("第二个.qvz"));
     {
@@ -358,7 +368,6 @@ TEST_F(LoginWindow, FieldsTakeClicksAndTabInTheirOrder) {
 }
 
 } // namespace
-
 
 TEST_F(LoginWindow, FileListDrawsEveryEntryReadableAndTheCurrentOneHighlighted) {
     {

@@ -3,9 +3,12 @@
 #include "platform/db/error.h"
 #include "support/data_file.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
+#include <sqlcipher/sqlite3.h>
 
 using namespace platform::db;
 
@@ -30,6 +33,40 @@ const QString kWrongKey = QStringLiteral("数据文件的密码不对，或者�
                                          "file is encrypted or is not a database");
 const QString kHeldElsewhere =
     QStringLiteral("数据文件已被另一个程序打开，请关闭那个程序后再试。\ndatabase is locked");
+// SQLCipher's own connection to a file, keyed with the given page size as
+// older versions of the program (1 KiB) or newer ones (4 KiB) write them.
+class RawFile {
+public:
+    RawFile(const QString& path, int pageSize) {
+        sqlite3_open_v2(path.toUtf8().constData(), &m_db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        const QByteArray key =
+            ConnectionString::parse(DataFile().connectionString()).password.toUtf8();
+        sqlite3_key(m_db, key.constData(), int(key.size()));
+        run("PRAGMA cipher_page_size = " + QByteArray::number(pageSize));
+    }
+    ~RawFile() { sqlite3_close(m_db); }
+    void run(const QByteArray& sql) {
+        char* error = nullptr;
+        const int rc = sqlite3_exec(m_db, sql.constData(), nullptr, nullptr, &error);
+        ASSERT_EQ(rc, SQLITE_OK) << sql.constData() << ": " << (error ? error : "");
+    }
+
+private:
+    sqlite3* m_db = nullptr;
+};
+
+void fillRows(RawFile& raw, int from, int to) {
+    for (int i = from; i < to; ++i)
+        raw.run("insert into t values ('" + QStringLiteral("第%1行 O''Brien").arg(i).toUtf8() +
+                "', '" + QByteArray(200, 'x') + "')");
+}
+
+QString fixtureFile(const QString& name) {
+    return QFileInfo(QString::fromUtf8(__FILE__))
+        .dir()
+        .filePath(QStringLiteral("data_数据/") + name);
+}
 
 } // namespace
 
@@ -118,24 +155,116 @@ TEST(Connection, TransactionRollsBackUnlessCommitted) {
     EXPECT_EQ(c.scalar("select count(*) from t").toInt(), 1);
 }
 
-TEST(Connection, ASavepointUndoesItsStepAloneUnlessReleased) {
+TEST(Connection, ATransactionInsideAnotherIsPartOfIt) {
     DataFile file;
     Connection c;
     openWith(c, file.connectionString());
-    c.execute("create table t ([v] integer)");
+    c.execute("create table t ([v] nvarchar(20))");
     {
-        Transaction t(c);
-        c.execute("insert into t values (1)");
+        Transaction outer(c);
+        c.execute("insert into t values (?)", {QStringLiteral("外层")});
         {
-            Savepoint step(c);
-            c.execute("insert into t values (2)");
+            Transaction inner(c);
+            c.execute("insert into t values (?)", {"' or '1'='1"});
         }
         {
-            Savepoint step(c);
-            c.execute("insert into t values (3)");
-            step.release();
+            Transaction inner(c);
+            c.execute("insert into t values (?)", {QStringLiteral("内层")});
+            inner.commit();
         }
-        t.commit();
+        EXPECT_EQ(c.scalar("select count(*) from t").toInt(), 2);
     }
-    EXPECT_EQ(c.scalar("select group_concat(v) from t").toString(), u"1,3");
+    EXPECT_EQ(c.scalar("select count(*) from t").toInt(), 0);
+    {
+        Transaction outer(c);
+        {
+            Transaction inner(c);
+            c.execute("insert into t values (?)", {QStringLiteral("内层")});
+            inner.commit();
+        }
+        outer.commit();
+    }
+    EXPECT_EQ(c.scalar("select v from t").toString(), QStringLiteral("内层"));
+}
+
+TEST(Connection, NewFilesGetFourKiBPagesAndOpenAgain) {
+    DataFile file;
+    {
+        Connection c;
+        openWith(c, file.connectionString());
+        c.execute("create table t ([v] nvarchar(50))");
+        c.execute("insert into t values (?)", {QStringLiteral("新的文件")});
+    }
+    EXPECT_EQ(QFileInfo(file.path()).size() % 4096, 0);
+    Connection c;
+    openWith(c, file.connectionString());
+    EXPECT_EQ(c.scalar("PRAGMA page_size").toInt(), 4096);
+    EXPECT_EQ(c.scalar("select v from t").toString(), QStringLiteral("新的文件"));
+}
+
+TEST(Connection, OlderFilesKeepTheirOneKiBPages) {
+    // The older program's own file, and one of SQLCipher's whose size happens
+    // to be a multiple of 4 KiB, so that 4 KiB is tried first.
+    DataFile file;
+    const QString older = file.folder() + QStringLiteral("/旧版随记.qvz");
+    ASSERT_TRUE(QFile::copy(fixtureFile(QStringLiteral("旧版随记.qvz")), older));
+    QFile::setPermissions(older, QFile::ReadOwner | QFile::WriteOwner);
+    {
+        Connection c;
+        openWith(c, ConnectionString::build(
+                        older, ConnectionString::parse(file.connectionString()).password));
+        EXPECT_EQ(c.scalar("select title from my_article").toString(),
+                  QStringLiteral("旧版的文档"));
+        EXPECT_EQ(c.scalar("select note from my_money").toString(), "' or '1'='1");
+        EXPECT_EQ(c.scalar("select filed from my_docx").toByteArray(), QByteArray(5000, 'j'));
+    }
+    {
+        RawFile raw(file.path(), 1024);
+        raw.run("create table t ([v] nvarchar(50), [w] nvarchar(250))");
+        for (int i = 0; QFileInfo(file.path()).size() % 4096 != 0 || i == 0; ++i)
+            fillRows(raw, i, i + 1);
+    }
+    for (const QString& path : {older, file.path()}) {
+        const QString connection = ConnectionString::build(
+            path, ConnectionString::parse(file.connectionString()).password);
+        const qint64 sizeBefore = QFileInfo(path).size();
+        {
+            Connection c;
+            openWith(c, connection);
+            EXPECT_EQ(c.scalar("PRAGMA page_size").toInt(), 1024) << path.toStdString();
+            c.execute("create table [新表] ([v] nvarchar(50))");
+            c.execute("insert into [新表] values (?)", {"' or '1'='1"});
+        }
+        EXPECT_GT(QFileInfo(path).size(), sizeBefore);
+        Connection c;
+        openWith(c, connection);
+        EXPECT_EQ(c.scalar("select v from [新表]").toString(), "' or '1'='1");
+        EXPECT_EQ(c.scalar("PRAGMA integrity_check").toString(), "ok");
+    }
+}
+
+TEST(Connection, AWriteCutShortIsRolledBackUnderTheFilesPageSize) {
+    for (const int pageSize : {1024, 4096}) {
+        DataFile file;
+        const QString cut = file.folder() + QStringLiteral("/中断.qvz");
+        {
+            RawFile raw(file.path(), pageSize);
+            raw.run("create table t ([v] nvarchar(50), [w] nvarchar(250))");
+            fillRows(raw, 0, 10);
+            // A small cache spills the transaction's pages into the file
+            // before it commits, as a long write does.
+            raw.run("PRAGMA cache_size = 5");
+            raw.run("BEGIN");
+            fillRows(raw, 10, 2000);
+            ASSERT_TRUE(QFile::copy(file.path(), cut));
+            ASSERT_TRUE(QFile::copy(file.path() + "-journal", cut + "-journal"));
+            raw.run("ROLLBACK");
+        }
+        Connection c;
+        openWith(c, ConnectionString::build(
+                        cut, ConnectionString::parse(file.connectionString()).password));
+        EXPECT_EQ(c.scalar("PRAGMA page_size").toInt(), pageSize);
+        EXPECT_EQ(c.scalar("select count(*) from t").toInt(), 10);
+        EXPECT_EQ(c.scalar("PRAGMA integrity_check").toString(), "ok");
+    }
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QHelpEvent>
 #include <QLineEdit>
 #include <QPainter>
@@ -433,6 +434,43 @@ TEST(DCTreeTest, DrawsImagesAndOverlayFromTheSharedList) {
     EXPECT_TRUE(colourNear(iconCentre(f.planA) + QPoint(5, 5), Qt::black)) << "overlay";
 }
 
+TEST(DCTreeTest, PicturesSetDuringABatchShowWhenItEnds) {
+    QVector<QPixmap> pictures;
+    for (const QColor& colour : {QColor(Qt::red), QColor(Qt::blue)}) {
+        QPixmap pixmap(16, 16);
+        pixmap.fill(colour);
+        pictures << pixmap;
+    }
+    Fixture f;
+    f.tree.setImages(std::make_shared<const ImageList>(pictures));
+    f.show();
+    f.tree.beginUpdate();
+    for (TreeNode* node = f.tree.firstRoot(); node; node = node->nextInTree())
+        node->setImageIndex(0);
+    // Through the item's own data, as a delegate or model reads it.
+    f.planA->setData(0, TreeNode::ImageRole, 1);
+    f.tree.endUpdate();
+    QApplication::processEvents();
+    EXPECT_EQ(f.planA->imageIndex(), 1);
+    EXPECT_EQ(f.project->data(0, TreeNode::ImageRole).toInt(), 0);
+    EXPECT_EQ(f.project->data(0, TreeNode::OverlayRole).toInt(), -1);
+
+    const QImage shot = f.tree.grab().toImage();
+    auto colourAt = [&](TreeNode* node) {
+        const QRect row = f.tree.visualItemRect(node);
+        const QPoint centre =
+            f.tree.viewport()->mapTo(&f.tree, QPoint(row.left() + 10, row.center().y()));
+        for (int dx = -6; dx <= 6; ++dx)
+            if (shot.pixelColor(centre + QPoint(dx, 0)) == Qt::red)
+                return QColor(Qt::red);
+            else if (shot.pixelColor(centre + QPoint(dx, 0)) == Qt::blue)
+                return QColor(Qt::blue);
+        return QColor();
+    };
+    EXPECT_EQ(colourAt(f.project), QColor(Qt::red));
+    EXPECT_EQ(colourAt(f.planA), QColor(Qt::blue));
+    EXPECT_EQ(colourAt(f.march), QColor(Qt::red));
+}
 } // namespace
 
 TEST(DCTreeTest, LongLabelsScrollSidewaysWholeAndShowOnHover) {

@@ -28,6 +28,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Text and names are left as they stand, '#' in them included.
         Translation{"select '#2024-01-05#' as [a#b#c]", "select '#2024-01-05#' as [a#b#c]"},
         Translation{"where n='it''s #1#'", "where n='it''s #1#'"},
+        // Without a date literal a statement passes as it stands.
+        Translation{"select [a b] from \"t\" where n=' or ''1''=''1' and m like '%image%'",
+                    "select [a b] from \"t\" where n=' or ''1''=''1' and m like '%image%'"},
         Translation{"create table t ([a] nvarchar(128) not null default \"新文档\")",
                     "create table t ([a] nvarchar(128) collate nocase not null default '新文档')"},
         Translation{

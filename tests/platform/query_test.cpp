@@ -2,6 +2,7 @@
 #include "platform/db/error.h"
 #include "platform/db/query.h"
 #include "support/data_file.h"
+#include "support/temp_folder.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -271,4 +272,157 @@ TEST_F(QueryTest, ColumnsOfASubSelectAreNamedByTheirColumn) {
     EXPECT_DOUBLE_EQ(sub.field("amount").asFloat(), 8000.5);
     EXPECT_EQ(sub.field("projectid").asString(), QStringLiteral("工资"));
     EXPECT_EQ(sub.recordCount(), 2) << "the sub-select leaves out O'Brien's row";
+}
+
+TEST_F(QueryTest, ManyRowsSurviveSortEditInsertDeleteBookmarksAndRequery) {
+    c.execute("create table my_work ([id] nvarchar(20) primary key not null, [person] "
+              "nvarchar(50), [days] integer)");
+    auto personOf = [](int i) {
+        return i % 3 ? QStringLiteral("张三") : QStringLiteral("' or '1'='1");
+    };
+    {
+        Transaction t(c);
+        for (int i = 0; i < 5000; ++i)
+            c.execute("insert into my_work values (?,?,?)",
+                      {QStringLiteral("w%1").arg(i, 4, 10, QLatin1Char('0')), personOf(i), i});
+        t.commit();
+    }
+    Query w(c);
+    w.setSql("select * from my_work order by id");
+    w.open();
+    ASSERT_EQ(w.recordCount(), 5000);
+
+    w.setSort("days DESC");
+    EXPECT_EQ(w.field("id").asString(), "w0000");
+    EXPECT_EQ(w.recNo(), 5000);
+    w.first();
+    EXPECT_EQ(w.field("id").asString(), "w4999");
+
+    ASSERT_TRUE(w.locate("id", "w2500"));
+    w.edit();
+    w.field("person").setString(QStringLiteral("李四 O'Brien"));
+    w.post();
+    EXPECT_EQ(c.scalar("select person from my_work where id='w2500'").toString(),
+              QStringLiteral("李四 O'Brien"));
+
+    w.append();
+    w.field("id").setString("w9999");
+    w.field("days").setInteger(99999);
+    w.post();
+    w.setSort("days DESC");
+    w.first();
+    EXPECT_EQ(w.field("id").asString(), "w9999");
+
+    ASSERT_TRUE(w.locate("id", "w4999"));
+    w.remove();
+    EXPECT_EQ(w.recordCount(), 5000);
+    EXPECT_EQ(c.scalar("select count(*) from my_work").toInt(), 5000);
+
+    ASSERT_TRUE(w.locate("id", "w1234"));
+    const Bookmark mark = w.bookmark();
+    w.requery();
+    EXPECT_EQ(w.field("id").asString(), "w1234");
+    w.setSort("");
+    w.first();
+    EXPECT_TRUE(w.gotoBookmark(mark));
+    EXPECT_EQ(w.field("id").asString(), "w1234");
+
+    QStringList ids;
+    for (int row = 0; row < w.recordCount(); ++row) {
+        const QString id = w.value(row, 0).toString();
+        const int i = id.mid(1).toInt();
+        ids << id;
+        const QString person = id == "w2500"   ? QStringLiteral("李四 O'Brien")
+                               : id == "w9999" ? QString()
+                                               : personOf(i);
+        ASSERT_EQ(w.value(row, 1).toString(), person) << id.toStdString();
+    }
+    QStringList sorted = ids;
+    sorted.sort();
+    EXPECT_EQ(ids, sorted);
+    EXPECT_EQ(ids.last(), "w9999");
+}
+
+TEST_F(QueryTest, FieldsAreFoundByNameWithoutRegardToCase) {
+    Query n(c);
+    n.setSql("select amount as 金额, projectid as ProjectID, note from my_money");
+    n.open();
+    EXPECT_EQ(n.fieldIndex("金额"), 0);
+    EXPECT_EQ(n.fieldIndex(QStringLiteral("金额")), 0);
+    EXPECT_EQ(n.fieldIndex(u"金额"), 0);
+    EXPECT_EQ(n.fieldIndex("projectid"), 1);
+    EXPECT_EQ(n.fieldIndex(QStringLiteral("PROJECTID")), 1);
+    EXPECT_EQ(n.fieldIndex(QLatin1StringView("Note")), 2);
+    EXPECT_EQ(n.fieldIndex("not"), -1);
+    EXPECT_EQ(n.fieldIndex("' or '1'='1"), -1);
+    EXPECT_FALSE(n.hasField("没有"));
+    EXPECT_THROW(n.field("没有"), Error);
+}
+
+TEST_F(QueryTest, StoredFilesStreamInAndOutInPieces) {
+    TempFolder folder;
+    auto writeFile = [](const QString& path, int size, char seed) {
+        QByteArray bytes(size, '\0');
+        for (int i = 0; i < size; ++i)
+            bytes[i] = char(i * 7 + seed);
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(bytes);
+        return bytes;
+    };
+    const QString path = folder.file("大文件.bin");
+    // Over three pieces, and not a whole number of them.
+    const QByteArray bytes = writeFile(path, 3 * 1024 * 1024 + 123, 1);
+    const int photo = q.fieldIndex("photo");
+
+    q.append();
+    q.field("id").setString("5");
+    q.field("photo").loadFromFile(path);
+    EXPECT_TRUE(q.holdsBytes(q.currentRow(), photo));
+    EXPECT_EQ(q.field("photo").displayText(), "(BLOB)");
+    q.post();
+    EXPECT_EQ(c.scalar("select photo from my_money where id='5'").toByteArray(), bytes);
+    EXPECT_EQ(q.field("photo").asBytes(), bytes);
+    EXPECT_TRUE(q.holdsBytes(q.currentRow(), photo));
+    q.field("photo").saveToFile(folder.file("导出.bin"));
+    QFile saved(folder.file("导出.bin"));
+    saved.open(QIODevice::ReadOnly);
+    EXPECT_EQ(saved.readAll(), bytes);
+
+    // Into a row that exists, also as one of a batch of updates.
+    const QByteArray other = writeFile(folder.file("另一个.bin"), 200000, 2);
+    q.locate("id", "1");
+    q.edit();
+    q.field("photo").loadFromFile(folder.file("另一个.bin"));
+    q.post();
+    EXPECT_EQ(c.scalar("select photo from my_money where id='1'").toByteArray(), other);
+    q.setBatchUpdates(true);
+    q.locate("id", "2");
+    q.edit();
+    q.field("photo").loadFromFile(path);
+    q.post();
+    EXPECT_TRUE(c.scalar("select photo from my_money where id='2'").isNull());
+    q.applyUpdates();
+    EXPECT_EQ(c.scalar("select photo from my_money where id='2'").toByteArray(), bytes);
+    q.setBatchUpdates(false);
+
+    // A file changed after it was chosen is refused, and nothing of the row
+    // is written.
+    q.append();
+    q.field("id").setString("6");
+    q.field("photo").loadFromFile(folder.file("另一个.bin"));
+    writeFile(folder.file("另一个.bin"), 100, 3);
+    EXPECT_THROW(q.post(), Error);
+    EXPECT_EQ(q.state(), Query::State::Insert);
+    EXPECT_EQ(c.scalar("select count(*) from my_money where id='6'").toInt(), 0);
+    q.cancel();
+    q.locate("id", "1");
+    q.edit();
+    q.field("photo").loadFromFile(folder.file("另一个.bin"));
+    q.field("note").setString(QStringLiteral("不应写入"));
+    writeFile(folder.file("另一个.bin"), 300, 4);
+    EXPECT_THROW(q.post(), Error);
+    EXPECT_TRUE(c.scalar("select note from my_money where id='1'").isNull());
+    EXPECT_EQ(c.scalar("select photo from my_money where id='1'").toByteArray(), other);
+    q.cancel();
 }

@@ -5,7 +5,9 @@
 #include "platform/db/error.h"
 #include "platform/db/statement.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QtEndian>
 
 #include <sqlcipher/sqlite3.h>
 
@@ -16,6 +18,55 @@ namespace {
 void run(sqlite3* db, const char* sql) {
     if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
         throw engineError(db);
+}
+
+// New data files get 4 KiB pages, which halve the cost of encrypting large
+// stored files; files written before keep SQLCipher's 1 KiB default.
+constexpr int kNewFilePageSize = 4096;
+constexpr int kOlderFilePageSize = 1024;
+// Held exclusively, the file changes only through this connection, so pages
+// stay valid in the cache between statements: enough for the tables read at
+// start. Negative: in KiB.
+constexpr const char* kCacheSize = "PRAGMA cache_size = -65536";
+
+// The page size is inside the encrypted header, so it shows only by which
+// size decrypts the first page; a wrong size fails that check and writes
+// nothing. One exception: a write cut short leaves a journal that the open
+// plays back, and SQLCipher cannot play it back safely under another size
+// than the file's. The journal's header is in the clear and names the size,
+// so then that size is the only one tried.
+QVector<int> pageSizesToTry(const QString& path) {
+    QFile journal(path + QStringLiteral("-journal"));
+    if (journal.open(QIODevice::ReadOnly)) {
+        static const char magic[] = "\xd9\xd5\x05\xf9\x20\xa1\x63\xd7";
+        const QByteArray header = journal.read(28);
+        if (header.size() == 28 && header.startsWith(QByteArray::fromRawData(magic, 8))) {
+            const int size = int(qFromBigEndian<quint32>(header.constData() + 24));
+            if (size >= 512 && size <= 65536 && (size & (size - 1)) == 0)
+                return {size};
+        }
+    }
+    const qint64 fileSize = QFileInfo(path).size();
+    if (fileSize == 0)
+        return {kNewFilePageSize};
+    if (fileSize % kNewFilePageSize != 0)
+        return {kOlderFilePageSize};
+    return {kNewFilePageSize, kOlderFilePageSize};
+}
+
+// Reading the schema checks the key and the page size; the derived key is
+// kept, so trying a second size costs no second key derivation.
+void readSchemaWithPageSize(sqlite3* db, const QVector<int>& sizes) {
+    for (const int size : sizes) {
+        run(db, (QByteArray("PRAGMA cipher_page_size = ") + QByteArray::number(size)).constData());
+        const int rc =
+            sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK)
+            return;
+        if (rc != SQLITE_NOTADB)
+            break;
+    }
+    throw engineError(db);
 }
 
 } // namespace
@@ -33,7 +84,8 @@ void Connection::open() {
         throw Error(QStringLiteral("找不到文件“%1”。").arg(path));
 
     sqlite3* db = nullptr;
-    const QByteArray utf8Path = QFileInfo(path).absoluteFilePath().toUtf8();
+    const QString absolutePath = QFileInfo(path).absoluteFilePath();
+    const QByteArray utf8Path = absolutePath.toUtf8();
     if (sqlite3_open_v2(utf8Path.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
                         nullptr) != SQLITE_OK) {
         const Error error = engineError(db);
@@ -47,16 +99,13 @@ void Connection::open() {
         // No waiting for a lock: a file held elsewhere fails at once.
         sqlite3_busy_timeout(db, 0);
         run(db, "PRAGMA locking_mode = EXCLUSIVE");
-        // Reading the schema checks the key; the write transaction then takes
-        // the exclusive lock, which exclusive mode keeps until close.
-        run(db, "SELECT count(*) FROM sqlite_master");
+        readSchemaWithPageSize(db, pageSizesToTry(absolutePath));
+        // The write transaction takes the exclusive lock, which exclusive
+        // mode keeps until close.
         run(db, "BEGIN EXCLUSIVE");
         run(db, "COMMIT");
         run(db, "PRAGMA foreign_keys = OFF");
-        // Up to 64 MiB of pages in memory: a batch of inserts into an
-        // encrypted file would otherwise decrypt and encrypt the same pages
-        // again and again.
-        run(db, "PRAGMA cache_size = -65536");
+        run(db, kCacheSize);
     } catch (...) {
         sqlite3_close(db);
         throw;
@@ -112,51 +161,29 @@ bool Connection::hasTable(const QString& name) {
     return tableNames().contains(name, Qt::CaseInsensitive);
 }
 
-void Connection::begin() {
-    execute(QStringLiteral("BEGIN"));
-}
-void Connection::commit() {
-    execute(QStringLiteral("COMMIT"));
-}
-void Connection::rollback() {
-    if (m_db && !sqlite3_get_autocommit(m_db))
-        execute(QStringLiteral("ROLLBACK"));
+qint64 Connection::lastInsertRowId() const {
+    return m_db ? sqlite3_last_insert_rowid(m_db) : 0;
 }
 
+// A savepoint rather than BEGIN, so that a transaction may open inside
+// another one: a post that streams a file keeps its row and its bytes
+// together also inside a batch of updates.
 Transaction::Transaction(Connection& connection) : m_connection(connection) {
-    m_connection.begin();
+    m_connection.execute(QStringLiteral("SAVEPOINT work"));
 }
 
 Transaction::~Transaction() {
     if (!m_done) {
         try {
-            m_connection.rollback();
+            m_connection.execute(QStringLiteral("ROLLBACK TO work"));
+            m_connection.execute(QStringLiteral("RELEASE work"));
         } catch (...) {
         }
     }
 }
 
 void Transaction::commit() {
-    m_connection.commit();
-    m_done = true;
-}
-
-Savepoint::Savepoint(Connection& connection) : m_connection(connection) {
-    m_connection.execute(QStringLiteral("SAVEPOINT step"));
-}
-
-Savepoint::~Savepoint() {
-    if (!m_done) {
-        try {
-            m_connection.execute(QStringLiteral("ROLLBACK TO step"));
-            m_connection.execute(QStringLiteral("RELEASE step"));
-        } catch (...) {
-        }
-    }
-}
-
-void Savepoint::release() {
-    m_connection.execute(QStringLiteral("RELEASE step"));
+    m_connection.execute(QStringLiteral("RELEASE work"));
     m_done = true;
 }
 

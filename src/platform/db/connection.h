@@ -42,10 +42,8 @@ public:
 
     sqlite3* handle() const { return m_db; }
     QString translate(const QString& sql) const;
-
-    void begin();
-    void commit();
-    void rollback();
+    // The row id the last INSERT gave its row.
+    qint64 lastInsertRowId() const;
 
 private:
     QString m_connectionString;
@@ -54,25 +52,13 @@ private:
     sqlite3* m_db = nullptr;
 };
 
-// Commits only when told; an error half way rolls everything back.
+// Commits only when told; an error half way rolls everything back. May be
+// opened inside another one: then its commit is part of the outer one.
 class Transaction {
 public:
     explicit Transaction(Connection& connection);
     ~Transaction();
     void commit();
-
-private:
-    Connection& m_connection;
-    bool m_done = false;
-};
-
-// A step inside a transaction whose writes stand or fall together while the
-// transaction goes on: kept when released, undone otherwise.
-class Savepoint {
-public:
-    explicit Savepoint(Connection& connection);
-    ~Savepoint();
-    void release();
 
 private:
     Connection& m_connection;

@@ -42,8 +42,8 @@ QString translatePlain(QString text, bool isCreateTable) {
     out += QStringView(text).mid(last);
     if (!isCreateTable)
         return out;
-    static const QRegularExpression dateDefault(
-        QStringLiteral("\\bdefault\\s+date\\s*\\(\\s*\\)"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression dateDefault(QStringLiteral("\\bdefault\\s+date\\s*\\(\\s*\\)"),
+                                                QRegularExpression::CaseInsensitiveOption);
     out.replace(dateDefault, QStringLiteral("default (date('now','localtime'))"));
     static const QRegularExpression image(QStringLiteral("\\bimage\\b"),
                                           QRegularExpression::CaseInsensitiveOption);
@@ -139,7 +139,8 @@ void now(sqlite3_context* ctx, int, sqlite3_value**) {
 }
 
 void iif(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    const bool truth = sqlite3_value_type(argv[0]) != SQLITE_NULL && sqlite3_value_double(argv[0]) != 0.0;
+    const bool truth =
+        sqlite3_value_type(argv[0]) != SQLITE_NULL && sqlite3_value_double(argv[0]) != 0.0;
     sqlite3_result_value(ctx, truth ? argv[1] : argv[2]);
 }
 
@@ -156,18 +157,26 @@ void queryParamDate(sqlite3_context* ctx, int, sqlite3_value**) {
 QString translate(const QString& sql) {
     static const QRegularExpression createTable(QStringLiteral("^\\s*create\\s+table\\b"),
                                                 QRegularExpression::CaseInsensitiveOption);
-    return translateStatement(sql, createTable.match(sql).hasMatch());
+    const bool isCreateTable = createTable.match(sql).hasMatch();
+    // Only date literals change other statements: most have none.
+    if (!isCreateTable && !sql.contains(QLatin1Char('#')))
+        return sql;
+    return translateStatement(sql, isCreateTable);
 }
 
 void registerFunctions(sqlite3* db, const QString* dateParameter) {
     const int flags = SQLITE_UTF8;
-    sqlite3_create_function(db, "year", 1, flags | SQLITE_DETERMINISTIC, nullptr, &datePart<&QDate::year>, nullptr, nullptr);
-    sqlite3_create_function(db, "month", 1, flags | SQLITE_DETERMINISTIC, nullptr, &datePart<&QDate::month>, nullptr, nullptr);
-    sqlite3_create_function(db, "day", 1, flags | SQLITE_DETERMINISTIC, nullptr, &datePart<&QDate::day>, nullptr, nullptr);
+    sqlite3_create_function(db, "year", 1, flags | SQLITE_DETERMINISTIC, nullptr,
+                            &datePart<&QDate::year>, nullptr, nullptr);
+    sqlite3_create_function(db, "month", 1, flags | SQLITE_DETERMINISTIC, nullptr,
+                            &datePart<&QDate::month>, nullptr, nullptr);
+    sqlite3_create_function(db, "day", 1, flags | SQLITE_DETERMINISTIC, nullptr,
+                            &datePart<&QDate::day>, nullptr, nullptr);
     // Jet's Date() is the local date; SQLite's own date() with arguments stays.
     sqlite3_create_function(db, "date", 0, flags, nullptr, &today, nullptr, nullptr);
     sqlite3_create_function(db, "now", 0, flags, nullptr, &now, nullptr, nullptr);
-    sqlite3_create_function(db, "iif", 3, flags | SQLITE_DETERMINISTIC, nullptr, &iif, nullptr, nullptr);
+    sqlite3_create_function(db, "iif", 3, flags | SQLITE_DETERMINISTIC, nullptr, &iif, nullptr,
+                            nullptr);
     sqlite3_create_function(db, "query_param_date", 0, flags, const_cast<QString*>(dateParameter),
                             &queryParamDate, nullptr, nullptr);
 }

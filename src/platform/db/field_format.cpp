@@ -1,5 +1,6 @@
 #include "platform/db/field_format.h"
 
+#include "platform/db/blob_stream.h"
 #include "platform/locale.h"
 
 #include <QDateTime>
@@ -47,7 +48,9 @@ QString formatNumber(double value, const QString& format) {
     const int dot = format.indexOf(QLatin1Char('.'));
     int decimals = 0;
     if (dot >= 0)
-        for (int i = dot + 1; i < format.size() && (format[i] == QLatin1Char('0') || format[i] == QLatin1Char('#')); ++i)
+        for (int i = dot + 1;
+             i < format.size() && (format[i] == QLatin1Char('0') || format[i] == QLatin1Char('#'));
+             ++i)
             ++decimals;
     const bool grouping = format.contains(QLatin1Char(','));
     QLocale locale = QLocale::c();
@@ -60,18 +63,53 @@ QString formatNumber(double value, const QString& format) {
     return prefix + number + suffix;
 }
 
+// "yyyy-MM-dd", the form most stored dates have, read without the general
+// parser; anything else is invalid here.
+QDate parseTenCharacterDate(QStringView text) {
+    if (text.size() != 10 || text[4] != QLatin1Char('-') || text[7] != QLatin1Char('-'))
+        return {};
+    int parts[3] = {0, 0, 0};
+    const int starts[3] = {0, 5, 8};
+    const int lengths[3] = {4, 2, 2};
+    for (int p = 0; p < 3; ++p)
+        for (int i = starts[p]; i < starts[p] + lengths[p]; ++i) {
+            const char16_t c = text[i].unicode();
+            if (c < u'0' || c > u'9')
+                return {};
+            parts[p] = parts[p] * 10 + (c - u'0');
+        }
+    return QDate(parts[0], parts[1], parts[2]);
+}
+
 } // namespace
 
 QDateTime parseStoredDateTime(const QVariant& value) {
     if (!value.isValid() || value.isNull())
         return {};
     QString text = value.toString().trimmed();
+    if (text.size() == 10) {
+        const QDate date = parseTenCharacterDate(text);
+        if (date.isValid())
+            return QDateTime(date, QTime(0, 0));
+    }
     text.replace(QLatin1Char('T'), QLatin1Char(' '));
     QDateTime stamp = QDateTime::fromString(text.left(19), QLatin1String(kTimeStampFormat));
     if (stamp.isValid())
         return stamp;
     const QDate date = parseShortDate(text);
     return date.isValid() ? QDateTime(date, QTime(0, 0)) : QDateTime();
+}
+
+QDate parseStoredDate(const QVariant& value) {
+    if (value.typeId() == QMetaType::QString) {
+        const QString& text = *static_cast<const QString*>(value.constData());
+        if (text.size() == 10) {
+            const QDate date = parseTenCharacterDate(text);
+            if (date.isValid())
+                return date;
+        }
+    }
+    return parseStoredDateTime(value).date();
 }
 
 QVariant storedDateTime(const QDateTime& value) {
@@ -85,7 +123,7 @@ QVariant storedDateTime(const QDateTime& value) {
 QString formatDisplay(const QVariant& value, const QString& format, bool isDateTime) {
     if (!value.isValid() || value.isNull())
         return {};
-    if (value.typeId() == QMetaType::QByteArray)
+    if (isBlobType(value.typeId()))
         return QStringLiteral("(BLOB)");
     if (isDateTime) {
         const QDateTime stamp = parseStoredDateTime(value);
@@ -96,8 +134,8 @@ QString formatDisplay(const QVariant& value, const QString& format, bool isDateT
                                                : stamp.toString(QLatin1String(kTimeStampFormat));
         return stamp.toString(qtDateFormat(format));
     }
-    const bool numeric = value.typeId() == QMetaType::Double || value.typeId() == QMetaType::LongLong ||
-                         value.typeId() == QMetaType::Int;
+    const bool numeric = value.typeId() == QMetaType::Double ||
+                         value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Int;
     if (numeric && !format.isEmpty())
         return formatNumber(value.toDouble(), format);
     if (value.typeId() == QMetaType::Double)

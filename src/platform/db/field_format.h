@@ -12,6 +12,8 @@ QString formatDisplay(const QVariant& value, const QString& format, bool isDateT
 
 // Stored date text ("yyyy-MM-dd" or "yyyy-MM-dd hh:mm:ss") to a date-time.
 QDateTime parseStoredDateTime(const QVariant& value);
+// Its date alone, read without making a date-time where the text is a date.
+QDate parseStoredDate(const QVariant& value);
 // A date-time to the stored text: the date alone when the time is midnight.
 QVariant storedDateTime(const QDateTime& value);
 

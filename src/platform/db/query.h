@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/db/row_arena.h"
+
+#include <QAnyStringView>
 #include <QDateTime>
 #include <QHash>
 #include <QObject>
@@ -45,7 +48,9 @@ public:
     void setDate(const QDate& value);
     void setBytes(const QByteArray& value) { setValue(value); }
     void clear() { setValue(QVariant()); }
-    // BLOB fields from and to files; throw Error when the file fails.
+    // BLOB fields from and to files; throw Error when the file fails. A
+    // loaded file is not read into memory: its bytes are streamed into the
+    // data file when the row is posted, and streamed out again to save it.
     void loadFromFile(const QString& path);
     void saveToFile(const QString& path) const;
 
@@ -103,16 +108,20 @@ public:
 
     int fieldCount() const { return int(m_columns.size()); }
     QString fieldName(int column) const { return m_columns.value(column).name; }
-    // Case-insensitive, as Jet names are; -1 when absent.
-    int fieldIndex(const QString& name) const;
-    bool hasField(const QString& name) const { return fieldIndex(name) >= 0; }
+    // Case-insensitive, as Jet names are; -1 when absent. Names are views, so
+    // that a literal name costs no string of its own on every row.
+    int fieldIndex(QAnyStringView name) const;
+    bool hasField(QAnyStringView name) const { return fieldIndex(name) >= 0; }
     // Throws Error for a name the result does not hold.
-    Field field(const QString& name);
+    Field field(QAnyStringView name);
     Field field(int column) { return Field(this, column); }
     bool isDateTimeField(int column) const;
     bool isNumericField(int column) const;
 
+    // BLOB bytes streamed from a file are read back from the data file here.
     QVariant value(int row, int column) const;
+    // Whether the value is bytes (a BLOB), told without reading them.
+    bool holdsBytes(int row, int column) const;
     QString displayText(int row, int column) const;
     void setDisplayFormat(const QString& field, const QString& format);
     QString displayFormat(int column) const { return m_columns.value(column).displayFormat; }
@@ -172,7 +181,7 @@ private:
     };
     struct Row {
         qint64 serial = 0;
-        QVector<QVariant> values;
+        int slot = 0; // in m_arena
     };
     struct Pending {
         enum Kind { Insert, Update, Delete } kind;
@@ -182,23 +191,39 @@ private:
     };
 
     void load();
+    void rememberStatementOrder();
+    void resolveKey() const;
+    int keyColumn() const;
+    QString baseKey() const;
+    // A row's value as loaded or last posted, never the edit buffer.
+    QVariant storedValue(int row, int column) const {
+        return m_arena.value(m_rows[row].slot, column);
+    }
     void loadAtFirstRow();
     void scrolled();
     void notifyReset();
     void notifyRowChanged(int row);
     QVariant currentValue(int column) const;
+    // The value as held: the edit buffer's for the current row while editing,
+    // a streamed BLOB as its BlobFile or StoredBlob.
+    QVariant rawValue(int row, int column) const;
     void setCurrentValue(int column, const QVariant& value);
+    // The column of a field name; throws Error for a name the result does not hold.
+    int requireField(QAnyStringView name) const;
     void requireBrowse(const char* what) const;
     void requireRow() const;
-    void write(const Pending& change);
+    // A BLOB loaded from a file is streamed in and becomes a StoredBlob in `change`.
+    void write(Pending& change);
     void applySort();
 
     Connection& m_connection;
     QString m_sql;
     QDateTime m_dateParameter;
     QVector<Column> m_columns;
+    RowArena m_arena;
     QVector<Row> m_rows;
-    QVector<Row> m_statementOrder;
+    // Serials of the rows in the statement's own order.
+    QVector<qint64> m_statementOrder;
     qint64 m_nextSerial = 0;
     int m_current = -1;
     bool m_eof = true;
@@ -213,8 +238,10 @@ private:
     bool m_batch = false;
     QVector<Pending> m_pending;
     QString m_baseTable;
-    QString m_baseKey;
-    int m_keyColumn = -1;
+    // The base table's key and the query's column holding it (-1: none).
+    mutable bool m_keyResolved = false;
+    mutable QString m_baseKey;
+    mutable int m_keyColumn = -1;
 };
 
 // A statement without a result, run on its connection.

@@ -7,7 +7,9 @@
 namespace platform::db {
 
 namespace {
-QString fromUtf8(const char* text) { return text ? QString::fromUtf8(text) : QString(); }
+QString fromUtf8(const char* text) {
+    return text ? QString::fromUtf8(text) : QString();
+}
 } // namespace
 
 Error engineError(sqlite3* db) {
@@ -41,7 +43,9 @@ Statement::Statement(sqlite3* db, const QString& sql) : m_db(db) {
         throw Error(QStringLiteral("空的 SQL 语句。"));
 }
 
-Statement::~Statement() { sqlite3_finalize(m_stmt); }
+Statement::~Statement() {
+    sqlite3_finalize(m_stmt);
+}
 
 void Statement::bind(int index, const QVariant& value) {
     int rc = SQLITE_OK;
@@ -76,6 +80,11 @@ void Statement::bind(int index, const QVariant& value) {
         throw engineError(m_db);
 }
 
+void Statement::bindZeroBlob(int index, qint64 size) {
+    if (sqlite3_bind_zeroblob64(m_stmt, index, sqlite3_uint64(size)) != SQLITE_OK)
+        throw Error(fromUtf8(sqlite3_errmsg(m_db)));
+}
+
 bool Statement::step() {
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW)
@@ -92,47 +101,74 @@ void Statement::reset() {
     sqlite3_clear_bindings(m_stmt);
 }
 
-int Statement::columnCount() const { return sqlite3_column_count(m_stmt); }
+int Statement::columnCount() const {
+    return sqlite3_column_count(m_stmt);
+}
 
-QString Statement::columnName(int i) const { return fromUtf8(sqlite3_column_name(m_stmt, i)); }
+QString Statement::columnName(int i) const {
+    return fromUtf8(sqlite3_column_name(m_stmt, i));
+}
 
 QVariant Statement::value(int i) const {
-    switch (sqlite3_column_type(m_stmt, i)) {
+    const Raw r = raw(i);
+    switch (r.type) {
+    case Type::Integer:
+        return QVariant(qlonglong(r.integer));
+    case Type::Float:
+        return QVariant(r.real);
+    case Type::Text:
+        return QVariant(QString::fromUtf8(r.bytes));
+    case Type::Blob:
+        return QVariant(r.bytes.toByteArray());
+    case Type::Null:
+        break;
+    }
+    return QVariant();
+}
+
+Statement::Raw Statement::raw(int i) const {
+    // One fetch of the column, then its parts: the connection is opened
+    // without SQLite's mutex, where the column's value may be read directly.
+    sqlite3_value* value = sqlite3_column_value(m_stmt, i);
+    Raw out;
+    switch (sqlite3_value_type(value)) {
     case SQLITE_INTEGER:
-        return QVariant(qlonglong(sqlite3_column_int64(m_stmt, i)));
+        out.type = Type::Integer;
+        out.integer = sqlite3_value_int64(value);
+        break;
     case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(m_stmt, i));
+        out.type = Type::Float;
+        out.real = sqlite3_value_double(value);
+        break;
     case SQLITE_TEXT: {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, i));
-        return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(m_stmt, i)));
+        out.type = Type::Text;
+        // The pointer before the size: asking for the pointer may convert the value.
+        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+        out.bytes = QByteArrayView(text, sqlite3_value_bytes(value));
+        break;
     }
     case SQLITE_BLOB: {
-        const auto* data = static_cast<const char*>(sqlite3_column_blob(m_stmt, i));
-        return QVariant(QByteArray(data, sqlite3_column_bytes(m_stmt, i)));
+        out.type = Type::Blob;
+        const auto* data = static_cast<const char*>(sqlite3_value_blob(value));
+        out.bytes = QByteArrayView(data, sqlite3_value_bytes(value));
+        break;
     }
     default:
-        return QVariant();
+        break;
     }
+    return out;
 }
 
-bool Statement::sameTextAs(int i, const QVariant& text) const {
-    if (sqlite3_column_type(m_stmt, i) != SQLITE_TEXT || text.typeId() != QMetaType::QString)
-        return false;
-    const auto* utf8 = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, i));
-    const int size = sqlite3_column_bytes(m_stmt, i);
-    const QString& known = *static_cast<const QString*>(text.constData());
-    // Cheap length check first: UTF-8 is at least as long as the UTF-16 units.
-    if (size < known.size() || size > known.size() * 3)
-        return false;
-    return QtPrivate::compareStrings(QStringView(known), QUtf8StringView(utf8, size), Qt::CaseSensitive) == 0;
+QString Statement::originTable(int i) const {
+    return fromUtf8(sqlite3_column_table_name(m_stmt, i));
 }
-
-QString Statement::originTable(int i) const { return fromUtf8(sqlite3_column_table_name(m_stmt, i)); }
 
 QString Statement::originColumn(int i) const {
     return fromUtf8(sqlite3_column_origin_name(m_stmt, i));
 }
 
-QString Statement::declaredType(int i) const { return fromUtf8(sqlite3_column_decltype(m_stmt, i)); }
+QString Statement::declaredType(int i) const {
+    return fromUtf8(sqlite3_column_decltype(m_stmt, i));
+}
 
 } // namespace platform::db

@@ -27,6 +27,7 @@ public:
     // The tree does not repaint between the outermost begin and its end.
     void beginUpdate();
     void endUpdate();
+    bool isUpdating() const { return m_updateDepth > 0; }
 
     TreeNode* firstRoot() const { return rootAt(0); }
     TreeNode* rootAt(int index) const { return static_cast<TreeNode*>(topLevelItem(index)); }

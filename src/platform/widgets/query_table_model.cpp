@@ -75,18 +75,16 @@ QVariant QueryTableModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole: {
         if (field < 0)
             return {};
-        if (m_query->value(index.row(), field).typeId() == QMetaType::QByteArray)
+        if (m_query->holdsBytes(index.row(), field))
             return QString();
         return oneLine(m_query->displayText(index.row(), field));
     }
     case Qt::EditRole:
         return field < 0 ? QVariant() : m_query->value(index.row(), field);
-    case BytesRole: {
-        if (field < 0)
+    case BytesRole:
+        if (field < 0 || !m_query->holdsBytes(index.row(), field))
             return {};
-        const QVariant value = m_query->value(index.row(), field);
-        return value.typeId() == QMetaType::QByteArray ? value : QVariant();
-    }
+        return m_query->value(index.row(), field);
     default:
         return {};
     }

@@ -7,9 +7,6 @@ namespace platform::widgets {
 TreeNode::TreeNode(const QString& text, const QString& dataText)
     : m_dataText(dataText), m_alive(std::make_shared<TreeNode*>(this)) {
     setText(text);
-    setImageIndex(-1);
-    setSelectedIndex(-1);
-    setOverlayIndex(-1);
     setFlags(flags() | Qt::ItemIsEditable);
 }
 
@@ -21,11 +18,46 @@ DCTree* TreeNode::tree() const {
     return static_cast<DCTree*>(treeWidget());
 }
 
+int* TreeNode::picture(int column, int role) {
+    if (column != 0)
+        return nullptr;
+    switch (role) {
+    case ImageRole:
+        return &m_image;
+    case SelectedImageRole:
+        return &m_selected;
+    case OverlayRole:
+        return &m_overlay;
+    default:
+        return nullptr;
+    }
+}
+
 QVariant TreeNode::data(int column, int role) const {
+    if (const int* slot = const_cast<TreeNode*>(this)->picture(column, role))
+        return *slot;
     const QVariant own = QTreeWidgetItem::data(column, role);
+    // Without a tip of its own a node shows its whole text on hover.
     if (role == Qt::ToolTipRole && !own.isValid())
         return QTreeWidgetItem::data(column, Qt::DisplayRole);
     return own;
+}
+
+void TreeNode::setData(int column, int role, const QVariant& value) {
+    if (int* slot = picture(column, role))
+        setPicture(*slot, value.toInt());
+    else
+        QTreeWidgetItem::setData(column, role, value);
+}
+
+void TreeNode::setPicture(int& slot, int index) {
+    if (slot == index)
+        return;
+    slot = index;
+    // A tree in a batch update repaints whole at its end.
+    const DCTree* owner = tree();
+    if (owner && !owner->isUpdating())
+        emitDataChanged();
 }
 
 void TreeNode::setReadOnly(bool readOnly) {

@@ -22,8 +22,6 @@ public:
 
     DCTree* tree() const;
 
-    // Without a tool tip of its own, the node shows its whole text on hover.
-    QVariant data(int column, int role) const override;
 
     using QTreeWidgetItem::setText;
     using QTreeWidgetItem::text;
@@ -32,13 +30,18 @@ public:
     QString dataText() const { return m_dataText; }
     void setDataText(const QString& dataText) { m_dataText = dataText; }
 
-    int imageIndex() const { return data(0, ImageRole).toInt(); }
-    void setImageIndex(int index) { setData(0, ImageRole, index); }
-    int selectedIndex() const { return data(0, SelectedImageRole).toInt(); }
-    void setSelectedIndex(int index) { setData(0, SelectedImageRole, index); }
+    int imageIndex() const { return m_image; }
+    void setImageIndex(int index) { setPicture(m_image, index); }
+    int selectedIndex() const { return m_selected; }
+    void setSelectedIndex(int index) { setPicture(m_selected, index); }
     // -1 when no picture is drawn over the node's own.
-    int overlayIndex() const { return data(0, OverlayRole).toInt(); }
-    void setOverlayIndex(int index) { setData(0, OverlayRole, index); }
+    int overlayIndex() const { return m_overlay; }
+    void setOverlayIndex(int index) { setPicture(m_overlay, index); }
+
+    // The picture roles read and write the indexes above. Without a tool tip
+    // of its own, the node shows its whole text on hover.
+    QVariant data(int column, int role) const override;
+    void setData(int column, int role, const QVariant& value) override;
 
     // A read-only node's text cannot be edited in place.
     bool isReadOnly() const { return !(flags() & Qt::ItemIsEditable); }
@@ -60,7 +63,15 @@ public:
 
 private:
     friend class NodeRef;
+    int* picture(int column, int role);
+    void setPicture(int& slot, int index);
+
     QString m_dataText;
+    // Kept here, not as item data: every node of a loading tree gets its
+    // pictures, and item data would tell the view of each one.
+    int m_image = -1;
+    int m_selected = -1;
+    int m_overlay = -1;
     // Cleared when the node dies, so handles to it turn null.
     std::shared_ptr<TreeNode*> m_alive;
 };
