@@ -6,8 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QDataStream>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextTable>
+
+#include <functional>
 
 using namespace platform::richtext;
 
@@ -111,3 +116,85 @@ TEST(RichTextNativeFormat, MutatedContentNeverCrashes) {
     }
     EXPECT_GT(damaged, 0);
 }
+
+namespace {
+
+QByteArray streamed(const std::function<void(QDataStream&)>& write) {
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_6_4);
+    write(out);
+    return bytes;
+}
+
+QByteArray tableBody(qreal columnWidth) {
+    QTextDocument doc;
+    QTextCursor c(&doc);
+    QTextTableFormat f;
+    f.setColumnWidthConstraints({QTextLength(QTextLength::FixedLength, columnWidth)});
+    c.insertTable(1, 1, f);
+    c.insertText(QStringLiteral("单元格"));
+    return NativeFormat::save(doc);
+}
+
+QByteArray tabBody(qreal position) {
+    QTextDocument doc;
+    QTextCursor c(&doc);
+    QTextBlockFormat f;
+    f.setTabPositions({QTextOption::Tab(position, QTextOption::RightTab)});
+    c.setBlockFormat(f);
+    c.insertText(QStringLiteral("制表\t位"));
+    return NativeFormat::save(doc);
+}
+
+struct ForgedCase {
+    const char* name;
+    QByteArray body;
+    QByteArray find;    // inside the unpacked document
+    QByteArray replace; // of the same length
+};
+
+} // namespace
+
+class RichTextForgedNativeBody : public ::testing::TestWithParam<ForgedCase> {};
+
+// Integers of the stored document become enum values and table spans only
+// within their range; the rest is damage.
+TEST_P(RichTextForgedNativeBody, OutOfRangeIntegersAreDamage) {
+    const ForgedCase& c = GetParam();
+    QByteArray payload = qUncompress(c.body.mid(10));
+    const qsizetype at = payload.indexOf(c.find);
+    ASSERT_GE(at, 0) << "the pattern is where the writer puts it";
+    ASSERT_EQ(c.find.size(), c.replace.size());
+    QTextDocument doc;
+    ASSERT_TRUE(NativeFormat::load(c.body, doc).ok());
+    payload.replace(at, c.find.size(), c.replace);
+    const LoadResult r = NativeFormat::load(c.body.left(10) + qCompress(payload), doc);
+    EXPECT_EQ(r.error, BodyError::Damaged);
+    EXPECT_TRUE(doc.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RichTextForgedNativeBody,
+    ::testing::Values(
+        ForgedCase{"lengthType", tableBody(123.25), streamed([](QDataStream& s) {
+                       s << qint32(QTextLength::FixedLength) << 123.25;
+                   }),
+                   streamed([](QDataStream& s) { s << qint32(INT_MAX) << 123.25; })},
+        ForgedCase{"negativeLengthType", tableBody(123.25), streamed([](QDataStream& s) {
+                       s << qint32(QTextLength::FixedLength) << 123.25;
+                   }),
+                   streamed([](QDataStream& s) { s << qint32(-1) << 123.25; })},
+        ForgedCase{"tabType", tabBody(77.5),
+                   streamed([](QDataStream& s) { s << 77.5 << qint32(QTextOption::RightTab); }),
+                   streamed([](QDataStream& s) { s << 77.5 << qint32(INT_MAX); })},
+        // Row 1 plus a span of INT_MAX would wrap past the row count.
+        ForgedCase{"cellSpanOverflow", tableBody(123.25), streamed([](QDataStream& s) {
+                       s << qint32(1) << qint32(1) << quint32(1) << qint32(0) << qint32(0)
+                         << qint32(1) << qint32(1);
+                   }),
+                   streamed([](QDataStream& s) {
+                       s << qint32(1) << qint32(1) << quint32(1) << qint32(1) << qint32(0)
+                         << qint32(INT_MAX) << qint32(1);
+                   })}),
+    [](const auto& info) { return std::string(info.param.name); });

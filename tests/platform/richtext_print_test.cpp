@@ -53,7 +53,10 @@ TEST(RichTextPrint, GoldenDocumentPrintsToPdf) {
     QProcess p;
     p.start(pdftotext, {path, QStringLiteral("-")});
     ASSERT_TRUE(p.waitForFinished());
-    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    // The PDF maps some CJK glyphs back to their Kangxi radical look-alikes
+    // (舟 as U+2F88); compatibility normalisation folds them back.
+    const QString text =
+        QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
     EXPECT_TRUE(text.contains(QStringLiteral("岚舟随记"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("合并 A1-B1")));
 }

@@ -1,7 +1,11 @@
 #include "platform/richtext/format_stream.h"
 
+#include <QDataStream>
+#include <QIODevice>
 #include <QTextLength>
 #include <QTextOption>
+
+#include <algorithm>
 
 namespace platform::richtext {
 
@@ -14,11 +18,41 @@ void writeLength(QDataStream& out, const QTextLength& l) {
     out << qint32(l.type()) << l.rawValue();
 }
 
+// A stored number becomes an enum only when it names one of its values.
+bool inRange(QDataStream& in, qint32 value, qint32 last) {
+    if (value >= 0 && value <= last)
+        return true;
+    in.setStatus(QDataStream::ReadCorruptData);
+    return false;
+}
+
 QTextLength readLength(QDataStream& in) {
     qint32 type = 0;
     qreal value = 0;
     in >> type >> value;
+    if (!inRange(in, type, QTextLength::PercentageLength))
+        return {};
     return QTextLength(QTextLength::Type(type), value);
+}
+
+// Qt's own reader of a stored length keeps any number as the length's type,
+// as a table's column widths arrive. Its writer gives that number back, so
+// the type is checked before anything reads it as the enum.
+bool lengthsInRange(const QVariant& v) {
+    if (v.metaType() == QMetaType::fromType<QTextLength>()) {
+        QByteArray bytes;
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out << v.value<QTextLength>();
+        QDataStream in(bytes);
+        qint32 type = -1;
+        in >> type;
+        return type >= 0 && type <= QTextLength::PercentageLength;
+    }
+    if (v.metaType() == QMetaType::fromType<QVariantList>()) {
+        const QVariantList items = v.toList();
+        return std::all_of(items.cbegin(), items.cend(), lengthsInRange);
+    }
+    return true;
 }
 
 } // namespace
@@ -79,6 +113,8 @@ QTextFormat FormatStream::read(QDataStream& in) {
                 QTextOption::Tab tab;
                 qint32 tabType = 0;
                 in >> tab.position >> tabType >> tab.delimiter;
+                if (!inRange(in, tabType, QTextOption::DelimiterTab))
+                    break;
                 tab.type = QTextOption::TabType(tabType);
                 tabs.append(tab);
             }
@@ -102,6 +138,8 @@ QTextFormat FormatStream::read(QDataStream& in) {
         case Plain: {
             QVariant v;
             in >> v;
+            if (!lengthsInRange(v))
+                in.setStatus(QDataStream::ReadCorruptData);
             f.setProperty(key, v);
             break;
         }

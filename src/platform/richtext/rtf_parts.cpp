@@ -125,9 +125,10 @@ std::optional<RtfRun> RtfPicture::run(const QTextCharFormat& format) const {
     // The bytes tell the kind; a metafile or bitmap alternative has none we show.
     if (m_tooLarge || Pictures::kind(m_data).isEmpty())
         return std::nullopt;
+    // In 64 bits: a hostile size times its scale overflows an int.
     const auto shown = [](int goal, int pixels, int scale) {
-        const int base = goal > 0 ? goal / kTwipsPerPixel : pixels;
-        return base * scale / 100;
+        const qint64 base = goal > 0 ? goal / kTwipsPerPixel : pixels;
+        return int(qBound(qint64(0), base * scale / 100, qint64(kMaxShownSide)));
     };
     const QSize size(shown(m_wGoal, m_w, m_scaleX), shown(m_hGoal, m_h, m_scaleY));
     return RtfRun{{}, format, m_data, size.isValid() && !size.isEmpty() ? size : QSize()};

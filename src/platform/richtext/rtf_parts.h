@@ -49,6 +49,9 @@ private:
 // bounded in size; other kinds are skipped.
 class RtfPicture {
 public:
+    // No picture is shown wider or taller than this, in pixels.
+    static constexpr int kMaxShownSide = 32767;
+
     void word(const QByteArray& word, int value);
     void hexDigit(char c, qsizetype limit);
     void binary(const char* data, qint64 size, qsizetype limit);

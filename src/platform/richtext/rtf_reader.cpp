@@ -4,7 +4,6 @@
 #include "platform/richtext/list_style.h"
 #include "platform/richtext/rtf_content.h"
 #include "platform/richtext/rtf_parts.h"
-#include "platform/richtext/rv_style.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -608,7 +607,7 @@ private:
             m_rowDefs.clear();
             m_cellDef = RtfCell();
         } else if (w == "cellx") {
-            m_cellDef.right = p;
+            m_cellDef.right = qBound(0, p, kMaxCellTwips);
             if (m_rowDefs.size() < kMaxTableColumns)
                 m_rowDefs.append(m_cellDef);
             m_cellDef = RtfCell();
@@ -784,31 +783,29 @@ bool RtfReader::looksLikeRtf(const QByteArray& data) {
 }
 
 LoadResult RtfReader::load(const QByteArray& data, QTextDocument& doc) {
-    const bool undo = doc.isUndoRedoEnabled();
-    doc.setUndoRedoEnabled(false);
-    doc.clear();
-    RVStyle::attach(&doc, RVStyle::designed());
-    RtfContent content;
-    const LoadResult result = parse(data, content);
-    if (result.ok()) {
-        QTextCursor cursor(&doc);
-        content.build(cursor, true);
-    }
-    doc.setUndoRedoEnabled(undo);
-    return result;
+    return replaceContent(doc, [&] {
+        RtfContent content;
+        const LoadResult result = parse(data, content);
+        if (result.ok()) {
+            QTextCursor cursor(&doc);
+            content.build(cursor, true);
+        }
+        return result;
+    });
 }
 
 LoadResult RtfReader::insert(const QByteArray& data, QTextCursor& cursor) {
-    RtfContent content;
-    const LoadResult result = parse(data, content);
-    if (!result.ok())
+    return guardedRead([&] {
+        RtfContent content;
+        const LoadResult result = parse(data, content);
+        if (!result.ok())
+            return result;
+        const EditBlock block(cursor);
+        cursor.removeSelectedText();
+        // Into an empty paragraph the first paragraph brings its own format.
+        content.build(cursor, cursor.block().text().isEmpty());
         return result;
-    cursor.beginEditBlock();
-    cursor.removeSelectedText();
-    // Into an empty paragraph the first paragraph brings its own format.
-    content.build(cursor, cursor.block().text().isEmpty());
-    cursor.endEditBlock();
-    return result;
+    });
 }
 
 } // namespace platform::richtext
