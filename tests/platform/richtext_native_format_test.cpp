@@ -152,6 +152,7 @@ struct ForgedCase {
     QByteArray body;
     QByteArray find;    // inside the unpacked document
     QByteArray replace; // of the same length
+    friend void PrintTo(const ForgedCase& c, std::ostream* os) { *os << c.name; }
 };
 
 } // namespace

@@ -237,6 +237,7 @@ struct PictureSizeCase {
     const char* name;
     QByteArray words;
     QSize shown; // invalid: the picture's own size
+    friend void PrintTo(const PictureSizeCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class RichTextRtfPictureSize : public ::testing::TestWithParam<PictureSizeCase> {};

@@ -13,7 +13,9 @@ namespace platform::db {
 
 namespace {
 
-QString engineMessage(sqlite3* db) { return QString::fromUtf8(sqlite3_errmsg(db)); }
+QString engineMessage(sqlite3* db) {
+    return QString::fromUtf8(sqlite3_errmsg(db));
+}
 
 void run(sqlite3* db, const char* sql) {
     char* error = nullptr;
@@ -26,7 +28,9 @@ void run(sqlite3* db, const char* sql) {
 
 } // namespace
 
-Connection::~Connection() { close(); }
+Connection::~Connection() {
+    close();
+}
 
 void Connection::open() {
     close();
@@ -35,6 +39,9 @@ void Connection::open() {
     // The program never creates a data file: a missing one is an error.
     if (path.isEmpty() || !QFileInfo(path).isFile())
         throw Error(QStringLiteral("找不到文件“%1”。").arg(path));
+    // SQLCipher refuses an empty key without an error text of its own.
+    if (parsed.password.isEmpty())
+        throw Error(QStringLiteral("数据库密码为空，无法打开数据文件。"));
 
     sqlite3* db = nullptr;
     const QByteArray utf8Path = QFileInfo(path).absoluteFilePath().toUtf8();
@@ -73,7 +80,9 @@ void Connection::close() {
     }
 }
 
-QString Connection::translate(const QString& sql) const { return dialect::translate(sql); }
+QString Connection::translate(const QString& sql) const {
+    return dialect::translate(sql);
+}
 
 void Connection::execute(const QString& sql, const QVariantList& params) {
     if (!m_db)
@@ -98,8 +107,9 @@ QStringList Connection::tableNames() {
     if (!m_db)
         throw Error(QStringLiteral("连接未打开。"));
     QStringList names;
-    Statement statement(m_db, QStringLiteral("SELECT name FROM sqlite_master WHERE type IN "
-                                             "('table','view') AND name NOT LIKE 'sqlite%' ORDER BY name"));
+    Statement statement(
+        m_db, QStringLiteral("SELECT name FROM sqlite_master WHERE type IN "
+                             "('table','view') AND name NOT LIKE 'sqlite%' ORDER BY name"));
     while (statement.step())
         names << statement.value(0).toString();
     return names;
@@ -109,14 +119,20 @@ bool Connection::hasTable(const QString& name) {
     return tableNames().contains(name, Qt::CaseInsensitive);
 }
 
-void Connection::begin() { execute(QStringLiteral("BEGIN")); }
-void Connection::commit() { execute(QStringLiteral("COMMIT")); }
+void Connection::begin() {
+    execute(QStringLiteral("BEGIN"));
+}
+void Connection::commit() {
+    execute(QStringLiteral("COMMIT"));
+}
 void Connection::rollback() {
     if (m_db && !sqlite3_get_autocommit(m_db))
         execute(QStringLiteral("ROLLBACK"));
 }
 
-Transaction::Transaction(Connection& connection) : m_connection(connection) { m_connection.begin(); }
+Transaction::Transaction(Connection& connection) : m_connection(connection) {
+    m_connection.begin();
+}
 
 Transaction::~Transaction() {
     if (!m_done) {
