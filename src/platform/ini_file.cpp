@@ -87,9 +87,12 @@ void IniFile::load() {
     QByteArray data = file.readAll();
     if (data.startsWith("\xEF\xBB\xBF"))
         data.remove(0, 3);
+    // Decoded whole: decoding line by line would drop a byte order mark that
+    // opens a line, and with it the first letter of a name.
+    const QString text = QString::fromUtf8(data);
     Section* current = nullptr;
-    for (const QByteArray& rawLine : data.split('\n')) {
-        const QString line = QString::fromUtf8(rawLine).trimmed();
+    for (const QStringView rawLine : QStringView(text).split(u'\n')) {
+        const QString line = rawLine.trimmed().toString();
         if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
             continue;
         if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {

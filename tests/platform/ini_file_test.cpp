@@ -64,6 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
                  QStringLiteral("\"C:\\new\\\"随记\\\".qvz\\")},
         NameCase{"outerSpaces", QStringLiteral("TesmoraFile"), QStringLiteral("  随记.qvz\t")},
         NameCase{"hostileText", QStringLiteral("TesmoraFile"), QStringLiteral("' or '1'='1")},
+        NameCase{"byteOrderMarkFirst", QStringLiteral("TesmoraFile"),
+                 QStringLiteral("\uFEFF随记.qvz")},
         NameCase{"sectionWithLineBreak", QStringLiteral("/数据/甲\n乙.qvz"),
                  QStringLiteral("NeedLoginPswd")},
         NameCase{"sectionInQuotes", QStringLiteral("\"引号\""), QStringLiteral("NeedLoginPswd")},
