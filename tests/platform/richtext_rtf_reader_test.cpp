@@ -233,6 +233,16 @@ TEST(RichTextRtfReader, CellEdgesBeyondTheWidestPageAreClamped) {
     EXPECT_EQ(widths[1].rawValue(), 96);
 }
 
+// An exact line height as RTF gives it, negative, even at the very end of
+// the range: its size is never negated past it.
+TEST(RichTextRtfReader, ExactLineHeightAtTheEndOfTheRangeStaysPositive) {
+    QTextDocument doc;
+    ASSERT_TRUE(RtfReader::load("{\\rtf1 \\sl-2147483648 \\u34892?\\par}", doc).ok());
+    const QTextBlockFormat f = doc.begin().blockFormat();
+    EXPECT_EQ(f.lineHeightType(), int(QTextBlockFormat::FixedHeight));
+    EXPECT_EQ(f.lineHeight(), 2147483648 / 15);
+}
+
 struct PictureSizeCase {
     const char* name;
     QByteArray words;
