@@ -62,11 +62,20 @@ QString rtfReader(const QByteArray& data) {
 }
 
 QString bodyLoader(const QByteArray& data) {
-    QTextDocument doc;
-    const LoadResult loaded = BodyLoader::load(data, doc);
-    if (!loaded.ok())
-        return doc.isEmpty() ? QString() : QStringLiteral("a failed load left content");
-    return nativeReadsBack(doc);
+    // The bytes as a stored body, then as the document inside our format,
+    // which random bytes would rarely reach through the packing.
+    static const QByteArray header = NativeFormat::save(QTextDocument()).left(10);
+    const QByteArray inside = header + qCompress(data);
+    for (const QByteArray& body : {data, inside}) {
+        QTextDocument doc;
+        const LoadResult loaded = BodyLoader::load(body, doc);
+        if (!loaded.ok() && !doc.isEmpty())
+            return QStringLiteral("a failed load left content");
+        if (loaded.ok())
+            if (const QString broken = nativeReadsBack(doc); !broken.isEmpty())
+                return broken;
+    }
+    return {};
 }
 
 QString iniFile(const QByteArray& data) {

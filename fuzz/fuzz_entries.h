@@ -11,7 +11,8 @@ namespace fuzz {
 // RTF from a file or the clipboard: opened, pasted into a paragraph, and
 // whatever it built saved in our format and in RTF, both of which read back.
 QString rtfReader(const QByteArray& data);
-// A stored body of any kind; one that reads saves and reads back exactly.
+// A stored body of any kind, and the same bytes as the document packed in
+// our format; one that reads saves and reads back exactly.
 QString bodyLoader(const QByteArray& data);
 // A settings file; whatever it held reads the same once written again.
 QString iniFile(const QByteArray& data);

@@ -8,6 +8,14 @@
 #include <cstdio>
 #include <cstdlib>
 
+// A hostile count makes Qt ask for more memory than there is. The program
+// meets that as an exception, which the readers turn into a damaged body,
+// so the fuzzers must too rather than stop at the request. Qt's own
+// allocations outlive a run, so leaks are not looked for.
+extern "C" const char* __asan_default_options() {
+    return "allocator_may_return_null=1:detect_leaks=0";
+}
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     // Documents need the GUI classes, but no display.
     qputenv("QT_QPA_PLATFORM", "offscreen");
