@@ -147,6 +147,20 @@ QByteArray tabBody(qreal position) {
     return NativeFormat::save(doc);
 }
 
+QByteArray fontBody() {
+    QTextDocument doc;
+    QTextCharFormat f;
+    f.setFontFamilies({QStringLiteral("宋体")});
+    f.setForeground(QColor(255, 0, 0));
+    QTextCursor(&doc).insertText(QStringLiteral("红色宋体"), f);
+    return NativeFormat::save(doc);
+}
+
+// A stored QVariant: its type, the null flag, then the value.
+QByteArray variantHead(QMetaType::Type type) {
+    return streamed([type](QDataStream& s) { s << quint32(type) << qint8(0); });
+}
+
 struct ForgedCase {
     const char* name;
     QByteArray body;
@@ -159,9 +173,10 @@ struct ForgedCase {
 
 class RichTextForgedNativeBody : public ::testing::TestWithParam<ForgedCase> {};
 
-// Integers of the stored document become enum values and table spans only
-// within their range; the rest is damage.
-TEST_P(RichTextForgedNativeBody, OutOfRangeIntegersAreDamage) {
+// Integers of the stored document become enum values, table spans and
+// counts only within their range, and values only of the kinds a format
+// holds; the rest is damage.
+TEST_P(RichTextForgedNativeBody, IsDamage) {
     const ForgedCase& c = GetParam();
     QByteArray payload = qUncompress(c.body.mid(10));
     const qsizetype at = payload.indexOf(c.find);
@@ -197,5 +212,17 @@ INSTANTIATE_TEST_SUITE_P(
                    streamed([](QDataStream& s) {
                        s << qint32(1) << qint32(1) << quint32(1) << qint32(1) << qint32(0)
                          << qint32(INT_MAX) << qint32(1);
-                   })}),
+                   })},
+        // Qt would reserve room for four billion names before reading one.
+        ForgedCase{"countBeyondTheBytes", fontBody(),
+                   variantHead(QMetaType::QStringList) + streamed([](QDataStream& s) { s << 1u; }),
+                   variantHead(QMetaType::QStringList) +
+                       streamed([](QDataStream& s) { s << 0xf0f0f0f0u; })},
+        ForgedCase{"kindNoFormatHolds", fontBody(),
+                   variantHead(QMetaType::QStringList) + streamed([](QDataStream& s) { s << 1u; }),
+                   variantHead(QMetaType::QPolygon) + streamed([](QDataStream& s) { s << 1u; })},
+        ForgedCase{"gradientBrush", fontBody(),
+                   variantHead(QMetaType::QBrush) + QByteArray(1, char(Qt::SolidPattern)),
+                   variantHead(QMetaType::QBrush) +
+                       QByteArray(1, char(Qt::LinearGradientPattern))}),
     [](const auto& info) { return std::string(info.param.name); });

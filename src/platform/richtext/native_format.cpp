@@ -138,8 +138,8 @@ public:
 
     bool read() {
         RVStyle sheet;
-        QBrush background;
-        m_in >> sheet >> background;
+        m_in >> sheet;
+        const QBrush background = FormatStream::readBrush(m_in);
         quint32 pictures = 0;
         m_in >> pictures;
         for (quint32 i = 0; i < pictures && ok(); ++i) {
