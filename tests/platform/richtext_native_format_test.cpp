@@ -80,6 +80,20 @@ TEST(RichTextNativeFormat, DamagedBodyIsReportedNotShown) {
     }
 }
 
+// Larger than any fixed limit on tables once had it: saved, it must read.
+TEST(RichTextNativeFormat, LargeTableReadsBack) {
+    QTextDocument doc;
+    QTextCursor c(&doc);
+    QTextTable* table = c.insertTable(10001, 10);
+    table->mergeCells(0, 0, 2, 10);
+    table->cellAt(10000, 9).firstCursorPosition().insertText(QStringLiteral("最后一格"));
+    const QByteArray saved = NativeFormat::save(doc);
+    QTextDocument back;
+    ASSERT_TRUE(NativeFormat::load(saved, back).ok());
+    EXPECT_EQ(NativeFormat::save(back), saved);
+    EXPECT_TRUE(back.toPlainText().contains(QStringLiteral("最后一格")));
+}
+
 TEST(RichTextNativeFormat, NewerVersionIsReportedApart) {
     QTextDocument doc;
     QByteArray saved = NativeFormat::save(doc);
@@ -212,6 +226,15 @@ INSTANTIATE_TEST_SUITE_P(
                    streamed([](QDataStream& s) {
                        s << qint32(1) << qint32(1) << quint32(1) << qint32(1) << qint32(0)
                          << qint32(INT_MAX) << qint32(1);
+                   })},
+        // A grid of a hundred million places for the one cell stored.
+        ForgedCase{"gridBeyondItsCells", tableBody(123.25), streamed([](QDataStream& s) {
+                       s << qint32(1) << qint32(1) << quint32(1) << qint32(0) << qint32(0)
+                         << qint32(1) << qint32(1);
+                   }),
+                   streamed([](QDataStream& s) {
+                       s << qint32(100000) << qint32(1000) << quint32(1) << qint32(0) << qint32(0)
+                         << qint32(100000) << qint32(1000);
                    })},
         // Qt would reserve room for four billion names before reading one.
         ForgedCase{"countBeyondTheBytes", fontBody(),

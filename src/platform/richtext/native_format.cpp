@@ -24,6 +24,9 @@ constexpr int kHeaderSize = 8 + 2;
 // A body larger than this once unpacked is taken for damage, not content.
 constexpr quint32 kMaxUnpacked = 512u * 1024 * 1024;
 constexpr QDataStream::Version kStreamVersion = QDataStream::Qt_6_4;
+// A table of up to this many places reads whatever cells it stores.
+constexpr qint64 kAnyTablePlaces = 100000;
+constexpr qint64 kPlacesPerCell = 64;
 
 enum Item : quint8 { BlockItem = 'B', TableItem = 'T', EndItem = 'E' };
 
@@ -263,8 +266,12 @@ private:
         qint32 rows = 0, cols = 0;
         quint32 count = 0;
         m_in >> rows >> cols >> count;
-        if (!ok() || rows <= 0 || cols <= 0 || qint64(rows) * cols > 100000 ||
-            count > quint32(rows * cols))
+        // The grid is made before its cells are read, so its size must answer
+        // to them: a cell stored covers 64 places of the grid on average at
+        // most (a whole row of Word's widest table), small tables aside.
+        const qint64 places = qint64(rows) * cols;
+        if (!ok() || rows <= 0 || cols <= 0 || count > places ||
+            places > qMax(kAnyTablePlaces, qint64(count) * kPlacesPerCell))
             return false;
         struct Cell {
             qint32 row, col, rowSpan, colSpan;
