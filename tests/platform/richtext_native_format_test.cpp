@@ -218,6 +218,13 @@ INSTANTIATE_TEST_SUITE_P(
         ForgedCase{"tabType", tabBody(77.5),
                    streamed([](QDataStream& s) { s << 77.5 << qint32(QTextOption::RightTab); }),
                    streamed([](QDataStream& s) { s << 77.5 << qint32(INT_MAX); })},
+        // Tab stops kept under another property could not be saved again.
+        ForgedCase{"tabStopsUnderAnotherKey", tabBody(77.5), streamed([](QDataStream& s) {
+                       s << qint32(QTextFormat::TabPositions) << quint8(3) << quint32(1);
+                   }),
+                   streamed([](QDataStream& s) {
+                       s << qint32(QTextFormat::BlockIndent) << quint8(3) << quint32(1);
+                   })},
         // Row 1 plus a span of INT_MAX would wrap past the row count.
         ForgedCase{"cellSpanOverflow", tableBody(123.25), streamed([](QDataStream& s) {
                        s << qint32(1) << qint32(1) << quint32(1) << qint32(0) << qint32(0)

@@ -175,6 +175,12 @@ QTextFormat FormatStream::read(QDataStream& in) {
         in >> key >> tag;
         switch (tag) {
         case Tabs: {
+            // Tab stops belong to one property only; under any other key
+            // they could not be written again.
+            if (key != QTextFormat::TabPositions) {
+                in.setStatus(QDataStream::ReadCorruptData);
+                break;
+            }
             quint32 n = 0;
             in >> n;
             QList<QTextOption::Tab> tabs;
