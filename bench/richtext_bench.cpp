@@ -12,6 +12,9 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <chrono>
+#include <cstring>
+
 using namespace platform::richtext;
 
 namespace {
@@ -80,6 +83,108 @@ const QByteArray& chineseRtf() {
     return rtf;
 }
 
+// About 7 MB of RTF as Word writes Chinese: 600,000 characters as \uN with
+// a one-byte fallback, in paragraphs, every fifth one with a bold run.
+const QByteArray& unicodeRtf() {
+    static const QByteArray rtf = [] {
+        QByteArray out = "{\\rtf1\\ansi\\ansicpg936\\uc1\\deff0{\\fonttbl{\\f0\\fnil\\fcharset134 "
+                         "SimSun;}}\n";
+        const QString text =
+            QStringLiteral("岚舟随记是一个中文的信息管理程序它保存日记文档和各种记录");
+        for (int n = 0, written = 0; written < 600000; ++n) {
+            out += "\\pard\\sa200\\sl276\\slmult1\\f0\\fs22 ";
+            for (int i = 0; i < 60; ++i, ++written) {
+                if (n % 5 == 0 && i == 10)
+                    out += "{\\b ";
+                out += "\\u" + QByteArray::number(text[(n + i) % text.size()].unicode()) + "\\'3f";
+                if (n % 5 == 0 && i == 20)
+                    out += "}";
+            }
+            out += "\\par\n";
+        }
+        return out + "}";
+    }();
+    return rtf;
+}
+
+// The floor: the least any reader does with these bytes. Control words and
+// groups are passed over, \uN and text bytes become characters, \par ends a
+// paragraph, and the paragraphs go into a document, without formats.
+void bareTokenizer(const QByteArray& rtf, QTextDocument& doc) {
+    QTextCursor cursor(&doc);
+    cursor.beginEditBlock();
+    QString text;
+    const char* p = rtf.constData();
+    const char* const end = p + rtf.size();
+    int skip = 0;
+    while (p < end) {
+        const char c = *p++;
+        if (c == '{' || c == '}' || c == '\r' || c == '\n')
+            continue;
+        if (c != '\\') {
+            if (skip > 0)
+                --skip;
+            else
+                text += QLatin1Char(c);
+            continue;
+        }
+        if (p < end && *p == '\'') {
+            p += 3;
+            if (skip > 0)
+                --skip;
+            continue;
+        }
+        const char* word = p;
+        while (p < end && std::isalpha(static_cast<unsigned char>(*p)))
+            ++p;
+        const qsizetype length = p - word;
+        int value = 0;
+        while (p < end && (std::isdigit(static_cast<unsigned char>(*p)) || *p == '-'))
+            value = value * 10 + (*p++ - '0');
+        if (p < end && *p == ' ')
+            ++p;
+        if (length == 1 && *word == 'u') {
+            text += QChar(char16_t(value));
+            skip = 1;
+        } else if (length == 3 && std::memcmp(word, "par", 3) == 0) {
+            cursor.insertText(text);
+            cursor.insertBlock();
+            text.clear();
+        }
+    }
+    cursor.insertText(text);
+    cursor.endEditBlock();
+}
+
+// RTF import against the floor over the same bytes, in one run: the ratio
+// is the reader's time over the floor's.
+void rtfImportUnicode(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    double reader = 0, floor = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        {
+            QTextDocument doc;
+            benchmark::DoNotOptimize(RtfReader::load(unicodeRtf(), doc));
+        }
+        const auto read = Clock::now();
+        {
+            QTextDocument doc;
+            bareTokenizer(unicodeRtf(), doc);
+            benchmark::DoNotOptimize(doc.characterCount());
+        }
+        const auto floored = Clock::now();
+        const double seconds = std::chrono::duration<double>(read - start).count();
+        reader += seconds;
+        floor += std::chrono::duration<double>(floored - read).count();
+        state.SetIterationTime(seconds);
+    }
+    state.SetBytesProcessed(state.iterations() * unicodeRtf().size());
+    state.counters["rtf_MB"] = double(unicodeRtf().size()) / (1024 * 1024);
+    state.counters["floor_ms"] = floor * 1000 / double(state.iterations());
+    state.counters["ratio"] = reader / floor;
+}
+
 void nativeSave(benchmark::State& state) {
     QTextDocument doc;
     NativeFormat::load(largeBody(), doc);
@@ -111,6 +216,7 @@ void rtfImport(benchmark::State& state) {
 BENCHMARK(nativeSave)->Unit(benchmark::kMillisecond);
 BENCHMARK(nativeLoad)->Unit(benchmark::kMillisecond);
 BENCHMARK(rtfImport)->Unit(benchmark::kMillisecond);
+BENCHMARK(rtfImportUnicode)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");

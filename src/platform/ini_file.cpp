@@ -3,9 +3,82 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <optional>
+
 namespace platform {
 
-IniFile::IniFile(const QString& path) : m_path(path) { load(); }
+namespace {
+
+// A name the plain "name=value" or "[name]" line cannot hold is written in
+// double quotes, with \\, \", \n and \r inside. Only such names are quoted, so
+// a file of plain names (Windows paths with their backslashes) reads as ever.
+bool needsQuotes(const QString& name, bool isKey) {
+    if (name.isEmpty())
+        return isKey;
+    if (name.front() == u'"' || name.front().isSpace() || name.back().isSpace() ||
+        name.contains(u'\n') || name.contains(u'\r'))
+        return true;
+    return isKey && (name.contains(u'=') || name.front() == u'[' || name.front() == u';');
+}
+
+QString encodeName(const QString& name, bool isKey) {
+    if (!needsQuotes(name, isKey))
+        return name;
+    QString out = QStringLiteral("\"");
+    for (QChar c : name) {
+        if (c == u'\\' || c == u'"')
+            out += u'\\' + QString(c);
+        else if (c == u'\n')
+            out += QStringLiteral("\\n");
+        else if (c == u'\r')
+            out += QStringLiteral("\\r");
+        else
+            out += c;
+    }
+    return out + u'"';
+}
+
+// The quoted name at the start of `text`, and where it ends; nothing when
+// the text does not open with a whole quoted name.
+std::optional<QString> decodeName(QStringView text, qsizetype* end) {
+    if (!text.startsWith(u'"'))
+        return std::nullopt;
+    QString name;
+    for (qsizetype i = 1; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'"') {
+            *end = i + 1;
+            return name;
+        }
+        if (c != u'\\') {
+            name += c;
+            continue;
+        }
+        if (++i == text.size())
+            return std::nullopt;
+        switch (text[i].unicode()) {
+        case u'\\':
+        case u'"':
+            name += text[i];
+            break;
+        case u'n':
+            name += u'\n';
+            break;
+        case u'r':
+            name += u'\r';
+            break;
+        default:
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+IniFile::IniFile(const QString& path) : m_path(path) {
+    load();
+}
 
 void IniFile::load() {
     QFile file(m_path);
@@ -14,28 +87,43 @@ void IniFile::load() {
     QByteArray data = file.readAll();
     if (data.startsWith("\xEF\xBB\xBF"))
         data.remove(0, 3);
+    // Decoded whole: decoding line by line would drop a byte order mark that
+    // opens a line, and with it the first letter of a name.
+    const QString text = QString::fromUtf8(data);
     Section* current = nullptr;
-    for (const QByteArray& rawLine : data.split('\n')) {
-        const QString line = QString::fromUtf8(rawLine).trimmed();
+    for (const QStringView rawLine : QStringView(text).split(u'\n')) {
+        const QString line = rawLine.trimmed().toString();
         if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
             continue;
         if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
-            current = &findOrAdd(line.mid(1, line.size() - 2));
+            const QStringView inner = QStringView(line).mid(1, line.size() - 2);
+            qsizetype end = 0;
+            const auto quoted = decodeName(inner, &end);
+            current = &findOrAdd(quoted && end == inner.size() ? *quoted : inner.toString());
             continue;
         }
-        const int eq = line.indexOf(QLatin1Char('='));
-        if (eq <= 0 || !current)
+        if (!current)
             continue;
-        current->entries.append({line.left(eq).trimmed(), line.mid(eq + 1)});
+        qsizetype end = 0;
+        if (const auto quoted = decodeName(line, &end)) {
+            const QStringView rest = QStringView(line).mid(end).trimmed();
+            if (rest.startsWith(u'=')) {
+                current->entries.append({*quoted, rest.mid(1).toString()});
+                continue;
+            }
+        }
+        const int eq = line.indexOf(QLatin1Char('='));
+        if (eq > 0)
+            current->entries.append({line.left(eq).trimmed(), line.mid(eq + 1)});
     }
 }
 
 void IniFile::save() const {
     QByteArray out;
     for (const Section& section : m_sections) {
-        out += '[' + section.name.toUtf8() + "]\n";
+        out += '[' + encodeName(section.name, false).toUtf8() + "]\n";
         for (const Entry& entry : section.entries)
-            out += entry.key.toUtf8() + '=' + entry.value.toUtf8() + '\n';
+            out += encodeName(entry.key, true).toUtf8() + '=' + entry.value.toUtf8() + '\n';
         out += '\n';
     }
     QSaveFile file(m_path);
@@ -116,7 +204,9 @@ QStringList IniFile::keys(const QString& section) const {
     return names;
 }
 
-bool IniFile::sectionExists(const QString& section) const { return find(section) != nullptr; }
+bool IniFile::sectionExists(const QString& section) const {
+    return find(section) != nullptr;
+}
 
 bool IniFile::valueExists(const QString& section, const QString& key) const {
     return keys(section).contains(key, Qt::CaseInsensitive);

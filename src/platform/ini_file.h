@@ -20,8 +20,9 @@ private:
 };
 
 // A small UTF-8 ini file: sections and keys stay in file order, and section
-// and key names may be whole paths with '/' and '\'. Every write goes to
-// disk at once; a failed write throws IniWriteError.
+// and key names may be whole paths with '/' and '\'; a name the plain form
+// cannot hold ('=', a line break, a leading '[' or ';') is written quoted.
+// Every write goes to disk at once; a failed write throws IniWriteError.
 class IniFile {
 public:
     explicit IniFile(const QString& path);

@@ -190,6 +190,18 @@ TEST_F(ContentViewsTest, DamagedNativeBodyIsReportedShownReadOnlyAndNeverOverwri
     EXPECT_EQ(storedDay(kDay1), damaged);
 }
 
+TEST_F(ContentViewsTest, RtfTableWithAHugeCellEdgeOpensAsATable) {
+    const QByteArray rtf = "{\\rtf1 \\trowd\\cellx2147483647\\cellx0\\intbl \\u30002?\\cell "
+                           "\\u20057?\\cell\\row}";
+    addDays({{kDay1, nativeBody("前一天")}, {kDay2, rtf}});
+    dialogs.asked.clear();
+    ASSERT_TRUE(select(dayNode(kDay2)));
+    EXPECT_TRUE(messages().isEmpty());
+    EXPECT_FALSE(editor().isReadOnly());
+    EXPECT_TRUE(editor().toPlainText().contains(QStringLiteral("甲")));
+    EXPECT_TRUE(editor().toPlainText().contains(QStringLiteral("乙")));
+}
+
 TEST_F(ContentViewsTest, YearSummaryIsCreatedAndSeededOnFirstSelectionOnly) {
     installStencil();
     addDays({{kDay2, nativeBody("日记")}});

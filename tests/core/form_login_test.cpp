@@ -265,6 +265,30 @@ TEST_F(LoginWindow, AdministratorLogsInOnAFreshFileAndGetsTheMainWindow) {
     EXPECT_EQ(settings().keys(kFiles), QStringList{file.path()});
 }
 
+// "=" once cut the remembered path short, and ";" the connection string.
+TEST_F(LoginWindow, FileInAFolderNamedWithEqualsAndSemicolonIsRememberedWhole) {
+    ASSERT_TRUE(QDir(file.folder()).mkdir(QStringLiteral("数据=甲;乙")));
+    const QString path = makeFile(QStringLiteral("数据=甲;乙/随记.qvz"));
+    open({QStringLiteral("tesmora"), path});
+    type(QStringLiteral("tesmora"), QStringLiteral("581427"));
+    confirm();
+    EXPECT_TRUE(dialogs.asked.isEmpty());
+    std::unique_ptr<QWidget> window = login->TakeMainForm();
+    auto* mainForm = qobject_cast<core::TFormMain*>(window.get());
+    ASSERT_NE(mainForm, nullptr);
+    EXPECT_EQ(mainForm->workspace().ADOConnection.fileName(), path);
+    window.reset();
+    EXPECT_EQ(settings().keys(kFiles), QStringList{path});
+
+    open();
+    EXPECT_EQ(listed(), QStringList{path});
+    type(QStringLiteral("tesmora"), QStringLiteral("581427"));
+    confirm();
+    EXPECT_TRUE(dialogs.asked.isEmpty());
+    EXPECT_NE(login->TakeMainForm(), nullptr);
+    EXPECT_EQ(settings().keys(kFiles), QStringList{path});
+}
+
 TEST_F(LoginWindow, OpenButtonListsOrSelectsTheChosenFileWithoutWritingIt) {
     const QString chosen = QStringLiteral("/资料/岚舟 随记's.qvz");
     dialogs.answer(chosen).answer(file.path().toUpper()).answer(QString());

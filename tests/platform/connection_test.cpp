@@ -81,6 +81,75 @@ TEST(ConnectionString, BuildsAndParsesTheDesignsForm) {
     EXPECT_EQ(parsed.password, "pa;ss=word");
 }
 
+struct SourceCase {
+    const char* name;
+    QString dataSource;
+    QString written; // as it stands in the connection string
+    friend void PrintTo(const SourceCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ConnectionStringSource : public ::testing::TestWithParam<SourceCase> {};
+
+TEST_P(ConnectionStringSource, ReadsBackTheSamePath) {
+    const SourceCase& c = GetParam();
+    const QString text = ConnectionString::build(c.dataSource, "pa;ss");
+    EXPECT_TRUE(text.contains(";Data Source=" + c.written + ";Mode=")) << text.toStdString();
+    const ConnectionString parsed = ConnectionString::parse(text);
+    EXPECT_EQ(parsed.dataSource, c.dataSource);
+    EXPECT_EQ(parsed.mode, "Share Exclusive");
+    EXPECT_EQ(parsed.password, "pa;ss");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ConnectionStringSource,
+    ::testing::Values(
+        SourceCase{"plain", QStringLiteral("/数据/随记 1.qvz"), QStringLiteral("/数据/随记 1.qvz")},
+        SourceCase{"semicolon", QStringLiteral("/数据;备份/随记.qvz"),
+                   QStringLiteral("\"/数据;备份/随记.qvz\"")},
+        SourceCase{"quoteInside", QStringLiteral("/数据;\"甲\"/随记.qvz"),
+                   QStringLiteral("\"/数据;\"\"甲\"\"/随记.qvz\"")},
+        SourceCase{"openingQuote", QStringLiteral("\"随记.qvz"),
+                   QStringLiteral("\"\"\"随记.qvz\"")},
+        SourceCase{"openingApostrophe", QStringLiteral("' or '1'='1"),
+                   QStringLiteral("\"' or '1'='1\"")},
+        SourceCase{"passwordKeyInPath", QStringLiteral("/Jet OLEDB:Database Password=x;/随记.qvz"),
+                   QStringLiteral("\"/Jet OLEDB:Database Password=x;/随记.qvz\"")}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ConnectionString, ReadsQuotedValuesAsOleDbWritesThem) {
+    const ConnectionString parsed = ConnectionString::parse(
+        "Provider=Microsoft.Jet.OLEDB.4.0;stray;Data Source='C:\\数据;甲''s\\随记.qvz' ;"
+        "Mode=\"Share;Exclusive\";Jet OLEDB:Database Password=\"口令\";");
+    EXPECT_EQ(parsed.provider, "Microsoft.Jet.OLEDB.4.0");
+    EXPECT_EQ(parsed.dataSource, QStringLiteral("C:\\数据;甲's\\随记.qvz"));
+    EXPECT_EQ(parsed.mode, "Share;Exclusive");
+    EXPECT_EQ(parsed.password, QStringLiteral("\"口令\""));
+    EXPECT_EQ(ConnectionString::parse("Data Source=\"未结束;的引号").dataSource,
+              QStringLiteral("未结束;的引号"));
+}
+
+TEST(Connection, OpensADataFileInAFolderWhoseNameHoldsASemicolon) {
+    TempFolder folder;
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("数据;备份")));
+    const QString path = folder.file(QStringLiteral("数据;备份/随记.qvz"));
+    QFile(path).open(QIODevice::WriteOnly);
+    {
+        Connection c;
+        openWith(c, ConnectionString::build(path, "口令"));
+        EXPECT_EQ(c.fileName(), path);
+        c.execute("create table t ([v] integer)");
+    }
+    Connection again;
+    openWith(again, ConnectionString::build(path, "口令"));
+    EXPECT_TRUE(again.hasTable("t"));
+}
+
+TEST(Connection, EmptyPasswordIsReportedAsSuch) {
+    DataFile file;
+    EXPECT_EQ(failureOf(ConnectionString::build(file.path(), "")),
+              QStringLiteral("数据库密码为空，无法打开数据文件。"));
+}
+
 TEST(Connection, DataFileIsEncryptedOnDisk) {
     DataFile file;
     {

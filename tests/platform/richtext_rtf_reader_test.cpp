@@ -2,6 +2,7 @@
 
 #include "platform/richtext/list_style.h"
 #include "platform/richtext/pictures.h"
+#include "platform/richtext/rtf_parts.h"
 #include "platform/richtext/rtf_reader.h"
 
 #include <gtest/gtest.h>
@@ -213,6 +214,72 @@ TEST(RichTextRtfReader, InsertAtCaretIsOneUndoStep) {
     EXPECT_EQ(doc.toPlainText(), QStringLiteral("前 "));
 }
 
+TEST(RichTextRtfReader, CellEdgesBeyondTheWidestPageAreClamped) {
+    QTextDocument doc;
+    ASSERT_TRUE(RtfReader::load("{\\rtf1 \\trowd\\cellx2147483647\\cellx0\\intbl \\u30002?\\cell "
+                                "\\u20057?\\cell\\row}",
+                                doc)
+                    .ok());
+    QTextTable* table = firstTable(doc);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->rows(), 1);
+    ASSERT_EQ(table->columns(), 2);
+    EXPECT_EQ(table->cellAt(0, 0).firstCursorPosition().block().text(), QStringLiteral("甲"));
+    EXPECT_EQ(table->cellAt(0, 1).firstCursorPosition().block().text(), QStringLiteral("乙"));
+    // 22 inches, then the default inch for the edge that went backwards.
+    const auto widths = table->format().columnWidthConstraints();
+    ASSERT_EQ(widths.size(), 2);
+    EXPECT_EQ(widths[0].rawValue(), 22 * 96);
+    EXPECT_EQ(widths[1].rawValue(), 96);
+}
+
+// An exact line height as RTF gives it, negative, even at the very end of
+// the range: its size is never negated past it.
+TEST(RichTextRtfReader, ExactLineHeightAtTheEndOfTheRangeStaysPositive) {
+    QTextDocument doc;
+    ASSERT_TRUE(RtfReader::load("{\\rtf1 \\sl-2147483648 \\u34892?\\par}", doc).ok());
+    const QTextBlockFormat f = doc.begin().blockFormat();
+    EXPECT_EQ(f.lineHeightType(), int(QTextBlockFormat::FixedHeight));
+    EXPECT_EQ(f.lineHeight(), 2147483648 / 15);
+}
+
+struct PictureSizeCase {
+    const char* name;
+    QByteArray words;
+    QSize shown; // invalid: the picture's own size
+    friend void PrintTo(const PictureSizeCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class RichTextRtfPictureSize : public ::testing::TestWithParam<PictureSizeCase> {};
+
+TEST_P(RichTextRtfPictureSize, ScaledWithinBounds) {
+    const QByteArray rtf = "{\\rtf1 {\\pict\\pngblip" + GetParam().words + " " +
+                           richtext_test::picturePng(6, 4).toHex() + "}}";
+    QTextDocument doc;
+    ASSERT_TRUE(RtfReader::load(rtf, doc).ok());
+    const auto pics = pictures(doc);
+    ASSERT_EQ(pics.size(), 1);
+    const QSize expected = GetParam().shown;
+    EXPECT_EQ(pics[0].hasProperty(QTextFormat::ImageWidth), expected.isValid());
+    if (expected.isValid())
+        EXPECT_EQ(QSize(int(pics[0].width()), int(pics[0].height())), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RichTextRtfPictureSize,
+    ::testing::Values(
+        PictureSizeCase{"goalAndScale", "\\picwgoal1500\\pichgoal750\\picscalex50\\picscaley200",
+                        QSize(50, 100)},
+        PictureSizeCase{"pixelsOnly", "\\picw6\\pich4", QSize(6, 4)},
+        PictureSizeCase{"hugeGoalTimesScale",
+                        "\\picwgoal2147483647\\pichgoal2147483647\\picscalex1000\\picscaley1000",
+                        QSize(RtfPicture::kMaxShownSide, RtfPicture::kMaxShownSide)},
+        PictureSizeCase{"hugePixelsTimesScale",
+                        "\\picw2147483647\\pich2147483647\\picscalex999\\picscaley999",
+                        QSize(RtfPicture::kMaxShownSide, RtfPicture::kMaxShownSide)},
+        PictureSizeCase{"negativeSize", "\\picw-2147483647\\pich-5\\picscalex1000", QSize()}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct HostileCase {
     const char* name;
     QByteArray data;
@@ -248,6 +315,9 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"tableChaos",
                     "{\\rtf1 \\cell\\row\\clvmrg\\cellx-5\\intbl a\\cell\\clmrg\\cellx1 b\\row "
                     "\\trowd\\clvmrg\\clmrg\\cellx0\\cellx0\\intbl c\\cell\\row}",
+                    BodyError::None},
+        HostileCase{"hugeCellEdge",
+                    "{\\rtf1 \\trowd\\cellx2147483647\\cellx0\\intbl a\\cell b\\cell\\row}",
                     BodyError::None},
         HostileCase{"manyColumns",
                     [] {

@@ -82,6 +82,9 @@ void Connection::open() {
     // The program never creates a data file: a missing one is an error.
     if (path.isEmpty() || !QFileInfo(path).isFile())
         throw Error(QStringLiteral("找不到文件“%1”。").arg(path));
+    // SQLCipher refuses an empty key without an error text of its own.
+    if (parsed.password.isEmpty())
+        throw Error(QStringLiteral("数据库密码为空，无法打开数据文件。"));
 
     sqlite3* db = nullptr;
     const QString absolutePath = QFileInfo(path).absoluteFilePath();

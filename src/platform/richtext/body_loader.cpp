@@ -19,7 +19,7 @@ bool allZero(const QByteArray& data) {
     return true;
 }
 
-void loadText(const QByteArray& utf16, QTextDocument& doc) {
+QString utf16Text(const QByteArray& utf16) {
     QByteArray bytes = utf16;
     bool bigEndian = false;
     if (bytes.startsWith("\xff\xfe")) {
@@ -36,22 +36,14 @@ void loadText(const QByteArray& utf16, QTextDocument& doc) {
     }
     text = TextFile::unifyLineBreaks(text);
     text.remove(QChar(0));
-    const bool undo = doc.isUndoRedoEnabled();
-    doc.setUndoRedoEnabled(false);
-    doc.clear();
-    RVStyle::attach(&doc, RVStyle::designed());
-    QTextCursor(&doc).insertText(text);
-    doc.setUndoRedoEnabled(undo);
+    return text;
 }
 
 } // namespace
 
 LoadResult BodyLoader::load(const QByteArray& data, QTextDocument& doc) {
-    if (data.isEmpty() || allZero(data)) {
-        doc.clear();
-        RVStyle::attach(&doc, RVStyle::designed());
-        return {BodyKind::Empty, BodyError::None, {}};
-    }
+    if (data.isEmpty() || allZero(data))
+        return replaceContent(doc, [] { return LoadResult{BodyKind::Empty, BodyError::None, {}}; });
     // A body with our header is ours: when it does not read, it is damaged,
     // and showing its bytes as text would invite saving the garbage over it.
     if (NativeFormat::hasHeader(data))
@@ -59,8 +51,10 @@ LoadResult BodyLoader::load(const QByteArray& data, QTextDocument& doc) {
     // Likewise broken RTF is reported rather than shown as UTF-16 noise.
     if (RtfReader::looksLikeRtf(data))
         return RtfReader::load(data, doc);
-    loadText(data, doc);
-    return {BodyKind::Text, BodyError::None, {}};
+    return replaceContent(doc, [&] {
+        QTextCursor(&doc).insertText(utf16Text(data));
+        return LoadResult{BodyKind::Text, BodyError::None, {}};
+    });
 }
 
 } // namespace platform::richtext

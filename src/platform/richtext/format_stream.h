@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QBrush>
 #include <QDataStream>
 #include <QTextFormat>
 
@@ -12,6 +13,8 @@ class FormatStream {
 public:
     static void write(QDataStream& out, const QTextFormat& format);
     static QTextFormat read(QDataStream& in);
+    // A brush as a format holds it: a colour or pattern, nothing more.
+    static QBrush readBrush(QDataStream& in);
     // Equal properties, whatever order they were set in (QTextFormat's own
     // == also compares the order).
     static bool same(const QTextFormat& a, const QTextFormat& b);

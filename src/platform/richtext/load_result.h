@@ -2,6 +2,11 @@
 
 #include <QString>
 
+#include <exception>
+#include <functional>
+
+class QTextDocument;
+
 namespace platform::richtext {
 
 // What a stored body turned out to be.
@@ -9,7 +14,7 @@ enum class BodyKind { Empty, Native, Rtf, Text };
 
 enum class BodyError {
     None,
-    Damaged,      // carries our header but does not read back
+    Damaged,      // carries our header but does not read back, or broke its reader
     NewerVersion, // written by a later version of the program
     NotRtf,       // does not begin with "{\rtf"
     BadRtf,       // hostile or broken RTF (too deep, oversized picture)
@@ -26,6 +31,23 @@ struct LoadResult {
     static LoadResult failed(BodyError error, const QString& message) {
         return {BodyKind::Empty, error, message};
     }
+    static LoadResult damaged() {
+        return failed(BodyError::Damaged, QStringLiteral("正文已损坏，无法读取。"));
+    }
 };
+
+// Runs a reader over outside bytes. A reader that throws (memory running out
+// on a hostile size) reports the body damaged: no body may end the program.
+template <typename Read> LoadResult guardedRead(Read&& read) {
+    try {
+        return read();
+    } catch (const std::exception&) {
+        return LoadResult::damaged();
+    }
+}
+
+// Replaces `doc`'s content with what `read` builds, outside the undo history
+// and on the designed style sheet. A failed or throwing read leaves `doc` empty.
+LoadResult replaceContent(QTextDocument& doc, const std::function<LoadResult()>& read);
 
 } // namespace platform::richtext

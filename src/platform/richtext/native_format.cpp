@@ -24,6 +24,9 @@ constexpr int kHeaderSize = 8 + 2;
 // A body larger than this once unpacked is taken for damage, not content.
 constexpr quint32 kMaxUnpacked = 512u * 1024 * 1024;
 constexpr QDataStream::Version kStreamVersion = QDataStream::Qt_6_4;
+// A table of up to this many places reads whatever cells it stores.
+constexpr qint64 kAnyTablePlaces = 100000;
+constexpr qint64 kPlacesPerCell = 64;
 
 enum Item : quint8 { BlockItem = 'B', TableItem = 'T', EndItem = 'E' };
 
@@ -138,8 +141,8 @@ public:
 
     bool read() {
         RVStyle sheet;
-        QBrush background;
-        m_in >> sheet >> background;
+        m_in >> sheet;
+        const QBrush background = FormatStream::readBrush(m_in);
         quint32 pictures = 0;
         m_in >> pictures;
         for (quint32 i = 0; i < pictures && ok(); ++i) {
@@ -263,8 +266,12 @@ private:
         qint32 rows = 0, cols = 0;
         quint32 count = 0;
         m_in >> rows >> cols >> count;
-        if (!ok() || rows <= 0 || cols <= 0 || qint64(rows) * cols > 100000 ||
-            count > quint32(rows * cols))
+        // The grid is made before its cells are read, so its size must answer
+        // to them: a cell stored covers 64 places of the grid on average at
+        // most (a whole row of Word's widest table), small tables aside.
+        const qint64 places = qint64(rows) * cols;
+        if (!ok() || rows <= 0 || cols <= 0 || count > places ||
+            places > qMax(kAnyTablePlaces, qint64(count) * kPlacesPerCell))
             return false;
         struct Cell {
             qint32 row, col, rowSpan, colSpan;
@@ -279,7 +286,7 @@ private:
                 return false;
             c.format = cellFormat.toTableCellFormat();
             if (c.row < 0 || c.col < 0 || c.rowSpan < 1 || c.colSpan < 1 ||
-                c.row + c.rowSpan > rows || c.col + c.colSpan > cols)
+                c.rowSpan > rows - c.row || c.colSpan > cols - c.col)
                 return false;
             cells.append(c);
         }
@@ -321,39 +328,30 @@ QByteArray NativeFormat::save(const QTextDocument& doc) {
 }
 
 LoadResult NativeFormat::load(const QByteArray& data, QTextDocument& doc) {
-    const bool undo = doc.isUndoRedoEnabled();
-    doc.setUndoRedoEnabled(false);
-    doc.clear();
-    RVStyle::attach(&doc, RVStyle::designed());
-    const auto fail = [&](BodyError error, const QString& message) {
-        doc.clear();
-        doc.setUndoRedoEnabled(undo);
-        return LoadResult::failed(error, message);
-    };
-    const QString damaged = QStringLiteral("正文已损坏，无法读取。");
-    if (!hasHeader(data) || data.size() < kHeaderSize + 4)
-        return fail(BodyError::Damaged, damaged);
-    QDataStream header(data.mid(8, 2));
-    quint16 version = 0;
-    header >> version;
-    if (version > kVersion)
-        return fail(BodyError::NewerVersion,
-                    QStringLiteral("正文由较新版本的程序保存，无法读取。"));
-    const QByteArray packed = data.mid(kHeaderSize);
-    const quint32 unpackedSize = (quint32(quint8(packed[0])) << 24) |
-                                 (quint32(quint8(packed[1])) << 16) |
-                                 (quint32(quint8(packed[2])) << 8) | quint32(quint8(packed[3]));
-    if (unpackedSize == 0 || unpackedSize > kMaxUnpacked)
-        return fail(BodyError::Damaged, damaged);
-    const QByteArray payload = qUncompress(packed);
-    if (payload.size() != qsizetype(unpackedSize))
-        return fail(BodyError::Damaged, damaged);
-    QDataStream in(payload);
-    in.setVersion(kStreamVersion);
-    if (!Reader(in, doc).read())
-        return fail(BodyError::Damaged, damaged);
-    doc.setUndoRedoEnabled(undo);
-    return {BodyKind::Native, BodyError::None, {}};
+    return replaceContent(doc, [&]() -> LoadResult {
+        if (!hasHeader(data) || data.size() < kHeaderSize + 4)
+            return LoadResult::damaged();
+        QDataStream header(data.mid(8, 2));
+        quint16 version = 0;
+        header >> version;
+        if (version > kVersion)
+            return LoadResult::failed(BodyError::NewerVersion,
+                                      QStringLiteral("正文由较新版本的程序保存，无法读取。"));
+        const QByteArray packed = data.mid(kHeaderSize);
+        const quint32 unpackedSize = (quint32(quint8(packed[0])) << 24) |
+                                     (quint32(quint8(packed[1])) << 16) |
+                                     (quint32(quint8(packed[2])) << 8) | quint32(quint8(packed[3]));
+        if (unpackedSize == 0 || unpackedSize > kMaxUnpacked)
+            return LoadResult::damaged();
+        const QByteArray payload = qUncompress(packed);
+        if (payload.size() != qsizetype(unpackedSize))
+            return LoadResult::damaged();
+        QDataStream in(payload);
+        in.setVersion(kStreamVersion);
+        if (!Reader(in, doc).read())
+            return LoadResult::damaged();
+        return {BodyKind::Native, BodyError::None, {}};
+    });
 }
 
 } // namespace platform::richtext

@@ -116,7 +116,8 @@ private:
                 const RtfCell& cell = t.rows[r][i];
                 const int right = rights[r][i];
                 const int start =
-                    int(std::upper_bound(edges.begin(), edges.end(), left) - edges.begin());
+                    qMin(cols - 1,
+                         int(std::upper_bound(edges.begin(), edges.end(), left) - edges.begin()));
                 const int end = int(std::find(edges.begin(), edges.end(), right) - edges.begin());
                 left = right;
                 const int span = qMax(1, end - start + 1);
@@ -148,7 +149,7 @@ private:
         }
         for (const Anchor& a : anchors) {
             QTextTableCell cell = table->cellAt(a.row, a.col);
-            if (cell.row() != a.row || cell.column() != a.col)
+            if (!cell.isValid() || cell.row() != a.row || cell.column() != a.col)
                 continue; // swallowed by an overlapping merge in a broken file
             if (a.cell->background.isValid()) {
                 QTextTableCellFormat cf = cell.format().toTableCellFormat();
@@ -176,10 +177,17 @@ private:
 
 } // namespace
 
+EditBlock::EditBlock(QTextCursor& cursor) : m_cursor(cursor) {
+    m_cursor.beginEditBlock();
+}
+
+EditBlock::~EditBlock() {
+    m_cursor.endEditBlock();
+}
+
 void RtfContent::build(QTextCursor& cursor, bool fresh) const {
-    cursor.beginEditBlock();
+    const EditBlock block(cursor);
     Builder(*this).items(cursor, fresh);
-    cursor.endEditBlock();
 }
 
 } // namespace platform::richtext

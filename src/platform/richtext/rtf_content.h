@@ -19,6 +19,8 @@ namespace platform::richtext {
 constexpr int kTwipsPerPixel = 15;
 // Word's own limit of columns in a table.
 constexpr int kMaxTableColumns = 63;
+// Word's widest page, 22 inches: no cell edge lies beyond it.
+constexpr int kMaxCellTwips = 22 * 1440;
 
 // What the RTF reader collects before it builds the document: paragraphs and
 // tables in order, so a table can be laid out once all its rows are known.
@@ -54,6 +56,18 @@ struct RtfContent {
     // Builds the content at the cursor. `fresh`: the cursor's block is empty
     // and takes the first paragraph's formats.
     void build(QTextCursor& cursor, bool fresh) const;
+};
+
+// One editing operation for as long as it lives, closed however the scope ends.
+class EditBlock {
+public:
+    explicit EditBlock(QTextCursor& cursor);
+    ~EditBlock();
+    EditBlock(const EditBlock&) = delete;
+    EditBlock& operator=(const EditBlock&) = delete;
+
+private:
+    QTextCursor& m_cursor;
 };
 
 } // namespace platform::richtext

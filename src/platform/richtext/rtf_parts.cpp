@@ -37,32 +37,32 @@ int rtfHexValue(char c) {
     return -1;
 }
 
-void RtfLists::listWord(const QByteArray& w, int p, int depth) {
-    if (w == "list") {
+void RtfLists::listWord(RtfWord w, int p, int depth) {
+    if (w == RtfWord::List) {
         m_definitions.append(Definition());
         m_levelDepth = 0;
-    } else if (w == "listlevel" && !m_definitions.isEmpty()) {
+    } else if (w == RtfWord::ListLevel && !m_definitions.isEmpty()) {
         m_definitions.last().levels.append(Level());
         m_levelDepth = depth;
     } else if (m_definitions.isEmpty()) {
         return;
-    } else if (w == "listid" && !inLevel(depth)) {
+    } else if (w == RtfWord::ListId && !inLevel(depth)) {
         m_definitions.last().id = p;
     } else if (inLevel(depth) && !m_definitions.last().levels.isEmpty()) {
         Level& level = m_definitions.last().levels.last();
-        if (w == "levelnfc" || w == "levelnfcn")
+        if (w == RtfWord::LevelNumbering)
             level.nfc = p;
-        else if (w == "li")
+        else if (w == RtfWord::Li)
             level.left = p;
-        else if (w == "fi")
+        else if (w == RtfWord::Fi)
             level.first = p;
     }
 }
 
-void RtfLists::overrideWord(const QByteArray& w, int p) {
-    if (w == "listid")
+void RtfLists::overrideWord(RtfWord w, int p) {
+    if (w == RtfWord::ListId)
         m_overrideList = p;
-    else if (w == "ls")
+    else if (w == RtfWord::ListOverride)
         m_overrides.insert(p, m_overrideList);
 }
 
@@ -78,24 +78,34 @@ QTextListFormat RtfLists::format(int key) const {
         const Level& l = def.levels.first();
         const int left = l.left / kTwipsPerPixel;
         return ListStyle::make(styleForNfc(l.nfc), left,
-                               qMax(0, (l.left + l.first) / kTwipsPerPixel));
+                               int(qMax(qint64(0), (qint64(l.left) + l.first) / kTwipsPerPixel)));
     }
     return ListStyle::make(QTextListFormat::ListDisc);
 }
 
-void RtfPicture::word(const QByteArray& w, int p) {
-    if (w == "picw")
+void RtfPicture::word(RtfWord w, int p) {
+    switch (w) {
+    case RtfWord::PictureWidth:
         m_w = p;
-    else if (w == "pich")
+        break;
+    case RtfWord::PictureHeight:
         m_h = p;
-    else if (w == "picwgoal")
+        break;
+    case RtfWord::PictureGoalWidth:
         m_wGoal = p;
-    else if (w == "pichgoal")
+        break;
+    case RtfWord::PictureGoalHeight:
         m_hGoal = p;
-    else if (w == "picscalex")
+        break;
+    case RtfWord::PictureScaleX:
         m_scaleX = qBound(1, p, 1000);
-    else if (w == "picscaley")
+        break;
+    case RtfWord::PictureScaleY:
         m_scaleY = qBound(1, p, 1000);
+        break;
+    default:
+        break;
+    }
 }
 
 void RtfPicture::hexDigit(char c, qsizetype limit) {
@@ -125,9 +135,10 @@ std::optional<RtfRun> RtfPicture::run(const QTextCharFormat& format) const {
     // The bytes tell the kind; a metafile or bitmap alternative has none we show.
     if (m_tooLarge || Pictures::kind(m_data).isEmpty())
         return std::nullopt;
+    // In 64 bits: a hostile size times its scale overflows an int.
     const auto shown = [](int goal, int pixels, int scale) {
-        const int base = goal > 0 ? goal / kTwipsPerPixel : pixels;
-        return base * scale / 100;
+        const qint64 base = goal > 0 ? goal / kTwipsPerPixel : pixels;
+        return int(qBound(qint64(0), base * scale / 100, qint64(kMaxShownSide)));
     };
     const QSize size(shown(m_wGoal, m_w, m_scaleX), shown(m_hGoal, m_h, m_scaleY));
     return RtfRun{{}, format, m_data, size.isValid() && !size.isEmpty() ? size : QSize()};

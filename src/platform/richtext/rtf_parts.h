@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/richtext/rtf_content.h"
+#include "platform/richtext/rtf_words.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -20,9 +21,9 @@ public:
     static constexpr int kPnDecimal = -101;
 
     // A word inside \listtable; `depth` is the reader's group depth.
-    void listWord(const QByteArray& word, int value, int depth);
+    void listWord(RtfWord word, int value, int depth);
     // A word inside \listoverridetable.
-    void overrideWord(const QByteArray& word, int value);
+    void overrideWord(RtfWord word, int value);
     // The format of the list a paragraph's \ls (or \pn key) names.
     QTextListFormat format(int key) const;
 
@@ -49,7 +50,10 @@ private:
 // bounded in size; other kinds are skipped.
 class RtfPicture {
 public:
-    void word(const QByteArray& word, int value);
+    // No picture is shown wider or taller than this, in pixels.
+    static constexpr int kMaxShownSide = 32767;
+
+    void word(RtfWord word, int value);
     void hexDigit(char c, qsizetype limit);
     void binary(const char* data, qint64 size, qsizetype limit);
     // The picture as a run in `format`, when it is one we show.

@@ -4,7 +4,8 @@
 #include "platform/richtext/list_style.h"
 #include "platform/richtext/rtf_content.h"
 #include "platform/richtext/rtf_parts.h"
-#include "platform/richtext/rv_style.h"
+#include "platform/richtext/rtf_state.h"
+#include "platform/richtext/rtf_words.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -16,37 +17,8 @@ namespace platform::richtext {
 
 namespace {
 
-enum class Dest {
-    Text,
-    Skip,
-    FontTable,
-    ColorTable,
-    ListTable,
-    ListOverrideTable,
-    Picture,
-    FieldInstruction,
-    ParagraphNumbering,
-    UnicodeAlternative,
-};
-
-struct State {
-    Dest dest = Dest::Text;
-    bool owner = false; // this group opened `dest`
-    QTextCharFormat ch;
-    int font = -1;
-    int uc = 1;
-    QTextBlockFormat para;
-    int lineSpacing = 0;
-    bool lineMultiple = false;
-    QList<QTextOption::Tab> tabs;
-    QTextOption::TabType nextTab = QTextOption::LeftTab;
-    bool inTable = false;
-    int list = -1;
-    QString href;
-    // After \dbch the associated properties (\ab, \ai) are the CJK text's.
-    bool doubleByte = false;
-    int doubleByteFont = -1;
-};
+using Dest = RtfDest;
+using State = RtfState;
 
 struct Font {
     QString name;
@@ -55,15 +27,15 @@ struct Font {
 
 class Parser {
 public:
-    explicit Parser(const QByteArray& data) : m_data(data) {}
+    explicit Parser(const QByteArray& data)
+        : m_data(data.constData()), m_size(int(qMin(data.size(), qsizetype(INT_MAX)))) {}
 
     LoadResult parse(RtfContent& out) {
         m_out = &out;
-        const int size = int(m_data.size());
-        while (m_pos < size) {
+        while (m_pos < m_size) {
             const char c = m_data[m_pos++];
             if (c == '{') {
-                flushText();
+                flushRun();
                 if (m_stack.size() >= RtfReader::kMaxDepth)
                     return bad(QStringLiteral("RTF 分组嵌套过深。"));
                 State s = m_stack.isEmpty() ? State() : m_stack.last();
@@ -71,7 +43,7 @@ public:
                 m_stack.append(s);
                 m_skip = 0;
             } else if (c == '}') {
-                flushText();
+                flushRun();
                 m_skip = 0;
                 // The outermost group stays: its state formats the last paragraph.
                 if (m_stack.size() <= 1)
@@ -86,7 +58,7 @@ public:
         }
         if (m_stack.isEmpty())
             return LoadResult::failed(BodyError::NotRtf, QStringLiteral("不是 RTF 格式。"));
-        flushText();
+        flushRun();
         if (!m_runs.isEmpty())
             endParagraph();
         if (!m_cell.paragraphs.isEmpty())
@@ -162,25 +134,16 @@ private:
     void flushText() {
         if (m_bytes.isEmpty())
             return;
-        const QByteArray bytes = m_bytes;
+        const QString text = CodePage::decode(m_bytes, codePage());
         m_bytes.clear();
-        appendText(CodePage::decode(bytes, codePage()));
+        appendText(text);
     }
 
-    void appendText(const QString& text) {
+    void appendText(QStringView text) {
         switch (st().dest) {
-        case Dest::Text: {
-            QTextCharFormat f = st().ch;
-            if (!st().href.isEmpty()) {
-                f.setAnchor(true);
-                f.setAnchorHref(st().href);
-            }
-            if (!m_runs.isEmpty() && m_runs.last().picture.isEmpty() && m_runs.last().format == f)
-                m_runs.last().text += text;
-            else
-                m_runs.append({text, f, {}, {}});
+        case Dest::Text:
+            m_text += text;
             break;
-        }
         case Dest::FontTable:
             m_fontName += text;
             break;
@@ -194,7 +157,25 @@ private:
 
     void appendChar(char16_t c) {
         flushText();
-        appendText(QString(QChar(c)));
+        appendText(QStringView(&c, 1));
+    }
+
+    // Characters gather in m_text while their format holds; every word that
+    // may change the format or the destination first ends the run here.
+    void flushRun() {
+        flushText();
+        if (m_text.isEmpty())
+            return;
+        QTextCharFormat f = st().ch;
+        if (!st().href.isEmpty()) {
+            f.setAnchor(true);
+            f.setAnchorHref(st().href);
+        }
+        if (!m_runs.isEmpty() && m_runs.last().picture.isEmpty() && m_runs.last().format == f)
+            m_runs.last().text += m_text;
+        else
+            m_runs.append({m_text, f, {}, {}});
+        m_text.clear();
     }
 
     // --- groups ---
@@ -243,8 +224,7 @@ private:
     // --- control words ---
 
     bool controlWord() {
-        const int size = int(m_data.size());
-        if (m_pos >= size)
+        if (m_pos >= m_size)
             return true;
         const char c = m_data[m_pos];
         if (!std::isalpha(static_cast<unsigned char>(c))) {
@@ -253,19 +233,19 @@ private:
             return true;
         }
         const int start = m_pos;
-        while (m_pos < size && m_pos - start < 32 &&
+        while (m_pos < m_size && m_pos - start < 32 &&
                std::isalpha(static_cast<unsigned char>(m_data[m_pos])))
             ++m_pos;
-        const QByteArray word = m_data.mid(start, m_pos - start);
+        const QByteArrayView spelling(m_data + start, m_pos - start);
         bool hasParam = false;
         bool negative = false;
         qint64 param = 0;
-        if (m_pos < size && m_data[m_pos] == '-') {
+        if (m_pos < m_size && m_data[m_pos] == '-') {
             negative = true;
             ++m_pos;
         }
         int digits = 0;
-        while (m_pos < size && std::isdigit(static_cast<unsigned char>(m_data[m_pos]))) {
+        while (m_pos < m_size && std::isdigit(static_cast<unsigned char>(m_data[m_pos]))) {
             if (digits++ < 10)
                 param = param * 10 + (m_data[m_pos] - '0');
             hasParam = true;
@@ -274,9 +254,12 @@ private:
         if (negative)
             param = -param;
         param = qBound(qint64(INT_MIN), param, qint64(INT_MAX));
-        if (m_pos < size && m_data[m_pos] == ' ')
+        if (m_pos < m_size && m_data[m_pos] == ' ')
             ++m_pos;
-        if (word == "bin")
+        // \uN is nine in ten words of Chinese text: it goes first, unlooked-up.
+        const RtfWord word =
+            spelling.size() == 1 && spelling[0] == 'u' ? RtfWord::UnicodeChar : rtfWord(spelling);
+        if (word == RtfWord::Bin)
             return binary(hasParam ? param : 0);
         if (m_stack.isEmpty())
             return true;
@@ -284,21 +267,33 @@ private:
             --m_skip;
             return true;
         }
-        flushText();
         const bool star = m_star;
         m_star = false;
+        if (word == RtfWord::UnicodeChar && !star) {
+            flushText(); // a character never changes the format: the run goes on
+            unicodeChar(int(param));
+            return true;
+        }
+        flushRun();
         if (!destination(word, star))
             control(word, hasParam, int(param));
         return true;
+    }
+
+    void unicodeChar(int value) {
+        State& s = st();
+        if (s.dest != Dest::Text && s.dest != Dest::FieldInstruction)
+            return;
+        appendChar(char16_t(value < 0 ? value + 65536 : value));
+        m_skip = s.uc;
     }
 
     void controlSymbol(char c) {
         if (m_stack.isEmpty())
             return;
         if (c == '\'') {
-            const int size = int(m_data.size());
-            const int hi = m_pos < size ? rtfHexValue(m_data[m_pos]) : -1;
-            const int lo = m_pos + 1 < size ? rtfHexValue(m_data[m_pos + 1]) : -1;
+            const int hi = m_pos < m_size ? rtfHexValue(m_data[m_pos]) : -1;
+            const int lo = m_pos + 1 < m_size ? rtfHexValue(m_data[m_pos + 1]) : -1;
             if (hi < 0 || lo < 0)
                 return; // truncated: drop it
             m_pos += 2;
@@ -343,80 +338,80 @@ private:
     }
 
     bool binary(qint64 n) {
-        if (n < 0 || n > m_data.size() - m_pos) {
+        if (n < 0 || n > m_size - m_pos) {
             m_error = QStringLiteral("RTF 数据不完整：二进制数据超出文件末尾。");
             return false;
         }
         if (!m_stack.isEmpty() && st().dest == Dest::Picture) {
-            m_picture.binary(m_data.constData() + m_pos, n, RtfReader::kMaxPicture);
+            m_picture.binary(m_data + m_pos, n, RtfReader::kMaxPicture);
         }
         m_pos += int(n);
         return true;
     }
 
     // Destination words; true when `word` was one.
-    bool destination(const QByteArray& word, bool star) {
-        static const QSet<QByteArray> skipped = {"stylesheet",   "info",       "header",
-                                                 "headerl",      "headerr",    "headerf",
-                                                 "footer",       "footerl",    "footerr",
-                                                 "footerf",      "footnote",   "listtext",
-                                                 "pntext",       "nonshppict", "object",
-                                                 "xe",           "tc",         "txe",
-                                                 "rxe",          "themedata",  "colorschememapping",
-                                                 "filetbl",      "revtbl",     "annotation",
-                                                 "atnid",        "atnauthor",  "pntxta",
-                                                 "pntxtb",       "leveltext",  "levelnumbers",
-                                                 "listname",     "objdata",    "datastore",
-                                                 "latentstyles", "pgdsctbl",   "generator"};
-        if (word == "fonttbl")
+    bool destination(RtfWord word, bool star) {
+        switch (word) {
+        case RtfWord::FontTable:
             enter(Dest::FontTable);
-        else if (word == "colortbl")
+            return true;
+        case RtfWord::ColorTable:
             enter(Dest::ColorTable);
-        else if (word == "listtable")
+            return true;
+        case RtfWord::ListTable:
             enter(Dest::ListTable);
-        else if (word == "listoverridetable")
+            return true;
+        case RtfWord::ListOverrideTable:
             enter(Dest::ListOverrideTable);
-        else if (word == "pict") {
+            return true;
+        case RtfWord::Picture:
             enter(Dest::Picture);
             m_picture = RtfPicture();
-        } else if (word == "fldinst") {
+            return true;
+        case RtfWord::FieldInstruction:
             enter(Dest::FieldInstruction);
             m_instruction.clear();
-        } else if (word == "fldrslt" || word == "shppict") {
+            return true;
+        case RtfWord::FieldResult:
             if (st().dest != Dest::Text)
                 enter(Dest::Skip);
-        } else if (word == "pn") {
+            return true;
+        case RtfWord::ParagraphNumbering:
             enter(Dest::ParagraphNumbering);
-        } else if (word == "upr") {
+            return true;
+        case RtfWord::UnicodeAlternative:
             enter(Dest::UnicodeAlternative);
-        } else if (word == "ud") {
+            return true;
+        case RtfWord::UnicodeText:
             if (st().dest == Dest::UnicodeAlternative)
                 enter(Dest::Text);
-        } else if (skipped.contains(word) || star) {
+            return true;
+        default:
+            if (word != RtfWord::SkippedDestination && !star)
+                return false;
             enter(Dest::Skip);
-        } else {
-            return false;
+            return true;
         }
-        return true;
     }
 
-    void control(const QByteArray& w, bool hasParam, int p) {
+    void control(RtfWord w, bool hasParam, int p) {
         State& s = st();
-        const bool on = !hasParam || p != 0;
         switch (s.dest) {
         case Dest::FontTable:
-            if (w == "f") {
+            if (w == RtfWord::Font) {
                 m_fontNo = p;
                 m_fontName.clear();
-            } else if (w == "fcharset") {
+            } else if (w == RtfWord::FontCharset) {
                 m_fonts[m_fontNo].codePage = CodePage::forCharset(p);
-            } else if (w == "cpg") {
+            } else if (w == RtfWord::CodePage) {
                 m_fonts[m_fontNo].codePage = p;
             }
             return;
         case Dest::ColorTable:
-            if (w == "red" || w == "green" || w == "blue") {
-                (w == "red" ? m_red : w == "green" ? m_green : m_blue) = qBound(0, p, 255);
+            if (w == RtfWord::Red || w == RtfWord::Green || w == RtfWord::Blue) {
+                (w == RtfWord::Red     ? m_red
+                 : w == RtfWord::Green ? m_green
+                                       : m_blue) = qBound(0, p, 255);
                 m_colourSet = true;
             }
             return;
@@ -430,9 +425,9 @@ private:
             m_picture.word(w, p);
             return;
         case Dest::ParagraphNumbering:
-            if (w == "pnlvlblt")
+            if (w == RtfWord::NumberingBullet)
                 s.list = RtfLists::kPnBullet;
-            else if ((w == "pnlvlbody" || w == "pndec") && s.list != RtfLists::kPnBullet)
+            else if (w == RtfWord::NumberingDecimal && s.list != RtfLists::kPnBullet)
                 s.list = RtfLists::kPnDecimal;
             return;
         case Dest::Skip:
@@ -442,199 +437,132 @@ private:
         case Dest::FieldInstruction:
             break;
         }
-        if (documentWord(w, p) || characterWord(w, hasParam, p, on) || paragraphWord(w, p) ||
+        if (documentWord(w, p) || characterWord(w, hasParam, p) || s.paragraphWord(w, p) ||
             tableWord(w, p))
             return;
-        if (w == "u") {
-            appendChar(char16_t(p < 0 ? p + 65536 : p));
-            m_skip = s.uc;
-            return;
-        }
-        if (s.dest != Dest::Text)
-            return;
-        if (w == "par" || w == "sect")
+        if (s.dest == Dest::Text)
+            textWord(w);
+    }
+
+    // Words that stand for a character or end the paragraph.
+    void textWord(RtfWord w) {
+        switch (w) {
+        case RtfWord::Par:
             endParagraph();
-        else if (w == "page")
+            break;
+        case RtfWord::Page:
             pageBreak();
-        else if (w == "line")
+            break;
+        case RtfWord::Line:
             appendChar(0x2028);
-        else if (w == "tab")
+            break;
+        case RtfWord::Tab:
             appendChar('\t');
-        else if (w == "emdash")
+            break;
+        case RtfWord::EmDash:
             appendChar(0x2014);
-        else if (w == "endash")
+            break;
+        case RtfWord::EnDash:
             appendChar(0x2013);
-        else if (w == "bullet")
+            break;
+        case RtfWord::Bullet:
             appendChar(0x2022);
-        else if (w == "lquote")
+            break;
+        case RtfWord::LeftQuote:
             appendChar(0x2018);
-        else if (w == "rquote")
+            break;
+        case RtfWord::RightQuote:
             appendChar(0x2019);
-        else if (w == "ldblquote")
+            break;
+        case RtfWord::LeftDoubleQuote:
             appendChar(0x201c);
-        else if (w == "rdblquote")
+            break;
+        case RtfWord::RightDoubleQuote:
             appendChar(0x201d);
-        else if (w == "emspace" || w == "enspace" || w == "qmspace")
+            break;
+        case RtfWord::Space:
             appendChar(' ');
+            break;
+        default:
+            break;
+        }
     }
 
-    bool documentWord(const QByteArray& w, int p) {
-        if (w == "ansicpg")
+    bool documentWord(RtfWord w, int p) {
+        switch (w) {
+        case RtfWord::AnsiCodePage:
             m_codePage = p;
-        else if (w == "deff")
+            return true;
+        case RtfWord::DefaultFont:
             m_defaultFont = p;
-        else if (w == "uc")
+            return true;
+        case RtfWord::UnicodeSkip:
             st().uc = qBound(0, p, 10);
-        else
+            return true;
+        default:
             return false;
-        return true;
+        }
     }
 
-    bool characterWord(const QByteArray& w, bool hasParam, int p, bool on) {
+    // \plain and \fN need the font table; the rest is the group's own.
+    bool characterWord(RtfWord w, bool hasParam, int p) {
         State& s = st();
-        QTextCharFormat& f = s.ch;
-        if (w == "plain") {
-            f = QTextCharFormat();
+        if (w == RtfWord::Plain) {
+            s.ch = QTextCharFormat();
             applyFont(s, m_defaultFont);
-        } else if (w == "f") {
+            return true;
+        }
+        if (w == RtfWord::Font) {
             applyFont(s, p);
-        } else if (w == "fs") {
-            if (p > 0)
-                f.setFontPointSize(qMin(p, 3276) / 2.0);
-        } else if (w == "b") {
-            f.setFontWeight(on ? QFont::Bold : QFont::Normal);
-        } else if (w == "i") {
-            f.setFontItalic(on);
-        } else if (w == "ul" || w == "uld" || w == "uldb" || w == "ulw" || w == "uldash") {
-            f.setFontUnderline(on);
-        } else if (w == "ulnone") {
-            f.setFontUnderline(false);
-        } else if (w == "strike") {
-            f.setFontStrikeOut(on);
-        } else if (w == "dbch" || w == "loch" || w == "hich" || w == "rtlch" || w == "ltrch") {
-            s.doubleByte = w == "dbch";
-        } else if (w == "af") {
-            if (s.doubleByte)
-                s.doubleByteFont = p;
-        } else if (w == "ab" || w == "ai") {
-            // LibreOffice marks bold and italic CJK text this way.
-            if (s.doubleByte && w == "ab")
-                f.setFontWeight(on ? QFont::Bold : QFont::Normal);
-            else if (s.doubleByte)
-                f.setFontItalic(on);
-        } else if (w == "up" || w == "dn") {
-            // A raised or lowered run, as LibreOffice writes super- and subscript.
-            const int shift = hasParam ? p : 6; // half-points, 6 when not given
-            f.setVerticalAlignment(shift == 0  ? QTextCharFormat::AlignNormal
-                                   : w == "up" ? QTextCharFormat::AlignSuperScript
-                                               : QTextCharFormat::AlignSubScript);
-        } else if (w == "super") {
-            f.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
-        } else if (w == "sub") {
-            f.setVerticalAlignment(QTextCharFormat::AlignSubScript);
-        } else if (w == "nosupersub") {
-            f.setVerticalAlignment(QTextCharFormat::AlignNormal);
-        } else if (w == "cf") {
-            const QColor c = m_colours.value(p);
-            if (c.isValid())
-                f.setForeground(c);
-            else
-                f.clearForeground();
-        } else if (w == "cb" || w == "highlight" || w == "chcbpat") {
-            const QColor c = m_colours.value(p);
-            if (c.isValid() && p > 0)
-                f.setBackground(c);
-            else
-                f.clearBackground();
-        } else {
-            return false;
+            return true;
         }
-        return true;
+        return s.characterWord(w, hasParam, p, m_colours);
     }
 
-    bool paragraphWord(const QByteArray& w, int p) {
-        State& s = st();
-        QTextBlockFormat& b = s.para;
-        if (w == "pard") {
-            b = QTextBlockFormat();
-            s.lineSpacing = 0;
-            s.lineMultiple = false;
-            s.tabs.clear();
-            s.inTable = false;
-            s.list = -1;
-        } else if (w == "ql") {
-            b.setAlignment(Qt::AlignLeft);
-        } else if (w == "qc") {
-            b.setAlignment(Qt::AlignHCenter);
-        } else if (w == "qr") {
-            b.setAlignment(Qt::AlignRight);
-        } else if (w == "qj") {
-            b.setAlignment(Qt::AlignJustify);
-        } else if (w == "li" || w == "lin") {
-            b.setLeftMargin(p / kTwipsPerPixel);
-        } else if (w == "ri" || w == "rin") {
-            b.setRightMargin(p / kTwipsPerPixel);
-        } else if (w == "fi") {
-            b.setTextIndent(p / kTwipsPerPixel);
-        } else if (w == "sb") {
-            b.setTopMargin(p / kTwipsPerPixel);
-        } else if (w == "sa") {
-            b.setBottomMargin(p / kTwipsPerPixel);
-        } else if (w == "sl") {
-            s.lineSpacing = p;
-        } else if (w == "slmult") {
-            s.lineMultiple = p != 0;
-        } else if (w == "tqr") {
-            s.nextTab = QTextOption::RightTab;
-        } else if (w == "tqc") {
-            s.nextTab = QTextOption::CenterTab;
-        } else if (w == "tqdec") {
-            s.nextTab = QTextOption::DelimiterTab;
-        } else if (w == "tx") {
-            s.tabs.append(QTextOption::Tab(qreal(p) / kTwipsPerPixel, s.nextTab));
-            s.nextTab = QTextOption::LeftTab;
-        } else if (w == "ls") {
-            s.list = p;
-        } else if (w == "pagebb") {
-            b.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-        } else {
-            return false;
-        }
-        return true;
-    }
-
-    bool tableWord(const QByteArray& w, int p) {
-        if (w == "intbl")
+    bool tableWord(RtfWord w, int p) {
+        switch (w) {
+        case RtfWord::InTable:
             st().inTable = true;
-        else if (w == "itap")
+            return true;
+        case RtfWord::TableDepth:
             st().inTable = p > 0;
-        else if (w == "trowd") {
+            return true;
+        case RtfWord::RowDefaults:
             m_rowDefs.clear();
             m_cellDef = RtfCell();
-        } else if (w == "cellx") {
-            m_cellDef.right = p;
+            return true;
+        case RtfWord::CellEdge:
+            m_cellDef.right = qBound(0, p, kMaxCellTwips);
             if (m_rowDefs.size() < kMaxTableColumns)
                 m_rowDefs.append(m_cellDef);
             m_cellDef = RtfCell();
-        } else if (w == "clmgf")
+            return true;
+        case RtfWord::CellMergeFirst:
             m_cellDef.hMergeFirst = true;
-        else if (w == "clmrg")
+            return true;
+        case RtfWord::CellMerged:
             m_cellDef.hMerged = true;
-        else if (w == "clvmgf")
+            return true;
+        case RtfWord::CellVMergeFirst:
             m_cellDef.vMergeFirst = true;
-        else if (w == "clvmrg")
+            return true;
+        case RtfWord::CellVMerged:
             m_cellDef.vMerged = true;
-        else if (w == "clcbpat")
+            return true;
+        case RtfWord::CellBackground:
             m_cellDef.background = m_colours.value(p);
-        else if (w == "cell" || w == "nestcell") {
+            return true;
+        case RtfWord::Cell:
             st().inTable = true;
             endParagraph();
             endCell();
-        } else if (w == "row")
+            return true;
+        case RtfWord::Row:
             endRow();
-        else
+            return true;
+        default:
             return false;
-        return true;
+        }
     }
 
     // --- paragraphs and tables ---
@@ -642,30 +570,17 @@ private:
     // \page ends the paragraph it is in, if any, and the next one starts
     // the new page.
     void pageBreak() {
-        flushText();
+        flushRun();
         if (!m_runs.isEmpty())
             endParagraph();
         m_pageBreak = true;
     }
 
     void endParagraph() {
-        flushText();
+        flushRun();
         State& s = st();
         RtfParagraph p;
-        p.block = s.para;
-        if (s.lineSpacing != 0) {
-            if (s.lineMultiple && s.lineSpacing > 0)
-                p.block.setLineHeight(qRound(s.lineSpacing * 100.0 / 240),
-                                      QTextBlockFormat::ProportionalHeight);
-            else if (s.lineSpacing < 0)
-                p.block.setLineHeight(-s.lineSpacing / kTwipsPerPixel,
-                                      QTextBlockFormat::FixedHeight);
-            else
-                p.block.setLineHeight(s.lineSpacing / kTwipsPerPixel,
-                                      QTextBlockFormat::MinimumHeight);
-        }
-        if (!s.tabs.isEmpty())
-            p.block.setTabPositions(s.tabs);
+        p.block = s.blockFormat();
         p.mark = s.ch;
         p.mark.setAnchor(false);
         p.mark.clearProperty(QTextFormat::AnchorHref);
@@ -761,17 +676,19 @@ private:
         p.block.setTextIndent(0);
     }
 
-    const QByteArray& m_data;
+    const char* const m_data;
+    const int m_size;
     int m_pos = 0;
     RtfContent* m_out = nullptr;
     QList<State> m_stack;
     QByteArray m_bytes;
+    QString m_text; // of the run being read, in the current format
     QList<RtfRun> m_runs;
     int m_skip = 0;
     bool m_star = false;
-    bool m_pageBreak = false; // the next paragraph starts a page
     QString m_error;
     int m_codePage = 1252;
+    bool m_pageBreak = false; // the next paragraph starts a page
     int m_defaultFont = 0;
     QHash<int, Font> m_fonts;
     int m_fontNo = 0;
@@ -802,31 +719,29 @@ bool RtfReader::looksLikeRtf(const QByteArray& data) {
 }
 
 LoadResult RtfReader::load(const QByteArray& data, QTextDocument& doc) {
-    const bool undo = doc.isUndoRedoEnabled();
-    doc.setUndoRedoEnabled(false);
-    doc.clear();
-    RVStyle::attach(&doc, RVStyle::designed());
-    RtfContent content;
-    const LoadResult result = parse(data, content);
-    if (result.ok()) {
-        QTextCursor cursor(&doc);
-        content.build(cursor, true);
-    }
-    doc.setUndoRedoEnabled(undo);
-    return result;
+    return replaceContent(doc, [&] {
+        RtfContent content;
+        const LoadResult result = parse(data, content);
+        if (result.ok()) {
+            QTextCursor cursor(&doc);
+            content.build(cursor, true);
+        }
+        return result;
+    });
 }
 
 LoadResult RtfReader::insert(const QByteArray& data, QTextCursor& cursor) {
-    RtfContent content;
-    const LoadResult result = parse(data, content);
-    if (!result.ok())
+    return guardedRead([&] {
+        RtfContent content;
+        const LoadResult result = parse(data, content);
+        if (!result.ok())
+            return result;
+        const EditBlock block(cursor);
+        cursor.removeSelectedText();
+        // Into an empty paragraph the first paragraph brings its own format.
+        content.build(cursor, cursor.block().text().isEmpty());
         return result;
-    cursor.beginEditBlock();
-    cursor.removeSelectedText();
-    // Into an empty paragraph the first paragraph brings its own format.
-    content.build(cursor, cursor.block().text().isEmpty());
-    cursor.endEditBlock();
-    return result;
+    });
 }
 
 } // namespace platform::richtext
