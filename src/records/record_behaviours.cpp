@@ -2,6 +2,8 @@
 
 #include "core/main_controls.h"
 #include "records/editing_panel.h"
+#include "records/material_requests.h"
+#include "records/plan_assignment.h"
 #include "records/plan_completion.h"
 #include "records/plan_editor.h"
 
@@ -16,6 +18,10 @@ RecordBehaviours::RecordBehaviours(const core::MainWindowParts& parts)
         parts.workspace, parts.window, c.panel(core::EditPanel::Plan), parts.statusLine, nullptr);
     m_planCompletion =
         std::make_unique<PlanCompletion>(parts.workspace, parts.window, c, parts.commandStates);
+    m_planAssignment = std::make_unique<PlanAssignment>(parts.workspace, parts.window, c, c,
+                                                        parts.commandStates, parts.statusLine);
+    m_materialRequests = std::make_unique<MaterialRequests>(parts.workspace, parts.window, c, c,
+                                                            parts.commandStates, m_summaries);
     EditingPanel::Editors editors{};
     editors[size_t(core::EditPanel::Plan)] = m_planEditor.get();
     m_editingPanel =

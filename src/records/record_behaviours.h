@@ -10,6 +10,8 @@
 namespace records {
 
 class EditingPanel;
+class MaterialRequests;
+class PlanAssignment;
 class PlanCompletion;
 class PlanEditor;
 
@@ -47,6 +49,8 @@ private:
     RecordGridDrawing m_gridDrawing;
     std::unique_ptr<PlanEditor> m_planEditor;
     std::unique_ptr<PlanCompletion> m_planCompletion;
+    std::unique_ptr<PlanAssignment> m_planAssignment;
+    std::unique_ptr<MaterialRequests> m_materialRequests;
     std::unique_ptr<EditingPanel> m_editingPanel;
 };
 
