@@ -55,6 +55,8 @@ void DBGridTen::setQuery(platform::db::Query* query) {
     QueryTableModel* old = m_model;
     m_model = query ? new QueryTableModel(query, this) : nullptr;
     m_delegate->forgetPictures();
+    if (m_model)
+        m_model->setEditable(m_editable);
     if (m_model && !m_autoColumns)
         m_model->setColumns({m_columns.cbegin(), m_columns.cend()});
     setModel(m_model);
@@ -268,6 +270,22 @@ void DBGridTen::setMultiSelect(bool on) {
     if (!on)
         clearSelectedRows();
     setSelectionMode(on ? ExtendedSelection : NoSelection);
+}
+
+void DBGridTen::setEditable(bool on) {
+    m_editable = on;
+    if (m_model)
+        m_model->setEditable(on);
+    setEditTriggers(on ? DoubleClicked | EditKeyPressed | AnyKeyPressed : NoEditTriggers);
+}
+
+void DBGridTen::commitEditor() {
+    if (state() != EditingState)
+        return;
+    if (QWidget* editor = indexWidget(currentIndex())) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
 }
 
 QList<int> DBGridTen::selectedRows() const {

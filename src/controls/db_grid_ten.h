@@ -111,6 +111,11 @@ public:
     // Several rows chosen with Ctrl (and Shift) held; without it only the
     // current row is marked.
     bool multiSelect() const { return selectionMode() == ExtendedSelection; }
+    // Cells edited in place (a key, F2 or a double click opens the editor).
+    bool editable() const { return m_editable; }
+    void setEditable(bool on);
+    // The cell being typed into, if any, goes to the query and its editor closes.
+    void commitEditor();
     void setMultiSelect(bool on);
     QList<int> selectedRows() const;
     bool isRowSelected(int row) const;
@@ -181,6 +186,7 @@ private:
     GridHeader* m_indicator;
     QVector<GridColumn> m_columns;
     bool m_autoColumns = true;
+    bool m_editable = false;
     bool m_fitting = false;
     int m_savedRowHeight = 0;
     GedmGraphic m_drawGraphic = GedmGraphic::gedgAdjust;

@@ -7,6 +7,7 @@
 #include "records/editor_fields.h"
 #include "records/editor_layout.h"
 #include "records/editor_messages.h"
+#include "records/form_supplier.h"
 
 #include <QLabel>
 
@@ -20,8 +21,7 @@ const QString kNoName = QStringLiteral("输入或修改失败！必须输入物�
 
 } // namespace
 
-MaterialEditor::MaterialEditor(core::Workspace& workspace, QWidget& window, QWidget* panel,
-                               SupplierDialog* suppliers)
+MaterialEditor::MaterialEditor(core::Workspace& workspace, QWidget& window, QWidget* panel)
     : m_workspace(workspace), m_window(window) {
     EditorLayout layout(panel);
     EditBookMC = layout.addEdit("EditBookMC", "物料名称", 0, 0);
@@ -45,10 +45,11 @@ MaterialEditor::MaterialEditor(core::Workspace& workspace, QWidget& window, QWid
     for (controls::TDefineEdit* supplierField : {EditBookDW, EditBookLX, EditBookDH}) {
         // Only the supplier list fills these.
         supplierField->setReadOnly(true);
-        if (suppliers)
-            whenClicked(supplierField->Ticket(), [this, suppliers] {
-                core::reportErrors(&m_window, [&] { suppliers->SupplierManagement(*this); });
+        whenClicked(supplierField->Ticket(), [this] {
+            core::reportErrors(&m_window, [this] {
+                SupplierManagement(m_workspace, m_window, {EditBookDW, EditBookLX, EditBookDH});
             });
+        });
     }
 }
 

@@ -18,22 +18,11 @@ namespace records {
 
 class MaterialEditor;
 
-// The supplier list, opened from the material editor's supplier labels: the
-// material shown may take a supplier's name, contact and phone from it.
-class SupplierDialog {
-public:
-    virtual ~SupplierDialog() = default;
-    virtual void SupplierManagement(MaterialEditor& editor) = 0;
-};
-
 // The material editor of the stock: a material's names, counts, prices and
 // dates, stored with its purchase total.
 class MaterialEditor final : public RecordEditor {
 public:
-    // `suppliers` is null while there is no supplier list to open: the
-    // supplier labels then do nothing.
-    MaterialEditor(core::Workspace& workspace, QWidget& window, QWidget* panel,
-                   SupplierDialog* suppliers);
+    MaterialEditor(core::Workspace& workspace, QWidget& window, QWidget* panel);
 
     controls::TDefineEdit* EditBookMC;
     controls::TDefineEdit* EditBookPH;

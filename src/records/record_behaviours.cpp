@@ -6,7 +6,9 @@
 #include "records/file_review_editor.h"
 #include "records/friend_editor.h"
 #include "records/material_editor.h"
+#include "records/material_requests.h"
 #include "records/money_editor.h"
+#include "records/plan_assignment.h"
 #include "records/plan_completion.h"
 #include "records/plan_editor.h"
 #include "records/support_editor.h"
@@ -37,13 +39,16 @@ RecordBehaviours::RecordBehaviours(const core::MainWindowParts& parts)
         std::make_unique<MoneyEditor>(parts.workspace, parts.window, c.panel(EditPanel::Money));
     m_bankEditor =
         std::make_unique<BankEditor>(parts.workspace, parts.window, c.panel(EditPanel::Bank));
-    // No supplier list yet: the material's supplier labels open nothing.
-    m_materialEditor = std::make_unique<MaterialEditor>(parts.workspace, parts.window,
-                                                        c.panel(EditPanel::Book), nullptr);
+    m_materialEditor =
+        std::make_unique<MaterialEditor>(parts.workspace, parts.window, c.panel(EditPanel::Book));
     m_fileReviewEditor = std::make_unique<FileReviewEditor>(
         parts.workspace, parts.window, c.panel(EditPanel::File), parts.statusLine);
     m_supportEditor =
         std::make_unique<SupportEditor>(parts.workspace, parts.window, c.panel(EditPanel::Support));
+    m_planAssignment = std::make_unique<PlanAssignment>(parts.workspace, parts.window, c, c,
+                                                        parts.commandStates, parts.statusLine);
+    m_materialRequests = std::make_unique<MaterialRequests>(parts.workspace, parts.window, c, c,
+                                                            parts.commandStates, m_summaries);
     EditingPanel::Editors editors{};
     editors[size_t(EditPanel::Plan)] = m_planEditor.get();
     editors[size_t(EditPanel::Work)] = m_workEditor.get();

@@ -18,6 +18,8 @@ class FileReviewEditor;
 class FriendEditor;
 class MaterialEditor;
 class MoneyEditor;
+class MaterialRequests;
+class PlanAssignment;
 class PlanCompletion;
 class PlanEditor;
 class SupportEditor;
@@ -72,6 +74,8 @@ private:
     std::unique_ptr<FileReviewEditor> m_fileReviewEditor;
     std::unique_ptr<SupportEditor> m_supportEditor;
     std::unique_ptr<PlanCompletion> m_planCompletion;
+    std::unique_ptr<PlanAssignment> m_planAssignment;
+    std::unique_ptr<MaterialRequests> m_materialRequests;
     std::unique_ptr<EditingPanel> m_editingPanel;
     SheetExport m_sheetExport;
     SheetImport m_sheetImport;

@@ -5,6 +5,7 @@
 #include "support/data_file.h"
 #include "support/grid_column.h"
 #include "support/temp_folder.h"
+#include "support/typing.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +13,8 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QImage>
-#include <QSignalSpy>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 
 using controls::DBGridTen;
@@ -414,3 +415,25 @@ TEST_F(DBGridTenTest, DrawsChineseRowsWithRowNumbersFromTheHandler) {
 }
 
 } // namespace
+
+TEST_F(DBGridTenTest, AnEditableGridTakesTypedCellsIntoTheQuery) {
+    DBGridTen grid;
+    placeGrid(grid, QStringLiteral("DBGridMoney"));
+    show(grid);
+    EXPECT_EQ(grid.editTriggers(), QAbstractItemView::NoEditTriggers);
+    grid.setEditable(true);
+    query.setBatchUpdates(true);
+    grid.setCurrentIndex(grid.model()->index(1, 4));
+    QTest::keyClick(&grid, Qt::Key_F2);
+    QWidget* editor = grid.indexWidget(grid.currentIndex());
+    ASSERT_TRUE(editor);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    typeText(editor, QStringLiteral("押金 ' or '1'='1"));
+    // A typed cell reaches the query when the grid is told to take it.
+    grid.commitEditor();
+    EXPECT_FALSE(grid.indexWidget(grid.currentIndex()));
+    EXPECT_EQ(query.field("note").asString(), QStringLiteral("押金 ' or '1'='1"));
+    EXPECT_TRUE(query.hasPendingUpdates());
+    grid.commitEditor(); // nothing being typed
+    EXPECT_EQ(query.currentRow(), 1);
+}

@@ -6,6 +6,7 @@
 #include "support/main_window_fixture.h"
 #include "support/modal_window.h"
 #include "support/qt_printers.h"
+#include "support/typing.h"
 
 #include <QAction>
 #include <QLabel>
@@ -24,12 +25,6 @@ const QString kMismatch = QStringLiteral("密码更改失败！两次输入的�
 const QString kEmpty = QStringLiteral("密码更改失败！新密码不能为空。");
 const QString kNoAccount =
     QStringLiteral("密码更改失败！找不到当前用户的账户，或者它的密码已经改变。");
-
-// Types `text` key by key, as a keyboard whose keys give those characters.
-void typeText(QWidget* widget, const QString& text) {
-    for (const QChar c : text)
-        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
 
 class PasswordChangeTest : public MainWindowFixture {
 protected:

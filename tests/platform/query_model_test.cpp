@@ -205,3 +205,37 @@ TEST_F(QueryModelTest, CurrentRowFollowsBothWays) {
 }
 
 } // namespace
+
+TEST_F(QueryModelTest, AnEditableModelPostsTypedCellsAndLeavesEmptyColumnsAlone) {
+    QueryTableModel model(&query);
+    model.setColumns(
+        {{QStringLiteral("name"), QStringLiteral("姓名")}, {{}, QStringLiteral("序号")}});
+    EXPECT_FALSE(model.flags(model.index(0, 0)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(model.setData(model.index(0, 0), QStringLiteral("赵六")));
+
+    model.setEditable(true);
+    EXPECT_TRUE(model.flags(model.index(0, 0)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(model.flags(model.index(0, 1)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(model.setData(model.index(0, 1), QStringLiteral("1")));
+    EXPECT_TRUE(model.setData(model.index(1, 0), QStringLiteral("钱七' or '1'='1")));
+    EXPECT_EQ(query.state(), Query::State::Browse);
+    EXPECT_EQ(query.currentRow(), 1);
+    Query stored(connection);
+    stored.setSql("select name from my_friend where id='{2}'");
+    stored.open();
+    EXPECT_EQ(stored.field("name").asString(), QStringLiteral("钱七' or '1'='1"));
+}
+
+TEST_F(QueryModelTest, AnEditableModelHoldsEditsOfABatchQueryBack) {
+    query.setBatchUpdates(true);
+    QueryTableModel model(&query);
+    model.setEditable(true);
+    // Typing the value a cell already has is no change.
+    EXPECT_TRUE(model.setData(model.index(0, 1), QStringLiteral("张三")));
+    EXPECT_FALSE(query.hasPendingUpdates());
+    EXPECT_TRUE(model.setData(model.index(2, 5), QStringLiteral("新备注")));
+    EXPECT_TRUE(query.hasPendingUpdates());
+    EXPECT_EQ(cell(model, 2, 5), QStringLiteral("新备注"));
+    query.cancelUpdates();
+    EXPECT_EQ(cell(model, 2, 5), QString());
+}

@@ -2,6 +2,7 @@
 
 #include "platform/richtext/native_format.h"
 #include "platform/richtext/rich_view_edit.h"
+#include "support/typing.h"
 
 #include <gtest/gtest.h>
 
@@ -16,12 +17,6 @@
 using namespace platform::richtext;
 
 namespace {
-
-// Types CJK text as key events; QTest::keyClicks takes only ASCII.
-void typeText(QWidget* w, const QString& text) {
-    for (QChar c : text)
-        QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
 
 class RichTextEditor : public ::testing::Test {
 protected:

@@ -2,9 +2,11 @@
 #include "controls/combo_calendar.h"
 #include "core/database_settings.h"
 #include "core/main_controls.h"
+#include "records/form_supplier.h"
 #include "records/material_editor.h"
 #include "records/record_behaviours.h"
 #include "support/editor_fixture.h"
+#include "support/modal_window.h"
 #include "support/sample_data.h"
 
 #include <QLabel>
@@ -80,19 +82,16 @@ TEST_F(MaterialEditorTest, TheSupplierFieldsAreFilledOnlyFromTheSupplierList) {
     for (controls::TDefineEdit* field :
          {editor().EditBookDW, editor().EditBookLX, editor().EditBookDH})
         EXPECT_TRUE(field->isReadOnly());
-    // No supplier list yet: the captions open nothing.
-    QTest::mouseClick(editor().LblBookDW, Qt::LeftButton);
-    EXPECT_TRUE(dialogs.asked.isEmpty());
-
-    struct Suppliers : records::SupplierDialog {
-        QList<MaterialEditor*> openedFor;
-        void SupplierManagement(MaterialEditor& editor) override { openedFor << &editor; }
-    } suppliers;
-    QWidget panel;
-    MaterialEditor withList(workspace(), form(), &panel, &suppliers);
-    for (QLabel* label : {withList.LblBookDW, withList.LblBookLX, withList.LblBookDH})
+    // Each caption opens the supplier list.
+    for (QLabel* label : {editor().LblBookDW, editor().LblBookLX, editor().LblBookDH}) {
+        bool opened = false;
+        whenModal<records::TFormSupplier>([&opened](records::TFormSupplier& list) {
+            opened = true;
+            list.close();
+        });
         QTest::mouseClick(label, Qt::LeftButton);
-    EXPECT_EQ(suppliers.openedFor, (QList<MaterialEditor*>(3, &withList)));
+        EXPECT_TRUE(opened) << label->text().toStdString();
+    }
 }
 
 TEST_F(MaterialEditorTest, TheFileHoldsWhatTheEditorShowedAfterARestart) {

@@ -2,10 +2,14 @@
 
 #include "platform/widgets/dc_tree.h"
 
+#include <QAbstractScrollArea>
+#include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QTest>
+
+#include <gtest/gtest.h>
 
 void rightClick(QWidget* widget, const QPoint& pos) {
     QTest::mousePress(widget, Qt::RightButton, {}, pos);
@@ -32,4 +36,16 @@ bool clickMenuItem(QMenu* menu, QAction* item) {
     if (QMenu* submenu = item->menu())
         return QTest::qWaitFor([submenu] { return submenu->isVisible(); }, 2000);
     return true;
+}
+
+void chooseFromContextMenu(QAbstractScrollArea* view, const QPoint& pos, QMenu* menu,
+                           QAction* item) {
+    ASSERT_TRUE(view->isVisible());
+    rightClick(view->viewport(), pos);
+    ASSERT_TRUE(menu->isVisible()) << "no context menu";
+    if (!item->isVisible() || !item->isEnabled()) {
+        menu->close();
+        FAIL() << "the menu does not offer " << item->text().toStdString();
+    }
+    ASSERT_TRUE(clickMenuItem(menu, item));
 }

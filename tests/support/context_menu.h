@@ -1,5 +1,6 @@
 #pragma once
 
+class QAbstractScrollArea;
 class QAction;
 class QMenu;
 class QPoint;
@@ -21,3 +22,8 @@ void menuKey(QWidget* widget, const QPoint& pos);
 // Clicks `item` of the open `menu`; false when the menu does not show the
 // item. An item with a submenu opens it: its items are clicked in turn.
 bool clickMenuItem(QMenu* menu, QAction* item);
+// Right-clicks `view` at `pos` of its viewport, which opens `menu` there,
+// then clicks `item` in it. Fails the test when the menu does not open or
+// does not offer the item enabled.
+void chooseFromContextMenu(QAbstractScrollArea* view, const QPoint& pos, QMenu* menu,
+                           QAction* item);

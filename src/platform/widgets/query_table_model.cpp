@@ -100,6 +100,26 @@ QVariant QueryTableModel::headerData(int section, Qt::Orientation orientation, i
     return {};
 }
 
+Qt::ItemFlags QueryTableModel::flags(const QModelIndex& index) const {
+    const Qt::ItemFlags base = QAbstractTableModel::flags(index);
+    return m_editable && index.isValid() && fieldOf(index.column()) >= 0 ? base | Qt::ItemIsEditable
+                                                                         : base;
+}
+
+bool QueryTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    const int field = index.isValid() ? fieldOf(index.column()) : -1;
+    if (!m_editable || role != Qt::EditRole || field < 0 || !m_query || !m_query->isActive())
+        return false;
+    // Leaving a cell as it was is no change to hold or write.
+    if (value.toString() == m_query->value(index.row(), field).toString())
+        return true;
+    m_query->moveTo(index.row());
+    m_query->edit();
+    m_query->field(field).setValue(value);
+    m_query->post();
+    return true;
+}
+
 QString QueryTableModel::oneLine(const QString& text) {
     static const QRegularExpression breaks(QStringLiteral("[\\r\\n]+"));
     if (!text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))

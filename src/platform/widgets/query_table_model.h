@@ -46,11 +46,18 @@ public:
     // whichever of them moves. The view must already show this model.
     void followCurrentRow(QAbstractItemView* view);
 
+    // Cells of field columns take typed values: the query's row is edited
+    // and posted at once (a query with batch updates holds the change back).
+    void setEditable(bool on) { m_editable = on; }
+    bool isEditable() const { return m_editable; }
+
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
     // A memo's line breaks become blanks so that it reads on one line.
     static QString oneLine(const QString& text);
@@ -67,6 +74,7 @@ private:
     QPointer<db::Query> m_query;
     QVector<QueryColumn> m_columns;
     bool m_allFields = true;
+    bool m_editable = false;
     QVector<int> m_fields;
 };
 
