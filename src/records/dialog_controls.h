@@ -9,9 +9,6 @@
 class QPushButton;
 class QWidget;
 
-namespace platform::db {
-class Query;
-}
 
 namespace records {
 
