@@ -78,13 +78,24 @@ TEST_F(RichTextEditor, DamagedBodyLeavesTheEditorEmpty) {
     EXPECT_FALSE(editor.isModified());
 }
 
-TEST_F(RichTextEditor, RightClickDropsTheSelection) {
+TEST_F(RichTextEditor, RightClickOutsideTheSelectionDropsIt) {
+    editor.setPlainText(QStringLiteral("右键取消选择"));
+    QTextCursor c = editor.textCursor();
+    c.setPosition(0);
+    c.setPosition(2, QTextCursor::KeepAnchor);
+    editor.setTextCursor(c);
+    QTest::mousePress(editor.viewport(), Qt::RightButton, {}, pointOf(QStringLiteral("选择")));
+    QTest::mouseRelease(editor.viewport(), Qt::RightButton, {}, pointOf(QStringLiteral("选择")));
+    EXPECT_FALSE(editor.textCursor().hasSelection());
+}
+
+// The context menu's copy, cut and set-title act on the selection.
+TEST_F(RichTextEditor, RightClickInsideTheSelectionKeepsIt) {
     editor.setPlainText(QStringLiteral("右键取消选择"));
     editor.selectAll();
-    ASSERT_TRUE(editor.textCursor().hasSelection());
     QTest::mousePress(editor.viewport(), Qt::RightButton, {}, pointOf(QStringLiteral("取消")));
     QTest::mouseRelease(editor.viewport(), Qt::RightButton, {}, pointOf(QStringLiteral("取消")));
-    EXPECT_FALSE(editor.textCursor().hasSelection());
+    EXPECT_EQ(editor.textCursor().selectedText(), QStringLiteral("右键取消选择"));
 }
 
 TEST_F(RichTextEditor, LinksFollowOnlyWithCtrl) {

@@ -224,10 +224,15 @@ void RichViewEdit::paintEvent(QPaintEvent* event) {
 }
 
 void RichViewEdit::mousePressEvent(QMouseEvent* event) {
+    // A right click outside the selection drops it; inside, it keeps it for
+    // the context menu's commands on the selected text.
     if (event->button() == Qt::RightButton) {
         QTextCursor c = textCursor();
-        c.clearSelection();
-        setTextCursor(c);
+        const int at = cursorForPosition(event->position().toPoint()).position();
+        if (at < c.selectionStart() || at > c.selectionEnd()) {
+            c.clearSelection();
+            setTextCursor(c);
+        }
     }
     QTextEdit::mousePressEvent(event);
 }
