@@ -19,6 +19,13 @@ public:
     explicit TDefineEdit(QWidget* parent = nullptr);
     ~TDefineEdit() override;
 
+    // An unchanged text is left as it is: an editor strip loads every row the
+    // cursor passes, and laying the same text out again costs most of that.
+    void setText(const QString& text) {
+        if (text != QLineEdit::text())
+            QLineEdit::setText(text);
+    }
+
     QLabel* Ticket() const { return m_ticket; }
     void setTicketCaption(const QString& caption);
     TicketPosition ticketPosition() const { return m_ticketPosition; }

@@ -32,16 +32,22 @@ QComboBox* newPickList(bool typing) {
 }
 
 void selectStoredValue(QComboBox* box, const QString& value) {
-    for (int i = box->count() - 1; i >= 0; --i)
-        if (box->itemData(i, kStoredOnlyRole).toBool())
-            box->removeItem(i);
     int index = box->findText(value, Qt::MatchExactly);
+    // The stored-only item of the row before goes, unless it is this row's
+    // value too: moving down a list leaves the box alone.
+    for (int i = box->count() - 1; i >= 0; --i)
+        if (i != index && box->itemData(i, kStoredOnlyRole).toBool()) {
+            box->removeItem(i);
+            if (i < index)
+                --index;
+        }
     if (index < 0 && !value.isEmpty()) {
         box->addItem(value);
         index = box->count() - 1;
         box->setItemData(index, true, kStoredOnlyRole);
     }
-    box->setCurrentIndex(index);
+    if (box->currentIndex() != index)
+        box->setCurrentIndex(index);
     if (index < 0 && box->isEditable())
         box->clearEditText();
 }
