@@ -10,7 +10,7 @@
 #include "platform/ui/dialogs.h"
 #include "records/record_behaviours.h"
 
-#include "bench_ratios.h"
+#include "bench_main.h"
 
 #include <QApplication>
 #include <QDir>
@@ -188,17 +188,10 @@ BENCHMARK(BM_DownloadEveryFile)->Unit(benchmark::kMillisecond)->Iterations(2)->U
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("upload of the 200 MB tree / cp -r",
-                        "BM_UploadDirectory/iterations:2/real_time",
-                        "BM_CopyTreeWithCp/iterations:2/real_time");
-    reporter.printRatio("download of every file / cp -r",
-                        "BM_DownloadEveryFile/iterations:2/real_time",
-                        "BM_CopyTreeWithCp/iterations:2/real_time");
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(
+        argc, argv,
+        {{"upload of the 200 MB tree / cp -r", "BM_UploadDirectory/iterations:2/real_time",
+          "BM_CopyTreeWithCp/iterations:2/real_time"},
+         {"download of every file / cp -r", "BM_DownloadEveryFile/iterations:2/real_time",
+          "BM_CopyTreeWithCp/iterations:2/real_time"}});
 }

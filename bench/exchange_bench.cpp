@@ -1,7 +1,7 @@
 // Diary exchange at scale: 3,650 day files of 2 KB imported through the
 // File menu, and 3,650 days exported the same way, against reading and
 // writing the same files bare with QFile.
-#include "bench_ratios.h"
+#include "bench_main.h"
 #include "controls/qel_tab_bar.h"
 #include "core/bootstrap.h"
 #include "core/form_main.h"
@@ -191,15 +191,8 @@ BENCHMARK(writeDaysBare)->Unit(benchmark::kMillisecond)->Iterations(3);
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("import 3650 diary days of 2 KB", "importDays/iterations:1",
-                        "readDaysBare/iterations:3");
-    reporter.printRatio("export 3650 diary days", "exportDays/iterations:1",
-                        "writeDaysBare/iterations:3");
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(
+        argc, argv,
+        {{"import 3650 diary days of 2 KB", "importDays/iterations:1", "readDaysBare/iterations:3"},
+         {"export 3650 diary days", "exportDays/iterations:1", "writeDaysBare/iterations:3"}});
 }

@@ -1,6 +1,7 @@
 // Start to main window on a large data file: the three tree loads and the
 // first view, against the same statements stepped plainly through sqlite3.
 #include "bench_data_file.h"
+#include "bench_main.h"
 #include "core/form_main.h"
 #include "core/open_main_form.h"
 #include "core/record_ids.h"
@@ -116,10 +117,5 @@ BENCHMARK(BM_OpenMainWindow)->Unit(benchmark::kMillisecond)->UseManualTime()->It
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

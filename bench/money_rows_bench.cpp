@@ -17,7 +17,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "bench_ratios.h"
+#include "bench_main.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlcipher/sqlite3.h>
@@ -151,15 +151,9 @@ BENCHMARK(BM_FinanceSumsPlain)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("cursor walk through the window / bare Query walk",
-                        "BM_CursorWalkThroughWindow", "BM_CursorWalkBareQuery");
-    reporter.printRatio("finance summary / plain sqlite3 sums", "BM_FinanceSummary",
-                        "BM_FinanceSumsPlain");
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(
+        argc, argv,
+        {{"cursor walk through the window / bare Query walk", "BM_CursorWalkThroughWindow",
+          "BM_CursorWalkBareQuery"},
+         {"finance summary / plain sqlite3 sums", "BM_FinanceSummary", "BM_FinanceSumsPlain"}});
 }

@@ -3,7 +3,7 @@
 // the same cells directly; the import of that workbook at the money root,
 // against a bare inflate-and-tokenize pass over the same file.
 #include "bench_data_file.h"
-#include "bench_ratios.h"
+#include "bench_main.h"
 #include "controls/cn_calendar.h"
 #include "core/form_main.h"
 #include "core/open_main_form.h"
@@ -162,16 +162,11 @@ BENCHMARK(bareReadSameFile)->Unit(benchmark::kMillisecond)->Iterations(3);
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("export 100000 money rows", "recordSheetExport/iterations:3",
-                        "libxlsxwriterSameCells/iterations:3");
-    reporter.printRatio("import 100000 money rows", "recordSheetImport/iterations:3",
-                        "bareReadSameFile/iterations:3");
+    const int result = runBenchmarks(argc, argv,
+                                     {{"export 100000 money rows", "recordSheetExport/iterations:3",
+                                       "libxlsxwriterSameCells/iterations:3"},
+                                      {"import 100000 money rows", "recordSheetImport/iterations:3",
+                                       "bareReadSameFile/iterations:3"}});
     platform::ui::Dialogs::setResponder(nullptr);
-    benchmark::Shutdown();
-    return 0;
+    return result;
 }

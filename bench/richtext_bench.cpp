@@ -1,3 +1,4 @@
+#include "bench_main.h"
 #include "platform/richtext/code_page.h"
 #include "platform/richtext/native_format.h"
 #include "platform/richtext/pictures.h"
@@ -219,9 +220,5 @@ BENCHMARK(rtfImport)->Unit(benchmark::kMillisecond);
 BENCHMARK(rtfImportUnicode)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return runBenchmarks(argc, argv);
 }
