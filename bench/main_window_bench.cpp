@@ -8,6 +8,7 @@
 #include "paired_ratio.h"
 #include "platform/locale.h"
 #include "records/record_behaviours.h"
+#include "step_all.h"
 
 #include <QApplication>
 
@@ -61,16 +62,6 @@ struct LargeFile : BenchDataFile {
 LargeFile& largeFile() {
     static LargeFile* file = new LargeFile;
     return *file;
-}
-
-void stepAll(sqlite3* db, const QString& sql) {
-    sqlite3_stmt* stmt = nullptr;
-    const QByteArray utf8 = sql.toUtf8();
-    sqlite3_prepare_v2(db, utf8.constData(), -1, &stmt, nullptr);
-    while (sqlite3_step(stmt) == SQLITE_ROW)
-        for (int i = 0; i < sqlite3_column_count(stmt); ++i)
-            benchmark::DoNotOptimize(sqlite3_column_text(stmt, i));
-    sqlite3_finalize(stmt);
 }
 
 [[gnu::noinline]] void stepTheSameStatements(const LargeFile& f) {

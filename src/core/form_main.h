@@ -86,6 +86,7 @@ private:
     void CreateRecordGrids(QStackedWidget* grids);
     void CreateStatusBar(QWidget* parent);
     void CreateFilterBar(QWidget* parent);
+    void CreatePieChartPanel(QWidget* parent);
     void CreateEditPanels(QWidget* parent);
     void BindTreeEvents();
 

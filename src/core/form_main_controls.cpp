@@ -8,6 +8,7 @@
 #include "controls/menu_bar.h"
 #include "controls/node_images.h"
 #include "controls/picture_box.h"
+#include "controls/pie_chart.h"
 #include "controls/qel_tab_bar.h"
 #include "controls/qel_tab_section.h"
 #include "core/product_texts.h"
@@ -59,6 +60,15 @@ controls::TKvxDynaButon* toolButton(const QString& name, const QString& glyph, c
     b->SetBitmap(controls::TKvxDynaButon::glyphStrip(glyph));
     b->setToolTip(tip);
     return b;
+}
+
+QComboBox* choiceList(const QString& name, const QString& hint, int lines, QWidget* parent) {
+    auto* box = new QComboBox(parent);
+    box->setObjectName(name);
+    box->setToolTip(hint);
+    box->setAccessibleName(hint);
+    box->setMaxVisibleItems(lines);
+    return box;
 }
 
 } // namespace
@@ -210,6 +220,7 @@ void TFormMain::CreateWorkArea(QWidget* parent) {
     c.PanelCharts = stack(QStringLiteral("PanelCharts"), c.PanelCorvel);
     c.PanelGantt = panel(QStringLiteral("PanelGantt"), c.PanelCharts);
     c.PanelPieChart = panel(QStringLiteral("PanelPieChart"), c.PanelCharts);
+    CreatePieChartPanel(c.PanelPieChart);
     c.PanelGrid = panel(QStringLiteral("PanelGrid"), c.PanelCharts);
     c.PanelCharts->addWidget(c.PanelGantt);
     c.PanelCharts->addWidget(c.PanelPieChart);
@@ -288,12 +299,7 @@ void TFormMain::CreateFilterBar(QWidget* parent) {
     c.LblFIlter = new QLabel(QStringLiteral("查询条件"), bar);
     c.LblFIlter->setObjectName(QStringLiteral("LblFIlter"));
     auto list = [bar](const QString& name, const QString& hint, int lines) {
-        auto* box = new QComboBox(bar);
-        box->setObjectName(name);
-        box->setToolTip(hint);
-        box->setAccessibleName(hint);
-        box->setMaxVisibleItems(lines);
-        return box;
+        return choiceList(name, hint, lines, bar);
     };
     c.ComboBoxFieldName =
         list(QStringLiteral("ComboBoxFieldName"), QStringLiteral("选择筛选参数"), 19);
@@ -323,8 +329,38 @@ void TFormMain::CreateFilterBar(QWidget* parent) {
              c.LblFIlter, c.ComboBoxFieldName, c.ComboBoxOperator, c.EditFieldValue,
              c.ComboCalendarFieldValue, c.BtnAnd, c.BtnOr, c.BtnSeek, c.BtnGanttPie})
         row->addWidget(w);
+    row->addStretch(1);
+}
 
-    // Two groups of pie choices; one button of each is always chosen.
+void TFormMain::CreatePieChartPanel(QWidget* parent) {
+    MainControls& c = m_controls;
+    fill(parent, Qt::white);
+    auto* layout = new QVBoxLayout(parent);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    c.PieChart = new controls::TPieChart(parent);
+    c.PieChart->setObjectName(QStringLiteral("PieChart"));
+    c.PieChart->SetMarginH(50);
+    c.PieChart->SetMarginT(50);
+    c.PieChart->SetMarginB(50);
+    const QColor colours[controls::TPieChart::kColourCount] = {
+        QColor(128, 0, 0), QColor(0, 128, 0),   QColor(128, 128, 0),
+        QColor(0, 0, 128), QColor(128, 0, 128), QColor(0, 128, 128)};
+    for (int i = 0; i < controls::TPieChart::kColourCount; ++i)
+        c.PieChart->SetColour(i + 1, colours[i]);
+    c.PieChart->setFont(controls::cjkFont(QStringLiteral("宋体"), 9));
+    QPalette text = c.PieChart->palette();
+    text.setColor(QPalette::WindowText, Qt::black);
+    c.PieChart->setPalette(text);
+    layout->addWidget(c.PieChart, 1);
+
+    // The choices of the two pies, below the chart they choose.
+    c.PanelPieChartBar = panel(QStringLiteral("PanelPieChartBar"), parent);
+    QWidget* bar = c.PanelPieChartBar;
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(4, 3, 4, 3);
+    row->setSpacing(4);
+    // Two groups; one button of each is always chosen.
     struct Radio {
         QRadioButton** button;
         const char* name;
@@ -353,10 +389,11 @@ void TFormMain::CreateFilterBar(QWidget* parent) {
             {&c.RBtnMoneyInYear, "RBtnMoneyInYear", " 本年各类收入"},
             {&c.RBtnMoneyInPerMonth, "RBtnMoneyInPerMonth", " 本年每月收入"}});
     c.ComboBoxCategory =
-        list(QStringLiteral("ComboBoxCategory"), QStringLiteral("选择统计类别"), 18);
+        choiceList(QStringLiteral("ComboBoxCategory"), QStringLiteral("选择统计类别"), 18, bar);
     c.ComboBoxCategory->setVisible(false);
     row->addWidget(c.ComboBoxCategory);
     row->addStretch(1);
+    layout->addWidget(bar);
 }
 
 void TFormMain::CreateEditPanels(QWidget* parent) {

@@ -31,6 +31,7 @@ class TCnCalendar;
 class TFlatComboCalendar;
 class TKvxDynaButon;
 class TMenuBar;
+class TPieChart;
 class TQelTabBar;
 class TQelTabSection;
 } // namespace controls
@@ -143,6 +144,7 @@ struct RecordGridControls {
     QStackedWidget* PanelCharts;
     QWidget* PanelGantt;
     QWidget* PanelPieChart;
+    controls::TPieChart* PieChart;
     QWidget* PanelGrid;
     QStackedWidget* PanelGrids;
     // The preview of a stored picture: the panel and the picture in it.
@@ -153,8 +155,8 @@ struct RecordGridControls {
     controls::DBGridTen* grid(RecordGrid which) const { return DBGrids[size_t(which)]; }
 };
 
-// The filter bar over the record grids, with the chart button and the
-// choices of the two pie charts.
+// The filter bar over the record grids with the chart button, and the bar
+// of the two pie charts' choices below the pie.
 struct FilterBarControls {
     QWidget* PanelFilterBar;
     QLabel* LblFIlter;
@@ -166,6 +168,7 @@ struct FilterBarControls {
     controls::TKvxDynaButon* BtnOr;
     controls::TKvxDynaButon* BtnSeek;
     controls::TKvxDynaButon* BtnGanttPie;
+    QWidget* PanelPieChartBar;
     QRadioButton* RBtnPersonPlanMonth;
     QRadioButton* RBtnPersonPlanYear;
     QRadioButton* RBtnPersonDaysMonth;

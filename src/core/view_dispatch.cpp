@@ -115,11 +115,12 @@ ViewDispatch::ViewDispatch(Workspace& workspace, const NavigatorControls& naviga
 void ViewDispatch::TreeChange(QObject* sender, TreeNode* node) {
     if (!node)
         return;
+    // Chart mode ends first: a chart following the record query lets it go.
+    m_workspace.ChartMode = false;
     // Clearing the sort moves the record cursor; its followers must still
     // see the node those rows belong to.
     m_workspace.rsCorvel.setSort(QString());
     m_workspace.FCurrentNode = node;
-    m_workspace.ChartMode = false;
     const int kind = node->imageIndex();
     SetFilterFields(kind);
 

@@ -2,15 +2,19 @@
 
 #include "core/main_controls.h"
 #include "records/bank_editor.h"
+#include "records/chart_button.h"
 #include "records/editing_panel.h"
 #include "records/file_review_editor.h"
 #include "records/friend_editor.h"
 #include "records/material_editor.h"
 #include "records/material_requests.h"
 #include "records/money_editor.h"
+#include "records/pie_statistics.h"
 #include "records/plan_assignment.h"
 #include "records/plan_completion.h"
 #include "records/plan_editor.h"
+#include "records/plan_gantt.h"
+#include "records/plan_gantt_chart.h"
 #include "records/support_editor.h"
 #include "records/work_editor.h"
 
@@ -25,9 +29,15 @@ RecordBehaviours::RecordBehaviours(const core::MainWindowParts& parts)
       m_sheetImport(parts.window, parts.workspace, parts.controls, parts.controls, parts.controls,
                     parts.commandStates, parts.treeLoading, parts.viewDispatch) {
     core::MainControls& c = parts.controls;
-    // No Gantt chart yet: the plan editor saves no dragged bars.
-    m_planEditor = std::make_unique<PlanEditor>(
-        parts.workspace, parts.window, c.panel(core::EditPanel::Plan), parts.statusLine, nullptr);
+    m_ganttChart = PlanGanttChart::placeIn(c.PanelGantt);
+    m_planEditor =
+        std::make_unique<PlanEditor>(parts.workspace, parts.window, c.panel(core::EditPanel::Plan),
+                                     parts.statusLine, m_ganttChart);
+    m_planGantt =
+        std::make_unique<PlanGantt>(parts.workspace, parts.window, c, *m_ganttChart, *m_planEditor);
+    m_pieStatistics = std::make_unique<PieStatistics>(parts.workspace, parts.window, c, c, c, c);
+    m_chartButton = std::make_unique<ChartButton>(parts.workspace, parts.window, c, *m_planGantt,
+                                                  *m_pieStatistics);
     m_planCompletion =
         std::make_unique<PlanCompletion>(parts.workspace, parts.window, c, parts.commandStates);
     using core::EditPanel;
@@ -76,12 +86,15 @@ void RecordBehaviours::LoadMoneyPickLists(TreeNode* node) {
 }
 
 void RecordBehaviours::ShowMoneyPie() {
+    m_pieStatistics->ShowMoneyPie();
 }
 
 void RecordBehaviours::ShowPersonPie() {
+    m_pieStatistics->ShowPersonPie();
 }
 
 void RecordBehaviours::FillPieCategories() {
+    m_pieStatistics->FillPieCategories();
 }
 
 void RecordBehaviours::ShowFinanceSummary() {

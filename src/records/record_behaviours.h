@@ -13,6 +13,7 @@
 namespace records {
 
 class BankEditor;
+class ChartButton;
 class EditingPanel;
 class FileReviewEditor;
 class FriendEditor;
@@ -22,6 +23,9 @@ class MaterialRequests;
 class PlanAssignment;
 class PlanCompletion;
 class PlanEditor;
+class PlanGantt;
+class PlanGanttChart;
+class PieStatistics;
 class SupportEditor;
 class WorkEditor;
 
@@ -34,6 +38,10 @@ public:
 
     EditingPanel& editingPanel() { return *m_editingPanel; }
     PlanEditor& planEditor() { return *m_planEditor; }
+    PlanGantt& planGantt() { return *m_planGantt; }
+    PlanGanttChart& ganttChart() { return *m_ganttChart; }
+    PieStatistics& pieStatistics() { return *m_pieStatistics; }
+    ChartButton& chartButton() { return *m_chartButton; }
     WorkEditor& workEditor() { return *m_workEditor; }
     FriendEditor& friendEditor() { return *m_friendEditor; }
     MoneyEditor& moneyEditor() { return *m_moneyEditor; }
@@ -65,7 +73,12 @@ private:
     RecordSummaries m_summaries;
     RecordGridDrawing m_gridDrawing;
     SupportTotals m_supportTotals;
+    // Owned by its panel of the window.
+    PlanGanttChart* m_ganttChart;
     std::unique_ptr<PlanEditor> m_planEditor;
+    std::unique_ptr<PlanGantt> m_planGantt;
+    std::unique_ptr<PieStatistics> m_pieStatistics;
+    std::unique_ptr<ChartButton> m_chartButton;
     std::unique_ptr<WorkEditor> m_workEditor;
     std::unique_ptr<FriendEditor> m_friendEditor;
     std::unique_ptr<MoneyEditor> m_moneyEditor;

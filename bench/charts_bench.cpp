@@ -1,0 +1,172 @@
+// The plan chart of 20,000 plans, built and first painted from the chart
+// button, and a bar dragged, against the same rows walked bare through
+// sqlite3; the money pie of a year over 100,000 money rows, against the same
+// aggregate stepped directly through sqlite3.
+#include "bench_data_file.h"
+#include "controls/cn_calendar.h"
+#include "controls/kvx_dyna_buton.h"
+#include "core/form_main.h"
+#include "core/open_main_form.h"
+#include "core/record_ids.h"
+#include "paired_ratio.h"
+#include "platform/locale.h"
+#include "platform/ui/dialogs.h"
+#include "platform/widgets/dc_tree.h"
+#include "records/chart_button.h"
+#include "records/pie_statistics.h"
+#include "records/plan_gantt_chart.h"
+#include "records/plan_subtree.h"
+#include "records/record_behaviours.h"
+#include "step_all.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QRadioButton>
+#include <QScrollArea>
+
+#include <benchmark/benchmark.h>
+#include <sqlcipher/sqlite3.h>
+
+namespace {
+
+struct ChartWindow : BenchDataFile {
+    std::unique_ptr<core::TFormMain> form;
+    platform::ui::ScriptedResponder dialogs;
+
+    ChartWindow() : BenchDataFile(QStringLiteral("统计图.qvz")) {
+        {
+            platform::db::Connection c;
+            open(c);
+            platform::db::Transaction t(c);
+            // 20,000 plans: 200 top-level plans, each a chain of 99 sub-plans.
+            for (int top = 0; top < 200; ++top) {
+                QString parent = QStringLiteral("01");
+                for (int depth = 0; depth < 100; ++depth) {
+                    const QString id = core::newRecordId();
+                    const QDate begin = QDate(2024, 1, 1).addDays((top * 7 + depth) % 300);
+                    c.execute("insert into my_plan (id,parentid,project,person,datebegin,dateend,"
+                              "status,persondays) values (?,?,?,?,?,?,?,?)",
+                              {id, parent, QStringLiteral("计划%1-%2").arg(top).arg(depth), "张三",
+                               platform::shortDate(begin),
+                               platform::shortDate(begin.addDays(5 + depth % 40)), "F", 1});
+                    parent = id;
+                }
+            }
+            for (int i = 0; i < 100000; ++i)
+                c.execute("insert into my_money (id,projectid,atdate,amount,categoryout,"
+                          "categoryin,note,accountid) values (?,?,?,?,?,?,?,?)",
+                          {core::newRecordId(), QStringLiteral("科目%1").arg(i % 50),
+                           platform::shortDate(QDate(2024, 1, 1).addDays(i % 366)),
+                           -(i * 1.25 + 0.01), i % 10 ? QStringLiteral("日常") : "取款", QString(),
+                           QString(), QStringLiteral("现金账户")});
+            t.commit();
+        }
+        form = core::OpenMainForm(connStr, "A", path, "tesmora", "581427",
+                                  &records::CreateRecordHooks);
+        form->resize(1024, 748);
+        form->show();
+        form->controls().CnCalendar->SetCalendarDate(QDate(2024, 6, 15));
+        platform::ui::Dialogs::setResponder(&dialogs);
+    }
+
+    records::RecordBehaviours& records() {
+        return dynamic_cast<records::RecordBehaviours&>(form->records());
+    }
+
+    void select(const QString& text) {
+        for (auto* n = form->controls().TreeCorvel->firstRoot(); n; n = n->nextInTree())
+            if (n->text() == text) {
+                form->controls().TreeCorvel->setSelectedNode(n);
+                return;
+            }
+    }
+
+    // What the chart's box shows of it.
+    QRect inView() {
+        records::PlanGanttChart& chart = records().ganttChart();
+        auto* box = form->controls().PanelGantt->findChild<QScrollArea*>();
+        return QRect(0, 0, chart.width(), box->viewport()->height());
+    }
+};
+
+ChartWindow& chartWindow() {
+    static ChartWindow* window = new ChartWindow;
+    return *window;
+}
+
+// The plans of the chart, stepped through on the window's connection.
+void walkPlansBare(ChartWindow& w) {
+    stepAll(w.form->workspace().ADOConnection.handle(), "Select * From qs_plan Where " +
+                                                            records::CollectSubPlanIds("01") +
+                                                            " Order By project");
+}
+
+void BM_GanttBuildAndFirstPaint(benchmark::State& state) {
+    ChartWindow& w = chartWindow();
+    w.select(QStringLiteral("项目管理"));
+    runPaired(
+        state,
+        [&] {
+            w.records().chartButton().BtnGanttPieClick();
+            benchmark::DoNotOptimize(w.records().ganttChart().grab(w.inView()));
+        },
+        [&] { walkPlansBare(w); });
+    state.counters["bars"] = double(w.records().ganttChart().bars().size());
+}
+BENCHMARK(BM_GanttBuildAndFirstPaint)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5);
+
+void mouse(QWidget* w, QEvent::Type type, const QPoint& at, Qt::MouseButtons held) {
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, at, w->mapToGlobal(at), button, held, Qt::NoModifier);
+    QApplication::sendEvent(w, &event);
+}
+
+void BM_GanttDrag(benchmark::State& state) {
+    ChartWindow& w = chartWindow();
+    w.select(QStringLiteral("项目管理"));
+    w.records().chartButton().BtnGanttPieClick();
+    records::PlanGanttChart& chart = w.records().ganttChart();
+    QApplication::processEvents();
+    int row = 0;
+    runPaired(
+        state,
+        [&] {
+            const QPoint from = chart.barRect(row).center();
+            mouse(&chart, QEvent::MouseButtonPress, from, Qt::LeftButton);
+            for (int step = 1; step <= 10; ++step)
+                mouse(&chart, QEvent::MouseMove, from + QPoint(step * 3, 0), Qt::LeftButton);
+            mouse(&chart, QEvent::MouseButtonRelease, from + QPoint(30, 0), Qt::NoButton);
+            benchmark::DoNotOptimize(chart.grab(w.inView()));
+            row = (row + 1) % 10;
+        },
+        [&] { walkPlansBare(w); });
+}
+BENCHMARK(BM_GanttDrag)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+
+void BM_MoneyPieOfAYear(benchmark::State& state) {
+    ChartWindow& w = chartWindow();
+    w.select(QStringLiteral("日常收支"));
+    w.form->controls().RBtnMoneyOutYear->setChecked(true);
+    records::PieStatistics& pies = w.records().pieStatistics();
+    const QString sql = records::moneyPieQuery(records::MoneyPie::OutYear, std::nullopt,
+                                               QDate(2024, 6, 15), QDate::currentDate())
+                            .sql;
+    sqlite3* db = w.form->workspace().ADOConnection.handle();
+    runPaired(
+        state, [&] { pies.ShowMoneyPie(); }, [&] { stepAll(db, sql); });
+}
+BENCHMARK(BM_MoneyPieOfAYear)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
