@@ -3,6 +3,7 @@
 // sqlite3; the money pie of a year over 100,000 money rows, against the same
 // aggregate stepped directly through sqlite3.
 #include "bench_data_file.h"
+#include "bench_main.h"
 #include "controls/cn_calendar.h"
 #include "controls/kvx_dyna_buton.h"
 #include "core/form_main.h"
@@ -163,10 +164,5 @@ BENCHMARK(BM_MoneyPieOfAYear)->Unit(benchmark::kMillisecond)->UseManualTime()->I
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }
