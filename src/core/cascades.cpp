@@ -29,24 +29,21 @@ const QString kSubtree =
                    "On t.%3=sub.id) Select id From sub");
 const QString kOtherThan = QStringLiteral(" Where id<>%1");
 
-// Statements over a set of ids, given as a select of them.
-const QStringList kDeletePlans = {
+// Statements over a set of ids, given as a select of them. The stored
+// files of plans, folders and documents go with their reviews.
+const QStringList kDeleteStoredFiles = {
     QStringLiteral("Delete From my_reader Where bb In (Select id From my_docx Where bb In (%1))"),
     QStringLiteral("Delete From my_docx Where bb In (%1)"),
-    QStringLiteral("Delete From my_work Where projectid In (%1)"),
-    QStringLiteral("Delete From my_project Where projectid In (%1)"),
-    QStringLiteral("Delete From my_plan Where id In (%1)"),
 };
-const QStringList kDeleteFolders = {
-    QStringLiteral("Delete From my_reader Where bb In (Select id From my_docx Where bb In (%1))"),
-    QStringLiteral("Delete From my_docx Where bb In (%1)"),
-    QStringLiteral("Delete From my_doct Where id In (%1)"),
-};
-const QStringList kDeleteArticles = {
-    QStringLiteral("Delete From my_reader Where bb In (Select id From my_docx Where bb In (%1))"),
-    QStringLiteral("Delete From my_docx Where bb In (%1)"),
-    QStringLiteral("Delete From my_article Where id In (%1)"),
-};
+const QStringList kDeletePlans =
+    kDeleteStoredFiles +
+    QStringList{QStringLiteral("Delete From my_work Where projectid In (%1)"),
+                QStringLiteral("Delete From my_project Where projectid In (%1)"),
+                QStringLiteral("Delete From my_plan Where id In (%1)")};
+const QStringList kDeleteFolders =
+    kDeleteStoredFiles + QStringList{QStringLiteral("Delete From my_doct Where id In (%1)")};
+const QStringList kDeleteArticles =
+    kDeleteStoredFiles + QStringList{QStringLiteral("Delete From my_article Where id In (%1)")};
 const QStringList kDeleteSupportItems = {
     QStringLiteral("Delete From my_support Where id In (%1)"),
 };
