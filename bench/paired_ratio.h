@@ -11,8 +11,10 @@
 // counters give the floor's wall time, the ratio of the two, and the ratio
 // of their processor times, which a busy machine disturbs less (but which
 // leaves out waiting, as for a disk).
-template <class Measured, class Floor>
-void runPaired(benchmark::State& state, Measured measured, Floor floor) {
+// `setup` runs before each of the two pieces and counts in neither time: for
+// pieces that use up what they measure, as a delete does.
+template <class Setup, class Measured, class Floor>
+void runPairedWithSetup(benchmark::State& state, Setup setup, Measured measured, Floor floor) {
     using Clock = std::chrono::steady_clock;
     using Seconds = std::chrono::duration<double>;
     auto processorSeconds = [] {
@@ -25,22 +27,32 @@ void runPaired(benchmark::State& state, Measured measured, Floor floor) {
     double measuredProcessor = 0;
     double floorProcessor = 0;
     for (auto _ : state) {
+        setup();
         const auto start = Clock::now();
         const double startProcessor = processorSeconds();
         measured();
         const auto middle = Clock::now();
         const double middleProcessor = processorSeconds();
+        setup();
+        const auto floorStart = Clock::now();
+        const double floorStartProcessor = processorSeconds();
         floor();
         const auto end = Clock::now();
         const double endProcessor = processorSeconds();
         const double measuredSeconds = Seconds(middle - start).count();
         measuredTotal += measuredSeconds;
-        floorTotal += Seconds(end - middle).count();
+        floorTotal += Seconds(end - floorStart).count();
         measuredProcessor += middleProcessor - startProcessor;
-        floorProcessor += endProcessor - middleProcessor;
+        floorProcessor += endProcessor - floorStartProcessor;
         state.SetIterationTime(measuredSeconds);
     }
     state.counters["floor_ms"] = floorTotal * 1000 / double(state.iterations());
     state.counters["ratio"] = floorTotal > 0 ? measuredTotal / floorTotal : 0;
     state.counters["cpu_ratio"] = floorProcessor > 0 ? measuredProcessor / floorProcessor : 0;
+}
+
+template <class Measured, class Floor>
+void runPaired(benchmark::State& state, Measured measured, Floor floor) {
+    runPairedWithSetup(
+        state, [] {}, measured, floor);
 }

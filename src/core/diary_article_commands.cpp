@@ -8,6 +8,7 @@
 #include "core/main_controls.h"
 #include "core/node_add.h"
 #include "core/node_kind.h"
+#include "core/node_names.h"
 #include "core/node_rename.h"
 #include "core/record_ids.h"
 #include "core/tree_loading.h"
@@ -53,21 +54,6 @@ const Weather& kSunny = kWeathers[0];
 
 QString firstLineOfDay(const QDate& date, const Weather& weather) {
     return controls::TCnCalendar::DateTitleText(date) + QString::fromUtf8(weather.suffix);
-}
-
-bool isBlank(QChar c) {
-    return c.unicode() <= 0x20 || c.isSpace() || c.category() == QChar::Other_Control;
-}
-
-// The text without blanks and control characters at either end.
-QString trimBlanks(const QString& text) {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && isBlank(text[begin]))
-        ++begin;
-    while (end > begin && isBlank(text[end - 1]))
-        --end;
-    return text.mid(begin, end - begin);
 }
 
 } // namespace

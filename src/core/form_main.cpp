@@ -63,8 +63,9 @@ TFormMain::TFormMain(const TLoginState& state, RecordHooksFactory records, QWidg
     m_documentStore = std::make_unique<DocumentStore>(m_workspace, *this, c, c, c, *m_commandStates,
                                                       *m_treeLoading, *m_contentViews,
                                                       *m_viewDispatch, *m_statusLine);
-    m_nodeRename = std::make_unique<NodeRename>();
-    m_nodeDelete = std::make_unique<NodeDelete>(*this, c, *m_commandStates);
+    m_nodeRename = std::make_unique<NodeRename>(m_workspace, *this, c, *m_documentStore);
+    m_nodeDelete =
+        std::make_unique<NodeDelete>(m_workspace, *this, c, c, *m_commandStates, m_recordHooks);
     m_nodeAdd = std::make_unique<NodeAdd>(m_workspace, *this, c, c, *m_treeLoading,
                                           *m_commandStates, *m_statusLine, m_recordHooks);
     m_nodeRefresh = std::make_unique<NodeRefresh>(m_workspace, *this, c, c, *m_treeLoading,

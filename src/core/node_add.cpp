@@ -1,6 +1,7 @@
 #include "core/node_add.h"
 
 #include "core/action_binding.h"
+#include "core/cash_account.h"
 #include "core/command_states.h"
 #include "core/file_reviews.h"
 #include "core/main_controls.h"
@@ -29,7 +30,6 @@ const QString kNewAccount = QStringLiteral("新建账号");
 const QString kNewFolder = QStringLiteral("新建资料类别");
 const QString kNewSupportItem = QStringLiteral("保障条件名称");
 const QString kDailyMoney = QStringLiteral("日常收支");
-const QString kCashAccount = QStringLiteral("现金账户");
 const QString kDeposit = QStringLiteral("存款");
 // The key of a subject or category node that no row carries yet.
 const QString kUnsavedKey = QStringLiteral("00");

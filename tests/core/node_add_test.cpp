@@ -10,6 +10,7 @@
 #include "support/context_menu.h"
 #include "support/filled_window_fixture.h"
 #include "support/sample_data.h"
+#include "support/tree_paths.h"
 
 #include <QAction>
 #include <QMenu>
@@ -19,23 +20,11 @@ using namespace core;
 using platform::db::sqlText;
 using platform::widgets::DCTree;
 using platform::widgets::TreeNode;
+using namespace tree_paths;
 
 namespace {
 
 const QDate kToday = QDate::currentDate();
-
-const QStringList kProjects = {"计划安排－计划日历", "项目管理"};
-const QStringList kStaff = {"人力资源－生日日历"};
-const QStringList kFinance = {"迷你财务－财务日历"};
-const QStringList kStock = {"物料管理－采购日历", "当前库存"};
-const QStringList kFolders = {"资料管理－上传日历", "资料管理"};
-const QStringList kSupport = {"保障条件－保障日历"};
-
-QStringList operator+(const QStringList& path, const char* step) {
-    QStringList longer = path;
-    longer << QString::fromUtf8(step);
-    return longer;
-}
 
 enum class Via { Menu, Button };
 

@@ -1,0 +1,387 @@
+#include "core/node_delete.h"
+
+#include "controls/qel_tab_bar.h"
+#include "core/popup_items.h"
+#include "core/tree_loading.h"
+#include "platform/db/connection.h"
+#include "platform/widgets/dc_tree.h"
+#include "support/context_menu.h"
+#include "support/filled_window_fixture.h"
+#include "support/sample_data.h"
+#include "support/tree_paths.h"
+
+#include <QMenu>
+#include <QTest>
+
+using namespace core;
+using platform::widgets::DCTree;
+using platform::widgets::TreeNode;
+using namespace tree_paths;
+
+namespace {
+
+const QString kQuestion = QStringLiteral("将删除选定节点且无法恢复，请确认？");
+
+// The sample rows with a third plan level (P1 > P3 > P5), open, carrying rows of
+// every kind, 张三 also in 财务部, 周八 only in 研发部, the account renamed
+// 工资卡 with a money row without a note, three files in 张三's folder (the
+// middle one 李四's), a plan named with a quote trick, and a diary.
+void fillDeleteData(platform::db::Connection& c) {
+    fillSampleData(c);
+    c.execute("insert into my_plan (id,parentid,project,status) values ('P5','P3','孙计划','F'),"
+              "('PX','01',?,'F')",
+              {"' or '1'='1"});
+    // Open again: a finished plan is not offered for deletion.
+    c.execute("update my_plan set status='F' where id='P3'");
+    c.execute("insert into my_work (id,projectid) values ('W5','P5'),('W6','P3')");
+    c.execute("insert into my_project (id,projectid,friendid) values ('J5','P5','F1')");
+    c.execute("insert into my_docx (id,bb,filen,fileu) values ('X5','P5','孙计划.doc','张三'),"
+              "('X6','P3','子计划.doc','张三'),('X8','FD1','附录.doc','李四'),"
+              "('X9','FD1','总结.doc','张三')");
+    c.execute("insert into my_reader (id,bb,reader) values ('R5','X5','李四'),('R6','X2','王五')");
+    c.execute("insert into my_friend (id,name,class) values ('F7','周八','F')");
+    c.execute("insert into my_department_menber (id,friendid,departmentid) values "
+              "('DM4','F1','D2'),('DM5','F7','D1')");
+    c.execute("update my_bank set account='工资卡' where id='B1'");
+    c.execute("insert into my_money (id,projectid,atdate,amount,accountid) values "
+              "('M5','利息','2024-05-10',1.5,'B1')");
+    for (const char* day : {"2024-03-10", "2024-03-20", "2024-04-02"})
+        c.execute("insert into my_diary_tesmora (inputdate,username) values (?,'tesmora')", {day});
+    c.execute(
+        "insert into my_diarynote_tesmora (id,parentid,title,username) values "
+        "('N1','2024-03-05','三月五日的备注','tesmora'),('N2','2024-04-02','四月','tesmora')");
+    c.execute("insert into my_diarysummary_tesmora (id,username) values ('2024','tesmora')");
+}
+
+class NodeDeleteTest : public FilledWindowFixture {
+protected:
+    void open(const char* user = "tesmora") {
+        openFilled(&fillDeleteData, QString::fromUtf8(user));
+    }
+
+    DCTree* corvel() { return controls().TreeCorvel; }
+
+    // Selects the node, opens the context menu on it and chooses 删除.
+    TreeNode* deleteFromMenu(DCTree* tree, const QStringList& path) {
+        TreeNode* node = select(tree, path);
+        if (!node)
+            return nullptr;
+        rightClickNode(tree, node);
+        EXPECT_TRUE(clickMenuItem(controls().PopupMenu, controls().item(PopupItem::DeleteNode)))
+            << "not offered on " << path.join('/').toStdString();
+        controls().PopupMenu->hide();
+        return node;
+    }
+
+    // Ctrl-clicks `node`, adding it to the selection.
+    void addToSelection(DCTree* tree, TreeNode* node) {
+        tree->makeVisible(node);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                          tree->visualItemRect(node).center());
+    }
+
+    QVariant scalar(const QString& sql) { return workspace().ADOConnection.scalar(sql); }
+    int count(const QString& table, const QString& where) {
+        return scalar("select count(*) from " + table + " where " + where).toInt();
+    }
+    QStringList ids(const QString& table, const QString& where = QStringLiteral("1=1")) {
+        platform::db::Query q(workspace().ADOConnection);
+        q.setSql("select id from " + table + " where " + where + " order by id");
+        q.open();
+        QStringList out;
+        for (q.first(); !q.eof(); q.next())
+            out << q.field(0).asString();
+        return out;
+    }
+    // Every row of the tables a delete can reach, to compare before and after.
+    QStringList everyRow() {
+        QStringList rows;
+        for (const char* table :
+             {"my_plan", "my_work", "my_project", "my_docx", "my_reader", "my_doct", "my_friend",
+              "my_department", "my_department_menber", "my_money", "my_bank", "my_library",
+              "my_application", "my_support", "my_article"})
+            rows << QString::fromUtf8(table) + ':' + ids(QString::fromUtf8(table)).join(',');
+        return rows;
+    }
+};
+
+TEST_F(NodeDeleteTest, APlanWithTwoLevelsOfSubPlansLeavesNoRowThatReferredToThem) {
+    open();
+    dialogs.answer(true);
+    ASSERT_NE(deleteFromMenu(corvel(), kProjects + "岚舟项目"), nullptr);
+    ASSERT_EQ(dialogs.asked.size(), 1);
+    EXPECT_EQ(dialogs.asked[0].kind, "yesno");
+    EXPECT_EQ(dialogs.asked[0].caption, "系统提示");
+    EXPECT_EQ(dialogs.asked[0].text, kQuestion);
+
+    const QString gone = QStringLiteral("('P1','P3','P5')");
+    EXPECT_EQ(count("my_plan", "id in " + gone + " or parentid in " + gone), 0);
+    EXPECT_EQ(count("my_work", "projectid in " + gone), 0);
+    EXPECT_EQ(count("my_project", "projectid in " + gone), 0);
+    EXPECT_EQ(count("my_docx", "bb in " + gone), 0);
+    EXPECT_EQ(ids("my_reader"), QStringList({"R1", "R2"})) << "the files' reviews go too";
+    EXPECT_EQ(ids("my_plan"), QStringList({"P2", "P4", "PX"}));
+    EXPECT_EQ(ids("my_work"), QStringList({"W3"}));
+    EXPECT_EQ(nodeWithKey(corvel(), "P1"), nullptr);
+    EXPECT_NE(nodeWithKey(corvel(), "P2"), nullptr);
+}
+
+TEST_F(NodeDeleteTest, AnsweringNoDeletesNothing) {
+    open();
+    const QStringList before = everyRow();
+    dialogs.answer(false);
+    TreeNode* plan = deleteFromMenu(corvel(), kProjects + "岚舟项目");
+    ASSERT_NE(plan, nullptr);
+    EXPECT_EQ(dialogs.asked.size(), 1);
+    EXPECT_EQ(everyRow(), before);
+    EXPECT_EQ(nodeWithKey(corvel(), "P1"), plan);
+}
+
+TEST_F(NodeDeleteTest, TheDeleteKeyMovesABankAccountsMoneyToCashMarkedWithItsName) {
+    open();
+    TreeNode* account = select(corvel(), kFinance + "银行帐号" + "工资卡");
+    ASSERT_NE(account, nullptr);
+    dialogs.answer(true);
+    QTest::keyClick(corvel(), Qt::Key_Delete);
+    EXPECT_EQ(dialogs.asked.size(), 1);
+    EXPECT_TRUE(ids("my_bank").isEmpty());
+    EXPECT_EQ(scalar("select note from my_money where id='M1'").toString(), "五月@工资卡");
+    EXPECT_EQ(scalar("select note from my_money where id='M5'").toString(), "@工资卡");
+    EXPECT_EQ(ids("my_money", "accountid='现金账户'"), QStringList({"M1", "M2", "M3", "M4", "M5"}));
+    EXPECT_EQ(nodeWithKey(corvel(), "B1"), nullptr);
+}
+
+TEST_F(NodeDeleteTest, ADepartmentTakesItsOnlyThereMemberButKeepsOthersAndTheUser) {
+    open("李四");
+    dialogs.answer(true);
+    ASSERT_NE(deleteFromMenu(corvel(), kStaff + "研发部"), nullptr);
+    EXPECT_TRUE(messages().isEmpty()) << messages().join("\n").toStdString();
+    EXPECT_EQ(ids("my_department"), QStringList({"D2"}));
+    EXPECT_EQ(ids("my_department_menber"), QStringList({"DM3", "DM4"}));
+    const QStringList friends = ids("my_friend");
+    EXPECT_FALSE(friends.contains("F7")) << "周八 was only in 研发部";
+    EXPECT_TRUE(friends.contains("F1")) << "张三 is in 财务部 too";
+    EXPECT_TRUE(friends.contains("F2")) << "李四 is logged in";
+    EXPECT_EQ(count("my_friend", "name='tesmora'"), 1);
+    EXPECT_TRUE(friends.contains("F4")) << "in no department before: not this delete's business";
+    EXPECT_EQ(nodeWithKey(corvel(), "D1"), nullptr);
+}
+
+TEST_F(NodeDeleteTest, OfThreeFilesTheLastGoesFirstAndAForeignOneStopsTheRest) {
+    open("张三");
+    TreeNode* own = select(corvel(), kFolders + "设计文档" + "需求.doc");
+    ASSERT_NE(own, nullptr);
+    TreeNode* foreign = nodeWithKey(corvel(), "X8");
+    TreeNode* last = nodeWithKey(corvel(), "X9");
+    ASSERT_TRUE(foreign && last);
+    addToSelection(corvel(), foreign);
+    addToSelection(corvel(), last);
+    ASSERT_EQ(corvel()->selectionCount(), 3);
+
+    dialogs.answer(true);
+    rightClickNode(corvel(), last);
+    ASSERT_TRUE(clickMenuItem(controls().PopupMenu, controls().item(PopupItem::DeleteNode)));
+
+    ASSERT_EQ(messages(), QStringList({"删除失败！只能删除本人上传的资料文档。"}));
+    EXPECT_EQ(dialogs.asked.last().icon, platform::ui::Icon::Error);
+    EXPECT_EQ(ids("my_docx", "bb='FD1'"), QStringList({"X1", "X8"}));
+    EXPECT_EQ(ids("my_reader"), QStringList({"R1", "R2", "R5", "R6"}));
+    EXPECT_EQ(nodeWithKey(corvel(), "X9"), nullptr);
+    EXPECT_EQ(nodeWithKey(corvel(), "X8"), foreign);
+    EXPECT_EQ(nodeWithKey(corvel(), "X1"), own);
+}
+
+TEST_F(NodeDeleteTest, AFailingStepLeavesEveryRowAndEveryNode) {
+    open();
+    workspace().ADOConnection.execute("create trigger keep_work before delete on my_work begin "
+                                      "select raise(abort, '工作记录不可删除'); end");
+    const QStringList before = everyRow();
+    dialogs.answer(true);
+    TreeNode* plan = deleteFromMenu(corvel(), kProjects + "岚舟项目");
+    ASSERT_NE(plan, nullptr);
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages()[0].contains("工作记录不可删除")) << messages()[0].toStdString();
+    EXPECT_EQ(everyRow(), before);
+    EXPECT_EQ(nodeWithKey(corvel(), "P1"), plan);
+    EXPECT_NE(nodeWithKey(corvel(), "P3"), nullptr);
+    EXPECT_EQ(workspace().FCurrentNode.get(), plan);
+}
+
+struct KindCase {
+    const char* name;
+    const char* user;
+    QStringList path;
+    const char* key;
+    const char* refusal; // empty: the node goes
+    QStringList gone;    // "table:id" rows that go
+};
+
+void PrintTo(const KindCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DeletesTheKind : public NodeDeleteTest, public ::testing::WithParamInterface<KindCase> {};
+
+TEST_P(DeletesTheKind, WithWhatHangsOnIt) {
+    const KindCase& c = GetParam();
+    open(c.user);
+    const QStringList before = everyRow();
+    dialogs.answer(true);
+    TreeNode* node = deleteFromMenu(corvel(), c.path);
+    ASSERT_NE(node, nullptr);
+    QStringList expected = before;
+    for (const QString& row : c.gone) {
+        const QString table = row.section(':', 0, 0);
+        for (QString& tableRows : expected)
+            if (tableRows.section(':', 0, 0) == table) {
+                QStringList left = tableRows.section(':', 1).split(',', Qt::SkipEmptyParts);
+                left.removeAll(row.section(':', 1));
+                tableRows = table + ':' + left.join(',');
+            }
+    }
+    EXPECT_EQ(everyRow(), expected);
+    const QString refusal = QString::fromUtf8(c.refusal);
+    if (refusal.isEmpty()) {
+        EXPECT_TRUE(messages().isEmpty()) << messages().join("\n").toStdString();
+        EXPECT_EQ(nodeWithKey(corvel(), QString::fromUtf8(c.key)), nullptr);
+    } else {
+        EXPECT_EQ(messages(), QStringList({refusal}));
+        EXPECT_EQ(nodeWithKey(corvel(), QString::fromUtf8(c.key)), node);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, DeletesTheKind,
+    ::testing::Values(
+        KindCase{"plan named with a quote trick",
+                 "tesmora",
+                 kProjects + "' or '1'='1",
+                 "PX",
+                 "",
+                 {"my_plan:PX"}},
+        KindCase{"sub-plan", "tesmora", kProjects + "岚舟项目" + "子计划甲", "P3", "",
+                 QStringList{"my_plan:P3", "my_plan:P5", "my_work:W5", "my_work:W6",
+                             "my_project:J3", "my_project:J5", "my_docx:X5", "my_docx:X6",
+                             "my_reader:R5"}},
+        KindCase{"subject with a quote",
+                 "tesmora",
+                 kFinance + "日常收支" + "O'Neil's 书",
+                 "O'Neil's 书",
+                 "",
+                 {"my_money:M4"}},
+        KindCase{"level-3 category",
+                 "tesmora",
+                 kStock + "机械" + "紧固件" + "螺栓",
+                 "螺栓",
+                 "",
+                 {"my_library:L1", "my_application:A1", "my_application:A2"}},
+        KindCase{
+            "support item", "tesmora", kSupport + "服务器" + "硬盘", "S2", "", {"my_support:S2"}},
+        KindCase{"own folder", "张三", kFolders + "设计文档", "FD1", "",
+                 QStringList{"my_doct:FD1", "my_doct:FD2", "my_docx:X1", "my_docx:X8", "my_docx:X9",
+                             "my_reader:R1", "my_reader:R2"}},
+        KindCase{"someone else's folder",
+                 "李四",
+                 kFolders + "设计文档",
+                 "FD1",
+                 "删除失败！只能删除本人创建的资料类别。",
+                 {}}));
+
+TEST_F(NodeDeleteTest, ASupportItemsParentIsRolledUpAgain) {
+    open();
+    workspace().ADOConnection.execute("update my_support set amount_rmb=7200 where id='S2'");
+    // Viewing the parent makes it the set of its one sub-item.
+    select(corvel(), kSupport + "服务器");
+    ASSERT_EQ(scalar("select amount_rmb from my_support where id='S1'").toDouble(), 7200.0);
+    dialogs.answer(true);
+    ASSERT_NE(deleteFromMenu(corvel(), kSupport + "服务器" + "硬盘"), nullptr);
+    EXPECT_EQ(scalar("select quantity from my_support where id='S1'").toDouble(), 0.0);
+    EXPECT_EQ(scalar("select amount_rmb from my_support where id='S1'").toDouble(), 0.0);
+}
+
+class DiaryDeleteTest : public NodeDeleteTest {
+protected:
+    void SetUp() override {
+        open();
+        controls().TabBar->SetActiveSection(controls().TabBarDiary);
+    }
+    DCTree* diary() { return controls().TreeDiary; }
+    QStringList days() {
+        QStringList out;
+        platform::db::Query q(workspace().ADOConnection);
+        q.setSql("select inputdate from my_diary_tesmora order by inputdate");
+        q.open();
+        for (q.first(); !q.eof(); q.next())
+            out << q.field(0).asDate().toString("yyyy-MM-dd");
+        return out;
+    }
+};
+
+TEST_F(DiaryDeleteTest, AMonthGoesByItsDatesThoughItsDaysAreOutOfOrder) {
+    // A day added later is appended after the month's other days.
+    workspace().ADOConnection.execute(
+        "insert into my_diary_tesmora (inputdate,username) values ('2024-03-05','tesmora')");
+    form().treeLoading().AddDiaryDateNode(QDate(2024, 3, 5));
+    TreeNode* march = nodeAt(diary(), {"2024年", "03月"});
+    ASSERT_NE(march, nullptr);
+    ASSERT_EQ(march->childCount(), 3);
+    ASSERT_EQ(march->lastChild()->dataText(), "2024-03-05");
+
+    ASSERT_TRUE(diary()->setSelectedNode(march));
+    dialogs.answer(true);
+    QTest::keyClick(diary(), Qt::Key_Delete);
+    EXPECT_EQ(days(), QStringList({"2024-04-02"}));
+    EXPECT_EQ(ids("my_diarynote_tesmora"), QStringList({"N2"}));
+    EXPECT_EQ(nodeAt(diary(), {"2024年", "03月"}), nullptr);
+    EXPECT_NE(nodeAt(diary(), {"2024年", "04月"}), nullptr);
+    EXPECT_EQ(ids("my_diarysummary_tesmora"), QStringList({"2024"}));
+}
+
+TEST_F(DiaryDeleteTest, TheLastDayOfAYearTakesItsMonthYearAndSummary) {
+    ASSERT_TRUE(diary()->setSelectedNode(nodeAt(diary(), {"2024年", "03月"})));
+    dialogs.answer(true);
+    QTest::keyClick(diary(), Qt::Key_Delete);
+    TreeNode* april = nodeAt(diary(), {"2024年", "04月"});
+    ASSERT_NE(april, nullptr);
+    ASSERT_EQ(april->childCount(), 1);
+    ASSERT_TRUE(diary()->setSelectedNode(april->firstChild()));
+    dialogs.answer(true);
+    QTest::keyClick(diary(), Qt::Key_Delete);
+    EXPECT_TRUE(days().isEmpty());
+    EXPECT_TRUE(ids("my_diarynote_tesmora").isEmpty());
+    EXPECT_TRUE(ids("my_diarysummary_tesmora").isEmpty());
+    EXPECT_EQ(diary()->topLevelItemCount(), 0);
+}
+
+TEST_F(DiaryDeleteTest, SelectedNotesGoAndTheirDayStays) {
+    TreeNode* april = nodeAt(diary(), {"2024年", "04月"});
+    ASSERT_NE(april, nullptr);
+    diary()->expandNode(april);
+    TreeNode* note = nodeWithKey(diary(), "N2");
+    ASSERT_NE(note, nullptr);
+    ASSERT_TRUE(diary()->setSelectedNode(note));
+    dialogs.answer(true);
+    QTest::keyClick(diary(), Qt::Key_Delete);
+    EXPECT_EQ(ids("my_diarynote_tesmora"), QStringList({"N1"}));
+    EXPECT_EQ(nodeWithKey(diary(), "N2"), nullptr);
+    EXPECT_EQ(days(), QStringList({"2024-03-10", "2024-03-20", "2024-04-02"}));
+}
+
+TEST_F(NodeDeleteTest, ADocumentGoesWithItsSubDocumentsAndStoredFiles) {
+    open("张三");
+    workspace().ADOConnection.execute(
+        "insert into my_reader (id,bb,reader) values ('R9','X3','李四')");
+    controls().TabBar->SetActiveSection(controls().TabBarArticle);
+    DCTree* articles = controls().TreeArticle;
+    TreeNode* report = nodeWithKey(articles, "AR1");
+    ASSERT_NE(report, nullptr);
+    ASSERT_TRUE(articles->setSelectedNode(report));
+    dialogs.answer(true);
+    QTest::keyClick(articles, Qt::Key_Delete);
+    EXPECT_EQ(ids("my_article"), QStringList({"AR3"}));
+    EXPECT_EQ(count("my_docx", "id='X3'"), 0);
+    EXPECT_EQ(count("my_reader", "id='R9'"), 0);
+    EXPECT_EQ(nodeWithKey(articles, "AR1"), nullptr);
+}
+
+} // namespace
