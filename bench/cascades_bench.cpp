@@ -4,6 +4,7 @@
 // plainly through sqlite3_exec on the same file. Another plan's subtree
 // stays in the file all along, so both must choose their rows.
 #include "bench_data_file.h"
+#include "bench_main.h"
 #include "core/cascades.h"
 #include "core/login_state.h"
 #include "core/workspace.h"
@@ -88,9 +89,5 @@ BENCHMARK(BM_DeletePlanSubtree)->Unit(benchmark::kMillisecond)->UseManualTime()-
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }
