@@ -15,6 +15,7 @@ namespace records {
 class BankEditor;
 class EditingPanel;
 class FileReviewEditor;
+class FilterBar;
 class FriendEditor;
 class MaterialEditor;
 class MoneyEditor;
@@ -77,6 +78,7 @@ private:
     std::unique_ptr<PlanAssignment> m_planAssignment;
     std::unique_ptr<MaterialRequests> m_materialRequests;
     std::unique_ptr<EditingPanel> m_editingPanel;
+    std::unique_ptr<FilterBar> m_filterBar;
     SheetExport m_sheetExport;
     SheetImport m_sheetImport;
 };
