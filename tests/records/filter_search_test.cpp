@@ -1,11 +1,9 @@
-#include "core/bootstrap.h"
 #include "core/node_kind.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "records/filter_condition.h"
 #include "records/filter_fields.h"
 #include "records/filter_search.h"
-#include "support/data_file.h"
 #include "support/sample_data.h"
 
 #include <gtest/gtest.h>
@@ -17,17 +15,10 @@ namespace {
 class FilterSearchTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        file = new DataFile;
-        QString role;
-        core::OpenDatabaseAndLogin(file->connectionString(), "tesmora", "581427", role);
-        c = new platform::db::Connection;
-        file->open(*c);
-        fillSampleData(*c);
+        sample = new SampleDataFile;
+        c = &sample->connection;
     }
-    static void TearDownTestSuite() {
-        delete c;
-        delete file;
-    }
+    static void TearDownTestSuite() { delete sample; }
 
     // The rows `conditions` find for `user` of `role` in a view of `kind`.
     static int count(int kind, const QString& role, const QString& conditions,
@@ -42,11 +33,11 @@ protected:
         return rows.recordCount();
     }
 
-    static DataFile* file;
+    static SampleDataFile* sample;
     static platform::db::Connection* c;
 };
 
-DataFile* FilterSearchTest::file = nullptr;
+SampleDataFile* FilterSearchTest::sample = nullptr;
 platform::db::Connection* FilterSearchTest::c = nullptr;
 
 // Every column a label stands for is one the search of its kind can test,
