@@ -1,23 +1,32 @@
 // 100,000 money rows of one year in the main window: the record cursor
 // walked row by row with the window's after-scroll handlers following,
-// against a bare Query walk; and the finance summary of the year node,
-// against the same sums stepped plainly through sqlite3 on the same file.
+// against a bare Query walk; the finance summary of the year node, against
+// the same sums stepped plainly through sqlite3 on the same file; and a
+// search of the filter bar with two conditions, against its statement
+// stepped plainly through sqlite3, both in every iteration.
 #include "controls/cn_calendar.h"
+#include "controls/combo_calendar.h"
+#include "controls/kvx_dyna_buton.h"
 #include "core/bootstrap.h"
 #include "core/form_main.h"
 #include "core/open_main_form.h"
 #include "core/record_ids.h"
 #include "platform/db/connection.h"
 #include "platform/db/connection_string.h"
+#include "platform/db/dialect.h"
 #include "platform/locale.h"
 #include "platform/widgets/dc_tree.h"
 #include "records/record_behaviours.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
 #include <QTemporaryDir>
 
 #include "bench_main.h"
+#include "paired_ratio.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlcipher/sqlite3.h>
@@ -147,6 +156,55 @@ void BM_FinanceSumsPlain(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FinanceSumsPlain)->Unit(benchmark::kMillisecond);
+
+// "收支金额" 大于 100 和 "记账日期" 小于 2024-07-01, typed into the filter
+// bar of the year node and searched with "过滤".
+void filterTwoConditions(core::MainControls& bar) {
+    bar.ComboBoxFieldName->setCurrentIndex(bar.ComboBoxFieldName->findText("收支金额"));
+    bar.ComboBoxOperator->setCurrentIndex(1);
+    bar.EditFieldValue->setText("100");
+    bar.BtnAnd->click();
+    bar.ComboBoxFieldName->setCurrentIndex(bar.ComboBoxFieldName->findText("记账日期"));
+    bar.ComboBoxOperator->setCurrentIndex(2);
+    bar.ComboCalendarFieldValue->setCalendarDate(QDate(2024, 7, 1));
+    bar.BtnSeek->click();
+}
+
+const QString kFilterStatement =
+    QStringLiteral("Select * From my_Money Where (Amount > 100 and AtDate < #2024-07-01#)");
+
+// Every value of every row the statement finds, read as its type.
+int stepAll(platform::db::Connection& c, const QByteArray& sql) {
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(c.handle(), sql.constData(), -1, &stmt, nullptr);
+    int rows = 0;
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        for (int i = 0; i < sqlite3_column_count(stmt); ++i) {
+            if (sqlite3_column_type(stmt, i) == SQLITE_TEXT)
+                benchmark::DoNotOptimize(sqlite3_column_text(stmt, i));
+            else
+                benchmark::DoNotOptimize(sqlite3_column_double(stmt, i));
+        }
+        ++rows;
+    }
+    sqlite3_finalize(stmt);
+    return rows;
+}
+
+void BM_FilterSearchAgainstPlainSqlite(benchmark::State& state) {
+    core::TFormMain& form = *window().form;
+    core::MainControls& bar = form.controls();
+    platform::db::Query& rows = form.workspace().rsCorvel;
+    const QByteArray plain = platform::db::dialect::translate(kFilterStatement).toUtf8();
+    int stepped = 0;
+    runPaired(
+        state, [&] { filterTwoConditions(bar); },
+        [&] { stepped = stepAll(form.workspace().ADOConnection, plain); });
+    if (rows.sql() != kFilterStatement || rows.recordCount() != stepped)
+        state.SkipWithError("the filter bar searched something else");
+    state.counters["rows"] = stepped;
+}
+BENCHMARK(BM_FilterSearchAgainstPlainSqlite)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 } // namespace
 

@@ -28,7 +28,7 @@ const QString kUploadedInTree = QStringLiteral(" And a.filet='TreeCorvel'");
 const QString kByName = QStringLiteral(" Order By a.filen");
 
 QString filesWithOwnReview(const ViewContext& c) {
-    return kSelectFilesWithOwnReview.arg(sqlText(c.user));
+    return storedFilesWithOwnReview(c.user);
 }
 
 QString uploadDates(const ViewContext& c) {
@@ -113,3 +113,11 @@ RecordView fileView(const ViewContext& c) {
 }
 
 } // namespace core::record_views
+
+namespace core {
+
+QString storedFilesWithOwnReview(const QString& user) {
+    return record_views::kSelectFilesWithOwnReview.arg(platform::db::sqlText(user));
+}
+
+} // namespace core

@@ -13,16 +13,14 @@ const QColor kPlanCalendarColour(235, 235, 235);
 
 const QString kSelectPlans = QStringLiteral("Select * From qs_Plan Where ");
 const QString kByProject = QStringLiteral(" Order By Project");
-// The plans a user takes part in, for users without the manager's role.
-const QString kParticipantPlans = QStringLiteral(
-    " and Id in (Select projectid From my_project Where friendid in (Select id From my_friend "
-    "Where name=%1))");
-const QString kOpenParticipantPlans = QStringLiteral(
-    "Select * From qs_Plan Where id in (Select projectid From my_project Where friendid in "
-    "(Select id From my_friend Where name=%1)) and status='F' Order By project");
+// The plans the user takes part in.
+QString theirPlans(const ViewContext& c) {
+    return plansWithParticipant(QStringLiteral("=") + sqlText(c.user));
+}
 
+// Users without the manager's role see the plans they take part in.
 QString participantsOnly(const ViewContext& c) {
-    return hasManagerRole(c) ? QString() : kParticipantPlans.arg(sqlText(c.user));
+    return hasManagerRole(c) ? QString() : QStringLiteral(" and Id in ") + theirPlans(c);
 }
 
 // The plans overlapping first..last.
@@ -55,10 +53,12 @@ RecordView planView(const ViewContext& c) {
         return gridView(plansIn(c, QDate(D.year(), 1, 1), QDate(D.year(), 12, 31)),
                         RecordGrid::Plan);
     default: { // the project root and a plan: the sub-plans
-        RecordView v = gridView(hasManagerRole(c) ? kSelectPlans + QStringLiteral("parentid=") +
-                                                        sqlText(c.key) + kByProject
-                                                  : kOpenParticipantPlans.arg(sqlText(c.user)),
-                                RecordGrid::Plan);
+        RecordView v =
+            gridView(hasManagerRole(c)
+                         ? kSelectPlans + QStringLiteral("parentid=") + sqlText(c.key) + kByProject
+                         : kSelectPlans + QStringLiteral("id in ") + theirPlans(c) +
+                               QStringLiteral(" and status='F' Order By project"),
+                     RecordGrid::Plan);
         v.readOnly = c.kind == nkProjectRoot;
         v.multiSelect = c.kind == nkPlan;
         return v;
@@ -67,3 +67,13 @@ RecordView planView(const ViewContext& c) {
 }
 
 } // namespace core::record_views
+
+namespace core {
+
+QString plansWithParticipant(const QString& nameTest) {
+    return QStringLiteral("(Select projectid From my_project Where friendid in (Select id From "
+                          "my_friend Where name") +
+           nameTest + QStringLiteral("))");
+}
+
+} // namespace core

@@ -60,6 +60,15 @@ QDate weekLast(const QDate& d);
 // its day, week, month or year around D, or its subject or account up to D.
 QString moneyRowsOf(const ViewContext& context);
 
+// The ids of the plans with a participant whose name passes `nameTest` (a
+// comparison with a quoted value, such as "=" + sqlText(user)), as a
+// sub-select in parentheses.
+QString plansWithParticipant(const QString& nameTest);
+
+// The start of a statement over every stored file with `user`'s own review
+// beside it, up to and including its "Where ".
+QString storedFilesWithOwnReview(const QString& user);
+
 // The statement and settings of a kind of the information-management tree;
 // an empty statement and no surface for kinds without a record view.
 RecordView recordView(const ViewContext& context);

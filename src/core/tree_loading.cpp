@@ -1,6 +1,7 @@
 #include "core/tree_loading.h"
 
 #include "core/node_kind.h"
+#include "core/record_view.h"
 #include "core/workspace.h"
 #include "platform/db/sql_text.h"
 #include "platform/locale.h"
@@ -218,11 +219,9 @@ void TreeLoading::loadChildrenOf(TreeNode* c) {
             break;
         }
         addRows(tree, c,
-                QStringLiteral("Select id,project,status From qs_Plan Where id in (Select "
-                               "projectid From my_project Where friendid in (Select id From "
-                               "my_friend Where name=") +
-                    sqlText(state.CurrentUser) +
-                    QStringLiteral(")) and status='F' Order By project"),
+                QStringLiteral("Select id,project,status From qs_Plan Where id in ") +
+                    plansWithParticipant(QStringLiteral("=") + sqlText(state.CurrentUser)) +
+                    QStringLiteral(" and status='F' Order By project"),
                 nkMyProject, QStringLiteral("project"), QStringLiteral("id"), true);
         addStoredFiles(tree, c, key);
         break;

@@ -5,6 +5,7 @@
 #include "records/chart_button.h"
 #include "records/editing_panel.h"
 #include "records/file_review_editor.h"
+#include "records/filter_bar.h"
 #include "records/friend_editor.h"
 #include "records/material_editor.h"
 #include "records/material_requests.h"
@@ -70,6 +71,8 @@ RecordBehaviours::RecordBehaviours(const core::MainWindowParts& parts)
     editors[size_t(EditPanel::Support)] = m_supportEditor.get();
     m_editingPanel =
         std::make_unique<EditingPanel>(parts.workspace, parts.window, c, parts.statusLine, editors);
+    m_filterBar =
+        std::make_unique<FilterBar>(parts.workspace, parts.window, c, c, c, c, c, *m_editingPanel);
 }
 
 RecordBehaviours::~RecordBehaviours() = default;
@@ -78,7 +81,8 @@ void RecordBehaviours::rsCorvelAfterScroll() {
     m_editingPanel->rsCorvelAfterScroll();
 }
 
-void RecordBehaviours::ComboBoxFieldNameChange(QObject*) {
+void RecordBehaviours::ComboBoxFieldNameChange(QObject* sender) {
+    m_filterBar->ComboBoxFieldNameChange(sender);
 }
 
 void RecordBehaviours::LoadMoneyPickLists(TreeNode* node) {

@@ -16,6 +16,7 @@ class BankEditor;
 class ChartButton;
 class EditingPanel;
 class FileReviewEditor;
+class FilterBar;
 class FriendEditor;
 class MaterialEditor;
 class MoneyEditor;
@@ -90,6 +91,7 @@ private:
     std::unique_ptr<PlanAssignment> m_planAssignment;
     std::unique_ptr<MaterialRequests> m_materialRequests;
     std::unique_ptr<EditingPanel> m_editingPanel;
+    std::unique_ptr<FilterBar> m_filterBar;
     SheetExport m_sheetExport;
     SheetImport m_sheetImport;
 };

@@ -1,9 +1,7 @@
-#include "core/bootstrap.h"
 #include "core/node_kind.h"
 #include "core/record_view.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
-#include "support/data_file.h"
 #include "support/sample_data.h"
 
 #include <gtest/gtest.h>
@@ -32,22 +30,15 @@ void PrintTo(const ViewCase& c, std::ostream* os) {
 class RecordViews : public ::testing::TestWithParam<ViewCase> {
 protected:
     static void SetUpTestSuite() {
-        file = new DataFile;
-        QString role;
-        core::OpenDatabaseAndLogin(file->connectionString(), "tesmora", "581427", role);
-        c = new platform::db::Connection;
-        file->open(*c);
-        fillSampleData(*c);
+        sample = new SampleDataFile;
+        c = &sample->connection;
     }
-    static void TearDownTestSuite() {
-        delete c;
-        delete file;
-    }
-    static DataFile* file;
+    static void TearDownTestSuite() { delete sample; }
+    static SampleDataFile* sample;
     static platform::db::Connection* c;
 };
 
-DataFile* RecordViews::file = nullptr;
+SampleDataFile* RecordViews::sample = nullptr;
 platform::db::Connection* RecordViews::c = nullptr;
 
 } // namespace
