@@ -1,5 +1,7 @@
 #include "platform/db/dialect.h"
 
+#include "platform/db/field_format.h"
+
 #include "platform/locale.h"
 
 #include <QDateTime>
@@ -110,10 +112,11 @@ QString textArg(sqlite3_value* v) {
     return text ? QString::fromUtf8(text, sqlite3_value_bytes(v)) : QString();
 }
 
+// A stored date, also one with a time of day, as Jet's date functions take it.
 QDate dateArg(sqlite3_value* v) {
     if (sqlite3_value_type(v) == SQLITE_NULL)
         return {};
-    return parseShortDate(textArg(v));
+    return parseStoredDate(textArg(v));
 }
 
 void resultText(sqlite3_context* ctx, const QString& text) {
