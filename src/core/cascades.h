@@ -31,6 +31,10 @@ public:
     // The department's participants and memberships, and the contacts who
     // belonged to it alone, except the administrator and the logged-in user.
     void DeleteDepartment(const QString& departmentId);
+    // A person's membership of a department with their participations for
+    // it; the person too when it was their last membership, except the
+    // administrator and the logged-in user.
+    void DeleteMember(const QString& friendId, const QString& departmentId);
     // Every money row of the subject.
     void DeleteMoneySubject(const QString& subject);
     // The account goes; its money rows move to cash, their note marked with
@@ -57,6 +61,8 @@ public:
 
 private:
     void run(const QStringList& statements);
+    // A condition on `my_friend` that leaves out the accounts no cascade deletes.
+    QString deletableAccount() const;
 
     Workspace& m_workspace;
 };

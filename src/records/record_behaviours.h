@@ -27,6 +27,7 @@ class PlanEditor;
 class PlanGantt;
 class PlanGanttChart;
 class PieStatistics;
+class RowClipboard;
 class SupportEditor;
 class WorkEditor;
 
@@ -50,6 +51,7 @@ public:
     MaterialEditor& materialEditor() { return *m_materialEditor; }
     FileReviewEditor& fileReviewEditor() { return *m_fileReviewEditor; }
     SupportEditor& supportEditor() { return *m_supportEditor; }
+    RowClipboard& rowClipboard() { return *m_rowClipboard; }
 
     // Editing panel
     void rsCorvelAfterScroll() override;
@@ -92,6 +94,7 @@ private:
     std::unique_ptr<MaterialRequests> m_materialRequests;
     std::unique_ptr<EditingPanel> m_editingPanel;
     std::unique_ptr<FilterBar> m_filterBar;
+    std::unique_ptr<RowClipboard> m_rowClipboard;
     SheetExport m_sheetExport;
     SheetImport m_sheetImport;
 };
