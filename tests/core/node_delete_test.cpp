@@ -73,26 +73,6 @@ protected:
         return node;
     }
 
-    // Ctrl-clicks `node`, adding it to the selection.
-    void addToSelection(DCTree* tree, TreeNode* node) {
-        tree->makeVisible(node);
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::ControlModifier,
-                          tree->visualItemRect(node).center());
-    }
-
-    QVariant scalar(const QString& sql) { return workspace().ADOConnection.scalar(sql); }
-    int count(const QString& table, const QString& where) {
-        return scalar("select count(*) from " + table + " where " + where).toInt();
-    }
-    QStringList ids(const QString& table, const QString& where = QStringLiteral("1=1")) {
-        platform::db::Query q(workspace().ADOConnection);
-        q.setSql("select id from " + table + " where " + where + " order by id");
-        q.open();
-        QStringList out;
-        for (q.first(); !q.eof(); q.next())
-            out << q.field(0).asString();
-        return out;
-    }
     // Every row of the tables a delete can reach, to compare before and after.
     QStringList everyRow() {
         QStringList rows;

@@ -4,9 +4,11 @@
 #include "core/bootstrap.h"
 #include "core/database_settings.h"
 #include "platform/db/connection.h"
+#include "platform/db/query.h"
 #include "platform/widgets/dc_tree.h"
 
 #include <QLabel>
+#include <QTest>
 
 using platform::widgets::DCTree;
 using platform::widgets::TreeNode;
@@ -47,4 +49,28 @@ TreeNode* FilledWindowFixture::select(DCTree* tree, const QStringList& path) {
 
 QString FilledWindowFixture::statusText() {
     return controls().StatusBar->text();
+}
+
+void FilledWindowFixture::addToSelection(DCTree* tree, TreeNode* node) {
+    tree->makeVisible(node);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      tree->visualItemRect(node).center());
+}
+
+QVariant FilledWindowFixture::scalar(const QString& sql) {
+    return workspace().ADOConnection.scalar(sql);
+}
+
+int FilledWindowFixture::count(const QString& table, const QString& where) {
+    return scalar("select count(*) from " + table + " where " + where).toInt();
+}
+
+QStringList FilledWindowFixture::ids(const QString& table, const QString& where) {
+    platform::db::Query q(workspace().ADOConnection);
+    q.setSql("select id from " + table + " where " + where + " order by id");
+    q.open();
+    QStringList out;
+    for (q.first(); !q.eof(); q.next())
+        out << q.field(0).asString();
+    return out;
 }

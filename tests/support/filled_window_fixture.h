@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QStringList>
+#include <QVariant>
 
 #include <functional>
 
@@ -33,4 +34,12 @@ protected:
     platform::widgets::TreeNode* select(platform::widgets::DCTree* tree, const QStringList& path);
 
     QString statusText();
+
+    // Ctrl-clicks `node`, adding it to the selection of `tree`.
+    void addToSelection(platform::widgets::DCTree* tree, platform::widgets::TreeNode* node);
+
+    QVariant scalar(const QString& sql);
+    int count(const QString& table, const QString& where);
+    // The ids of the rows of `table` that `where` picks, in order.
+    QStringList ids(const QString& table, const QString& where = QStringLiteral("1=1"));
 };
