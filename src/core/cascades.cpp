@@ -84,6 +84,8 @@ const QString kMoveMoneyToCash = QStringLiteral(
 const QString kDeleteCategoryRequests =
     QStringLiteral("Delete From my_Application Where bb In (Select Id From my_Library Where %1)");
 const QString kDeleteCategoryMaterials = QStringLiteral("Delete From my_Library Where %1");
+const QString kDeleteMaterialRequests = QStringLiteral("Delete From my_Application Where bb=%1");
+const QString kDeleteMaterial = QStringLiteral("Delete From my_Library Where id=%1");
 
 const QString kDeleteFileReviews = QStringLiteral("Delete From my_reader Where bb=%1");
 const QString kDeleteFile = QStringLiteral("Delete From my_docx Where id=%1");
@@ -151,7 +153,7 @@ void Cascades::DeletePlan(const QString& planId) {
 
 QString Cascades::deletableAccount() const {
     return kDeletableAccount.arg(sqlText(kAdministratorName),
-                               sqlText(m_workspace.LoginState.CurrentUser));
+                                 sqlText(m_workspace.LoginState.CurrentUser));
 }
 
 void Cascades::DeleteDepartment(const QString& departmentId) {
@@ -182,6 +184,11 @@ void Cascades::DeleteBankAccount(const QString& accountId, const QString& accoun
 void Cascades::DeleteCategory(const QStringList& path) {
     const QString where = categoryColumns(path, QStringLiteral(" And "));
     run({kDeleteCategoryRequests.arg(where), kDeleteCategoryMaterials.arg(where)});
+}
+
+void Cascades::DeleteMaterial(const QString& materialId) {
+    const QString id = sqlText(materialId);
+    run({kDeleteMaterialRequests.arg(id), kDeleteMaterial.arg(id)});
 }
 
 void Cascades::DeleteFolder(const QString& folderId) {

@@ -43,6 +43,8 @@ public:
     // The materials of a category, given as its level-1, level-2 and level-3
     // names from the top (one, two or three of them), and their requests.
     void DeleteCategory(const QStringList& path);
+    // One material and its requests.
+    void DeleteMaterial(const QString& materialId);
     void DeleteFolder(const QString& folderId);
     // The stored file and its reviews.
     void DeleteStoredFile(const QString& fileId);

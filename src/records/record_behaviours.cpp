@@ -17,6 +17,7 @@
 #include "records/plan_gantt.h"
 #include "records/plan_gantt_chart.h"
 #include "records/row_clipboard.h"
+#include "records/row_deletion.h"
 #include "records/support_editor.h"
 #include "records/work_editor.h"
 
@@ -77,6 +78,8 @@ RecordBehaviours::RecordBehaviours(const core::MainWindowParts& parts)
     m_rowClipboard = std::make_unique<RowClipboard>(
         parts.workspace, parts.window, c, c, c, parts.commandStates, parts.treeLoading,
         parts.viewDispatch, parts.documentStore, m_supportTotals);
+    m_rowDeletion = std::make_unique<RowDeletion>(parts.workspace, parts.window, c, c,
+                                                  parts.commandStates, parts.statusLine);
 }
 
 RecordBehaviours::~RecordBehaviours() = default;

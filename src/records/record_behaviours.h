@@ -28,6 +28,7 @@ class PlanGantt;
 class PlanGanttChart;
 class PieStatistics;
 class RowClipboard;
+class RowDeletion;
 class SupportEditor;
 class WorkEditor;
 
@@ -52,6 +53,7 @@ public:
     FileReviewEditor& fileReviewEditor() { return *m_fileReviewEditor; }
     SupportEditor& supportEditor() { return *m_supportEditor; }
     RowClipboard& rowClipboard() { return *m_rowClipboard; }
+    RowDeletion& rowDeletion() { return *m_rowDeletion; }
 
     // Editing panel
     void rsCorvelAfterScroll() override;
@@ -95,6 +97,7 @@ private:
     std::unique_ptr<EditingPanel> m_editingPanel;
     std::unique_ptr<FilterBar> m_filterBar;
     std::unique_ptr<RowClipboard> m_rowClipboard;
+    std::unique_ptr<RowDeletion> m_rowDeletion;
     SheetExport m_sheetExport;
     SheetImport m_sheetImport;
 };

@@ -45,14 +45,6 @@ const QString kSelectFileOwner = QStringLiteral("Select fileu From my_docx Where
 const QString kMoveFile = QStringLiteral("Update my_docx Set bb=%1,[note]=%2 Where id=%3");
 const QString kMoveSupportItem = QStringLiteral("Update my_support Set ParentID=%1 Where ID=%2");
 
-platform::widgets::TreeNode* childWithKey(platform::widgets::TreeNode* parent,
-                                          const QString& key) {
-    for (int i = 0; i < parent->childCount(); ++i)
-        if (parent->childNode(i)->dataText() == key)
-            return parent->childNode(i);
-    return nullptr;
-}
-
 } // namespace
 
 RowClipboard::RowClipboard(core::Workspace& workspace, QWidget& window,
@@ -145,7 +137,7 @@ void RowClipboard::PopupMenuPasteRowClick(QObject* sender) {
     transaction.commit();
     ids.clear();
     for (const QString& id : std::as_const(moving))
-        if (TreeNode* node = childWithKey(source, id))
+        if (TreeNode* node = source->childWithKey(id))
             target->tree()->moveNode(node, target);
     (copied ? m_workspace.FCopyNode : m_workspace.FCutNode) = nullptr;
     ShowPasted(*move, source, target);

@@ -4,8 +4,8 @@
 #include "core/bootstrap.h"
 #include "core/database_settings.h"
 #include "platform/db/connection.h"
-#include "platform/db/query.h"
 #include "platform/widgets/dc_tree.h"
+#include "support/table_rows.h"
 
 #include <QLabel>
 #include <QTest>
@@ -66,11 +66,9 @@ int FilledWindowFixture::count(const QString& table, const QString& where) {
 }
 
 QStringList FilledWindowFixture::ids(const QString& table, const QString& where) {
-    platform::db::Query q(workspace().ADOConnection);
-    q.setSql("select id from " + table + " where " + where + " order by id");
-    q.open();
-    QStringList out;
-    for (q.first(); !q.eof(); q.next())
-        out << q.field(0).asString();
-    return out;
+    return rowIds(workspace().ADOConnection, table, where);
+}
+
+QStringList FilledWindowFixture::everyRow() {
+    return ::everyRow(workspace().ADOConnection);
 }

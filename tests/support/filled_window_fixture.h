@@ -42,4 +42,7 @@ protected:
     int count(const QString& table, const QString& where);
     // The ids of the rows of `table` that `where` picks, in order.
     QStringList ids(const QString& table, const QString& where = QStringLiteral("1=1"));
+    // Every row of the tables a deletion or a move can reach, to compare
+    // before and after.
+    QStringList everyRow();
 };
