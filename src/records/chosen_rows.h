@@ -13,7 +13,7 @@ namespace records {
 
 // The ids of the rows a row command of `grid` acts on: its marked rows, in
 // their order, when two or more are marked, else the current row of `rows`.
-// The cursor stays on the last row read; the grid does not follow it there.
+// The cursor, and the grid with it, stays on the last row read.
 QStringList chosenRowIds(const controls::DBGridTen& grid, platform::db::Query& rows);
 
 } // namespace records
