@@ -7,6 +7,7 @@
 #include "core/document_store.h"
 #include "core/main_controls.h"
 #include "core/owner_check.h"
+#include "core/paste_refusals.h"
 #include "core/record_hooks.h"
 #include "core/tree_loading.h"
 #include "core/view_dispatch.h"
@@ -27,15 +28,12 @@ using platform::widgets::NodeRef;
 
 namespace {
 
-const QString kMismatch = QStringLiteral("粘贴失败！目标节点不匹配。");
-const QString kIntoItself = QStringLiteral("节点移动失败！父节点禁止移动到其子节点。");
 const QString kForeignFolder = QStringLiteral("节点移动失败！只能移动本人创建的资料类别。");
 const QString kForeignFile = QStringLiteral("节点移动失败！只能移动本人上传的资料文档。");
 
 const QString kMovePlan = QStringLiteral("Update my_plan Set parentid=%1 Where id=%2");
 const QString kMoveStoredFile = QStringLiteral("Update my_docx Set bb=%1 Where id=%2");
-const QString kMoveFileToFolder =
-    QStringLiteral("Update my_docx Set bb=%1,[note]=%2 Where id=%3");
+const QString kMoveFileToFolder = QStringLiteral("Update my_docx Set bb=%1,[note]=%2 Where id=%3");
 const QString kMoveFolder = QStringLiteral("Update my_doct Set bb=%1 Where id=%2");
 const QString kMoveSupportItem = QStringLiteral("Update my_support Set ParentID=%1 Where ID=%2");
 const QString kMoveDiaryNote = QStringLiteral("Update %1 Set ParentID=%2 Where ID=%3");
@@ -59,8 +57,7 @@ NodeCutPaste::NodeCutPaste(Workspace& workspace, QWidget& window,
     : m_workspace(workspace), m_window(window), m_navigator(navigator),
       m_commandStates(commandStates), m_treeLoading(treeLoading), m_viewDispatch(viewDispatch),
       m_documentStore(documentStore), m_records(records), m_members(workspace) {
-    bindAction(popup.item(PopupItem::CutNode), &window, this,
-               &NodeCutPaste::PopupMenuCutNodeClick);
+    bindAction(popup.item(PopupItem::CutNode), &window, this, &NodeCutPaste::PopupMenuCutNodeClick);
     bindAction(popup.item(PopupItem::PasteNode), &window, this,
                &NodeCutPaste::PopupMenuPasteNodeClick);
 }
@@ -120,7 +117,7 @@ void NodeCutPaste::PopupMenuPasteNodeClick(QObject* sender) {
     const PasteTarget* rule = PasteTargetOf(target->imageIndex());
     if (!rule) {
         // The cut stays for another target.
-        Dialogs::message(&m_window, kMismatch, Icon::Error);
+        Dialogs::message(&m_window, kPasteMismatch, Icon::Error);
         return;
     }
     if (isKindOf(cut->imageIndex(), rule->accepted))
@@ -139,8 +136,8 @@ void NodeCutPaste::Paste(const PasteTarget& rule, TreeNode* cut, TreeNode* targe
     // From the last cut back, so they arrive in the reverse order.
     for (auto it = nodes.crbegin(); it != nodes.crend(); ++it) {
         TreeNode* node = *it;
-        if (node && node->tree() == target->tree() &&
-            isKindOf(node->imageIndex(), rule.accepted) && PasteNode(node, target))
+        if (node && node->tree() == target->tree() && isKindOf(node->imageIndex(), rule.accepted) &&
+            PasteNode(node, target))
             moving << node;
     }
     transaction.commit();
@@ -222,9 +219,9 @@ bool NodeCutPaste::PasteNode(TreeNode* node, TreeNode* target) {
         command.execute(kMoveSupportItem.arg(targetKey, key));
         return true;
     case nkDiaryNote:
-        command.execute(
-            kMoveDiaryNote.arg(sqlName(m_workspace.LoginState.DiaryNoteTable),
-                               sqlDate(platform::parseShortDate(target->dataText())), key));
+        command.execute(kMoveDiaryNote.arg(sqlName(m_workspace.LoginState.DiaryNoteTable),
+                                           sqlDate(platform::parseShortDate(target->dataText())),
+                                           key));
         return true;
     case nkArticle:
         command.execute(kMoveArticle.arg(targetKey, key));
@@ -237,7 +234,7 @@ bool NodeCutPaste::PasteNode(TreeNode* node, TreeNode* target) {
 bool NodeCutPaste::IsInsideMovedNode(const TreeNode* node) {
     for (const TreeNode* up = m_workspace.FCurrentNode; up; up = up->parentNode())
         if (up == node) {
-            Dialogs::message(&m_window, kIntoItself, Icon::Error);
+            Dialogs::message(&m_window, kMoveIntoItself, Icon::Error);
             return true;
         }
     return false;

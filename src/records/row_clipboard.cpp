@@ -7,6 +7,7 @@
 #include "core/main_controls.h"
 #include "core/node_kind.h"
 #include "core/owner_check.h"
+#include "core/paste_refusals.h"
 #include "core/tree_loading.h"
 #include "core/user_role.h"
 #include "core/view_dispatch.h"
@@ -30,8 +31,6 @@ using platform::ui::Icon;
 
 namespace {
 
-const QString kMismatch = QStringLiteral("粘贴失败！目标节点不匹配。");
-const QString kIntoItself = QStringLiteral("节点移动失败！父节点禁止移动到其子节点。");
 const QString kForeignWork = QStringLiteral("移动失败！非管理员用户只能移动本人的工作记录。");
 const QString kForeignFile = QStringLiteral("移动失败！只能移动本人上传的资料文档。");
 
@@ -56,8 +55,8 @@ RowClipboard::RowClipboard(core::Workspace& workspace, QWidget& window,
                            SupportTotals& supportTotals)
     : m_workspace(workspace), m_window(window), m_navigator(navigator), m_grids(grids),
       m_popup(popup), m_commandStates(commandStates), m_treeLoading(treeLoading),
-      m_viewDispatch(viewDispatch), m_documentStore(documentStore),
-      m_supportTotals(supportTotals), m_members(workspace) {
+      m_viewDispatch(viewDispatch), m_documentStore(documentStore), m_supportTotals(supportTotals),
+      m_members(workspace) {
     core::bindAction(popup.item(PopupItem::CopyRow), &window, this,
                      &RowClipboard::PopupMenuCopyCutRowClick);
     core::bindAction(popup.item(PopupItem::CutRow), &window, this,
@@ -66,8 +65,7 @@ RowClipboard::RowClipboard(core::Workspace& workspace, QWidget& window,
                      &RowClipboard::PopupMenuPasteRowClick);
 }
 
-const RowClipboard::RowMove* RowClipboard::RowMoveOf(int targetKind, int sourceKind,
-                                                     bool copied) {
+const RowClipboard::RowMove* RowClipboard::RowMoveOf(int targetKind, int sourceKind, bool copied) {
     using namespace core;
     struct Case {
         std::vector<TNodeKind> targets;
@@ -124,7 +122,7 @@ void RowClipboard::PopupMenuPasteRowClick(QObject* sender) {
     const RowMove* move = RowMoveOf(target->imageIndex(), source->imageIndex(), copied);
     if (!move) {
         // The rows stay on the clipboard for another target.
-        Dialogs::message(&m_window, kMismatch, Icon::Error);
+        Dialogs::message(&m_window, core::kPasteMismatch, Icon::Error);
         return;
     }
     m_treeLoading.LoadChildrenBeforeAdding(target);
@@ -143,8 +141,7 @@ void RowClipboard::PopupMenuPasteRowClick(QObject* sender) {
     ShowPasted(*move, source, target);
 }
 
-bool RowClipboard::PasteRow(RowMove move, const QString& id, TreeNode* source,
-                            TreeNode* target) {
+bool RowClipboard::PasteRow(RowMove move, const QString& id, TreeNode* source, TreeNode* target) {
     platform::db::Command& command = m_workspace.ADOCommand;
     const QString row = sqlText(id);
     const QString targetKey = sqlText(target->dataText());
@@ -230,7 +227,7 @@ bool RowClipboard::IsInsideMovedRow(const QString& id) {
     for (const TreeNode* up = m_workspace.FCurrentNode; up && up->parentNode();
          up = up->parentNode())
         if (up->dataText() == id) {
-            Dialogs::message(&m_window, kIntoItself, Icon::Error);
+            Dialogs::message(&m_window, core::kMoveIntoItself, Icon::Error);
             return true;
         }
     return false;

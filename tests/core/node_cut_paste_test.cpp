@@ -1,7 +1,6 @@
 #include "core/node_cut_paste.h"
 
 #include "controls/qel_tab_bar.h"
-#include "core/database_settings.h"
 #include "core/popup_items.h"
 #include "core/workspace.h"
 #include "platform/db/connection.h"
@@ -245,8 +244,7 @@ TEST_F(NodeCutPasteTest, MovesAgreeWithTheDataFileAfterAReopen) {
     open();
     cut(corvel(), {nodeAt(corvel(), kProjects + "旧项目")});
     paste(corvel(), nodeAt(corvel(), kProjects + "明年项目"));
-    mainForm.reset();
-    ASSERT_TRUE(openMainWindow(QStringLiteral("tesmora"), initialAccountPassword()));
+    ASSERT_NO_FATAL_FAILURE(reopen(QStringLiteral("tesmora")));
     EXPECT_NE(nodeAt(corvel(), kProjects + "明年项目" + "旧项目"), nullptr);
     EXPECT_EQ(nodeAt(corvel(), kProjects + "旧项目"), nullptr);
 }

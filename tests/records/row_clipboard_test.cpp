@@ -80,12 +80,6 @@ protected:
         ASSERT_NO_FATAL_FAILURE(openFilled(&fillPasteData, m_user));
     }
 
-    // The window closed and opened again on the same data file.
-    void reopen() {
-        mainForm.reset();
-        ASSERT_TRUE(openMainWindow(m_user, QStringLiteral("581427")));
-    }
-
     DCTree* corvel() { return controls().TreeCorvel; }
     DBGridTen* grid(RecordGrid which) { return controls().grid(which); }
 
@@ -96,29 +90,15 @@ protected:
         return node;
     }
 
-    // The grid row of the record `id` in the view shown; -1 when not there.
-    int rowOf(const QString& id) {
-        platform::db::Query& rows = workspace().rsCorvel;
-        const int column = rows.fieldIndex(QStringLiteral("id"));
-        for (int row = 0; row < rows.recordCount(); ++row)
-            if (rows.value(row, column).toString() == id)
-                return row;
-        return -1;
-    }
-
     void clickRow(RecordGrid which, int row, Qt::KeyboardModifiers keys = {}) {
         DBGridTen* g = grid(which);
-        int column = 0;
-        while (g->isColumnHidden(column))
-            ++column;
-        QTest::mouseClick(g->viewport(), Qt::LeftButton, keys,
-                          g->visualRect(g->model()->index(row, column)).center());
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, keys, rowCentre(g, row));
     }
 
     // Marks the rows of the records `ids` with Ctrl held, as a user chooses several.
     void mark(RecordGrid which, const QStringList& ids) {
         for (const QString& id : ids) {
-            const int row = rowOf(id);
+            const int row = recordRow(id);
             ASSERT_GE(row, 0) << id.toStdString();
             clickRow(which, row, Qt::ControlModifier);
         }
@@ -126,7 +106,7 @@ protected:
 
     // Makes the record `id` the current row with a plain click.
     void makeCurrent(RecordGrid which, const QString& id) {
-        const int row = rowOf(id);
+        const int row = recordRow(id);
         ASSERT_GE(row, 0) << id.toStdString();
         clickRow(which, row);
     }
@@ -186,7 +166,7 @@ protected:
         QList<QStringList> before;
         for (const QStringList& path : paths)
             before << childKeys(nodeAt(corvel(), path));
-        ASSERT_NO_FATAL_FAILURE(reopen());
+        ASSERT_NO_FATAL_FAILURE(reopen(m_user));
         for (int i = 0; i < paths.size(); ++i) {
             TreeNode* node = nodeAt(corvel(), paths[i]);
             ASSERT_NE(node, nullptr) << paths[i].join('/').toStdString();
@@ -249,8 +229,8 @@ INSTANTIATE_TEST_SUITE_P(RowClipboard, OnAnEmptyGrid,
 TEST_F(RowClipboardTest, OneMarkedRowGivesWayToTheCurrentRow) {
     ASSERT_NO_FATAL_FAILURE(open());
     TreeNode* development = show(kDevelopment);
-    const int zhang = rowOf("F1");
-    const int li = rowOf("F2");
+    const int zhang = recordRow("F1");
+    const int li = recordRow("F2");
     clickRow(RecordGrid::Friend, zhang, Qt::ControlModifier);
     // Marked and unmarked again: 李四's row stays the current one.
     clickRow(RecordGrid::Friend, li, Qt::ControlModifier);
@@ -273,13 +253,13 @@ TEST_F(RowClipboardTest, TwoMarkedRowsAreTakenInTheGridsOrderAndACutReplacesACop
     TreeNode* month = show(kFinance + "本月账目");
     // The last one clicked is the first in the grid.
     mark(RecordGrid::Money, {"M1", "M2"});
-    ASSERT_LT(rowOf("M2"), rowOf("M1"));
+    ASSERT_LT(recordRow("M2"), recordRow("M1"));
     choose(RecordGrid::Money, PopupItem::CutRow);
     const QStringList inGridOrder = {"M2", "M1"};
     EXPECT_EQ(clipboard(), inGridOrder);
     // The cursor, and the grid with it, stays on the last row read.
-    EXPECT_EQ(workspace().rsCorvel.currentRow(), rowOf(inGridOrder.last()));
-    EXPECT_EQ(grid(RecordGrid::Money)->currentIndex().row(), rowOf(inGridOrder.last()));
+    EXPECT_EQ(workspace().rsCorvel.currentRow(), recordRow(inGridOrder.last()));
+    EXPECT_EQ(grid(RecordGrid::Money)->currentIndex().row(), recordRow(inGridOrder.last()));
     EXPECT_EQ(workspace().FCutNode.get(), month);
     EXPECT_EQ(workspace().FCopyNode.get(), nullptr);
 }
@@ -328,7 +308,7 @@ TEST_P(IntoTheirOwnSubtree, OnlyTheAncestorIsRefused) {
     EXPECT_EQ(movedNode->parentNode(), target);
     EXPECT_TRUE(clipboard().isEmpty());
     EXPECT_EQ(workspace().FCutNode.get(), nullptr);
-    EXPECT_GE(rowOf(QString::fromUtf8(c.moved)), 0) << "the target's view is shown again";
+    EXPECT_GE(recordRow(QString::fromUtf8(c.moved)), 0) << "the target's view is shown again";
 
     expectTreeAsStored({c.source, c.target});
 }
@@ -391,7 +371,7 @@ TEST_F(RowClipboardTest, ACopiedMemberDoesNotFitAPlanAndJoinsADepartmentOnce) {
     choose(RecordGrid::Friend, PopupItem::PasteRow);
     EXPECT_EQ(messages().size(), 1);
     EXPECT_EQ(rows(memberships), QStringList({"D1", "D2"}));
-    EXPECT_GE(rowOf("F2"), 0) << "the department's view is shown again";
+    EXPECT_GE(recordRow("F2"), 0) << "the department's view is shown again";
     EXPECT_TRUE(clipboard().isEmpty());
     EXPECT_EQ(workspace().FCopyNode.get(), nullptr);
 
@@ -457,7 +437,7 @@ TEST_P(ACutMember, MovesWithTheParticipationsForTheDepartmentLeft) {
     EXPECT_EQ(rows("select friendid from my_department_menber where departmentid='D1' "
                    "order by friendid"),
               QStringList({QString::fromUtf8(c.person) == "F1" ? "F2" : "F1"}));
-    EXPECT_GE(rowOf(QString::fromUtf8(c.person)), 0);
+    EXPECT_GE(recordRow(QString::fromUtf8(c.person)), 0);
     EXPECT_TRUE(clipboard().isEmpty());
     EXPECT_EQ(workspace().FCutNode.get(), nullptr);
 }
@@ -515,7 +495,7 @@ TEST_P(CutMoneyRows, LandWhereTheirListFits) {
     expectNoMessage();
     for (const QString& id : c.marked)
         EXPECT_EQ(column("my_money", c.column, id), value) << id.toStdString();
-    EXPECT_GE(rowOf("M1"), 0) << "the target's view is shown again";
+    EXPECT_GE(recordRow("M1"), 0) << "the target's view is shown again";
     EXPECT_EQ(rows(money + QStringLiteral(" where id not in ") + idList(c.marked)),
               unchangedBefore);
     EXPECT_TRUE(clipboard().isEmpty());
@@ -571,7 +551,7 @@ TEST_P(ACutMaterial, KeepsTheLevelsBelowItsNewCategory) {
               QStringList({c.categories.join(':')}));
     EXPECT_EQ(rows(others), before);
     EXPECT_EQ(workspace().FCurrentNode.get(), target);
-    EXPECT_GE(rowOf("L1"), 0);
+    EXPECT_GE(recordRow("L1"), 0);
     const QString child = QString::fromUtf8(c.child);
     if (!child.isEmpty()) {
         ASSERT_NE(target->firstChild(), nullptr);
@@ -632,7 +612,7 @@ TEST_P(CutFiles, TakeTheFolderPathOfTheirNewFolder) {
         EXPECT_EQ(column("my_docx", "note", id),
                   "资料管理 \\ 设计文档 \\ 客户' or '1'='1 资料 \\ ");
         EXPECT_EQ(nodeWithKey(corvel(), id)->parentNode(), target);
-        EXPECT_GE(rowOf(id), 0);
+        EXPECT_GE(recordRow(id), 0);
     }
     for (const QString& id : c.refused) {
         EXPECT_EQ(column("my_docx", "bb", id), "FD1") << id.toStdString();
@@ -669,9 +649,9 @@ TEST_F(RowClipboardTest, AnotherUsersWorkRowStaysAndOnlyANoteNamingTheProjectFol
     const QString work = QStringLiteral("select id,projectid,note from my_work where id in "
                                         "('WA1','WA2','WA3') order by id");
     EXPECT_EQ(rows(work), QStringList({"WA1:PB:B' or '1'='1", "WA2:PB:ABC说明", "WA3:PA:A"}));
-    EXPECT_GE(rowOf("WA1"), 0);
-    EXPECT_GE(rowOf("WA2"), 0);
-    EXPECT_LT(rowOf("WA3"), 0);
+    EXPECT_GE(recordRow("WA1"), 0);
+    EXPECT_GE(recordRow("WA2"), 0);
+    EXPECT_LT(recordRow("WA3"), 0);
     EXPECT_TRUE(clipboard().isEmpty());
     EXPECT_EQ(workspace().FCutNode.get(), nullptr);
 }

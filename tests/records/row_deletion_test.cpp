@@ -65,23 +65,6 @@ protected:
 
     controls::DBGridTen* grid(RecordGrid which) { return controls().grid(which); }
 
-    // The row of the record query whose `field` is `value`; -1 when none.
-    int rowOf(const QString& value, const QString& field = QStringLiteral("id")) {
-        platform::db::Query& rows = workspace().rsCorvel;
-        const int column = rows.fieldIndex(field);
-        for (int row = 0; row < rows.recordCount(); ++row)
-            if (rows.value(row, column).toString() == value)
-                return row;
-        return -1;
-    }
-
-    QPoint rowCentre(controls::DBGridTen* g, int row) {
-        int column = 0;
-        while (g->isColumnHidden(column))
-            ++column;
-        return g->visualRect(g->model()->index(row, column)).center();
-    }
-
     // Clicks the rows whose `field` is each of `values`: one becomes the
     // current row, several are marked with Ctrl. Then chooses 删除记录 from
     // the menu opened on the last of them.
@@ -90,7 +73,7 @@ protected:
         controls::DBGridTen* g = grid(which);
         QPoint at;
         for (const QString& value : values) {
-            const int row = rowOf(value, field);
+            const int row = recordRow(value, field);
             ASSERT_GE(row, 0) << value.toStdString();
             at = rowCentre(g, row);
             QTest::mouseClick(g->viewport(), Qt::LeftButton,
@@ -100,7 +83,6 @@ protected:
         controls().StatusBar->setText(kSentinel);
         chooseFromContextMenu(g, at, controls().PopupMenu, controls().item(PopupItem::DeleteRow));
     }
-
 };
 
 struct KindCase {
@@ -151,7 +133,7 @@ TEST_P(DeletesTheRows, WithWhatHangsOnThem) {
         EXPECT_EQ(node->childWithKey(key), nullptr) << key.toStdString();
     EXPECT_EQ(workspace().FCurrentNode.get(), node);
     for (const QString& value : c.chosen)
-        EXPECT_LT(rowOf(value, QString::fromUtf8(c.field)), 0) << "read again without it";
+        EXPECT_LT(recordRow(value, QString::fromUtf8(c.field)), 0) << "read again without it";
     EXPECT_NE(statusText(), kSentinel) << "the status line is written again";
     EXPECT_EQ(*workspace().FRowIds, QStringList({"剪贴板"})) << "the row clipboard stays";
 }
@@ -280,7 +262,7 @@ TEST_F(RowDeletionTest, AMaterialWithARequestIsRefusedWhileTheOtherChosenOneGoes
     EXPECT_EQ(dialogs.asked.last().icon, Icon::Error);
     EXPECT_EQ(ids("my_library"), QStringList({"L1", "L2"}));
     EXPECT_EQ(ids("my_application"), QStringList({"A1", "A2", "A3"}));
-    EXPECT_GE(rowOf("L1"), 0);
+    EXPECT_GE(recordRow("L1"), 0);
     EXPECT_NE(statusText(), kSentinel);
 }
 
@@ -423,7 +405,7 @@ TEST_F(RowDeletionTest, DecliningTheQuestionChangesNothing) {
     EXPECT_EQ(dialogs.asked.size(), 1);
     EXPECT_EQ(everyRow(), before);
     EXPECT_NE(root->childWithKey(kHostilePlan), nullptr);
-    EXPECT_GE(rowOf(kHostilePlan), 0);
+    EXPECT_GE(recordRow(kHostilePlan), 0);
     EXPECT_EQ(statusText(), kSentinel);
 }
 

@@ -1,8 +1,10 @@
 #include "support/filled_window_fixture.h"
 
 #include "controls/cn_calendar.h"
+#include "controls/db_grid_ten.h"
 #include "core/bootstrap.h"
 #include "core/database_settings.h"
+#include "core/workspace.h"
 #include "platform/db/connection.h"
 #include "platform/widgets/dc_tree.h"
 #include "support/table_rows.h"
@@ -71,4 +73,25 @@ QStringList FilledWindowFixture::ids(const QString& table, const QString& where)
 
 QStringList FilledWindowFixture::everyRow() {
     return ::everyRow(workspace().ADOConnection);
+}
+
+void FilledWindowFixture::reopen(const QString& user) {
+    mainForm.reset();
+    ASSERT_TRUE(openMainWindow(user, core::initialAccountPassword()));
+}
+
+int FilledWindowFixture::recordRow(const QString& value, const QString& field) {
+    platform::db::Query& rows = workspace().rsCorvel;
+    const int column = rows.fieldIndex(field);
+    for (int row = 0; row < rows.recordCount(); ++row)
+        if (rows.value(row, column).toString() == value)
+            return row;
+    return -1;
+}
+
+QPoint FilledWindowFixture::rowCentre(controls::DBGridTen* grid, int row) {
+    int column = 0;
+    while (grid->isColumnHidden(column))
+        ++column;
+    return grid->visualRect(grid->model()->index(row, column)).center();
 }
