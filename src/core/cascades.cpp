@@ -1,6 +1,7 @@
 #include "core/cascades.h"
 
 #include "core/cash_account.h"
+#include "core/category_path.h"
 #include "core/user_role.h"
 #include "core/workspace.h"
 #include "platform/db/sql_text.h"
@@ -57,11 +58,21 @@ const QString kDeleteDepartmentParticipants =
 const QString kDeleteDepartmentOnlyContacts = QStringLiteral(
     "Delete From my_friend Where id In (Select friendid From my_department_menber Where "
     "departmentid=%1) And Not Exists (Select id From my_department_menber As m Where "
-    "m.friendid=my_friend.id And (m.departmentid<>%1 Or m.departmentid Is Null)) And (name Is "
-    "Null Or name Not In (%2,%3))");
+    "m.friendid=my_friend.id And (m.departmentid<>%1 Or m.departmentid Is Null)) And %2");
 const QString kDeleteDepartmentMembers =
     QStringLiteral("Delete From my_department_menber Where departmentid=%1");
 const QString kDeleteDepartment = QStringLiteral("Delete From my_department Where id=%1");
+
+const QString kDeleteMemberParticipations =
+    QStringLiteral("Delete From my_project Where friendid=%1 And departmentid=%2");
+const QString kDeleteMembership =
+    QStringLiteral("Delete From my_department_menber Where friendid=%1 And departmentid=%2");
+// After the membership went: a person still in some department stays.
+const QString kDeleteContactWithoutMembership =
+    QStringLiteral("Delete From my_friend Where id=%1 And Not Exists (Select id From "
+                   "my_department_menber Where friendid=%1) And %2");
+// Every account but the administrator's and the logged-in user's, which no cascade deletes.
+const QString kDeletableAccount = QStringLiteral("(name Is Null Or name Not In (%1,%2))");
 
 const QString kDeleteSubjectMoney = QStringLiteral("Delete From my_Money Where ProjectId=%1");
 
@@ -73,6 +84,8 @@ const QString kMoveMoneyToCash = QStringLiteral(
 const QString kDeleteCategoryRequests =
     QStringLiteral("Delete From my_Application Where bb In (Select Id From my_Library Where %1)");
 const QString kDeleteCategoryMaterials = QStringLiteral("Delete From my_Library Where %1");
+const QString kDeleteMaterialRequests = QStringLiteral("Delete From my_Application Where bb=%1");
+const QString kDeleteMaterial = QStringLiteral("Delete From my_Library Where id=%1");
 
 const QString kDeleteFileReviews = QStringLiteral("Delete From my_reader Where bb=%1");
 const QString kDeleteFile = QStringLiteral("Delete From my_docx Where id=%1");
@@ -138,12 +151,24 @@ void Cascades::DeletePlan(const QString& planId) {
     run(over(kDeletePlans, subtree(kPlans, planId)));
 }
 
+QString Cascades::deletableAccount() const {
+    return kDeletableAccount.arg(sqlText(kAdministratorName),
+                                 sqlText(m_workspace.LoginState.CurrentUser));
+}
+
 void Cascades::DeleteDepartment(const QString& departmentId) {
     const QString id = sqlText(departmentId);
     run({kDeleteDepartmentParticipants.arg(id),
-         kDeleteDepartmentOnlyContacts.arg(id, sqlText(kAdministratorName),
-                                           sqlText(m_workspace.LoginState.CurrentUser)),
+         kDeleteDepartmentOnlyContacts.arg(id, deletableAccount()),
          kDeleteDepartmentMembers.arg(id), kDeleteDepartment.arg(id)});
+}
+
+void Cascades::DeleteMember(const QString& friendId, const QString& departmentId) {
+    const QString person = sqlText(friendId);
+    const QString department = sqlText(departmentId);
+    run({kDeleteMemberParticipations.arg(person, department),
+         kDeleteMembership.arg(person, department),
+         kDeleteContactWithoutMembership.arg(person, deletableAccount())});
 }
 
 void Cascades::DeleteMoneySubject(const QString& subject) {
@@ -157,11 +182,13 @@ void Cascades::DeleteBankAccount(const QString& accountId, const QString& accoun
 }
 
 void Cascades::DeleteCategory(const QStringList& path) {
-    QStringList levels;
-    for (int i = 0; i < path.size(); ++i)
-        levels << QStringLiteral("C%1=").arg(i + 1) + sqlText(path[i]);
-    const QString where = levels.join(QStringLiteral(" And "));
+    const QString where = categoryColumns(path, QStringLiteral(" And "));
     run({kDeleteCategoryRequests.arg(where), kDeleteCategoryMaterials.arg(where)});
+}
+
+void Cascades::DeleteMaterial(const QString& materialId) {
+    const QString id = sqlText(materialId);
+    run({kDeleteMaterialRequests.arg(id), kDeleteMaterial.arg(id)});
 }
 
 void Cascades::DeleteFolder(const QString& folderId) {

@@ -31,6 +31,10 @@ public:
     // The department's participants and memberships, and the contacts who
     // belonged to it alone, except the administrator and the logged-in user.
     void DeleteDepartment(const QString& departmentId);
+    // A person's membership of a department with their participations for
+    // it; the person too when it was their last membership, except the
+    // administrator and the logged-in user.
+    void DeleteMember(const QString& friendId, const QString& departmentId);
     // Every money row of the subject.
     void DeleteMoneySubject(const QString& subject);
     // The account goes; its money rows move to cash, their note marked with
@@ -39,6 +43,8 @@ public:
     // The materials of a category, given as its level-1, level-2 and level-3
     // names from the top (one, two or three of them), and their requests.
     void DeleteCategory(const QStringList& path);
+    // One material and its requests.
+    void DeleteMaterial(const QString& materialId);
     void DeleteFolder(const QString& folderId);
     // The stored file and its reviews.
     void DeleteStoredFile(const QString& fileId);
@@ -57,6 +63,8 @@ public:
 
 private:
     void run(const QStringList& statements);
+    // A condition on `my_friend` that leaves out the accounts no cascade deletes.
+    QString deletableAccount() const;
 
     Workspace& m_workspace;
 };

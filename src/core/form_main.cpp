@@ -12,6 +12,7 @@
 #include "core/main_form_lifetime.h"
 #include "core/main_tray.h"
 #include "core/node_add.h"
+#include "core/node_cut_paste.h"
 #include "core/node_delete.h"
 #include "core/node_refresh.h"
 #include "core/node_rename.h"
@@ -70,6 +71,9 @@ TFormMain::TFormMain(const TLoginState& state, RecordHooksFactory records, QWidg
                                           *m_commandStates, *m_statusLine, m_recordHooks);
     m_nodeRefresh = std::make_unique<NodeRefresh>(m_workspace, *this, c, c, *m_treeLoading,
                                                   *m_commandStates, m_recordHooks);
+    m_nodeCutPaste = std::make_unique<NodeCutPaste>(m_workspace, *this, c, c, *m_commandStates,
+                                                    *m_treeLoading, *m_viewDispatch,
+                                                    *m_documentStore, m_recordHooks);
     m_diaryArticleCommands = std::make_unique<DiaryArticleCommands>(
         m_workspace, *this, c, c, c, c, *m_treeLoading, *m_contentViews, *m_commandStates,
         *m_nodeAdd, *m_nodeRename);
@@ -91,8 +95,8 @@ TFormMain::TFormMain(const TLoginState& state, RecordHooksFactory records, QWidg
     m_lifetime =
         std::make_unique<MainFormLifetime>(m_workspace, *this, c, *m_treeLoading, *m_contentViews,
                                            *m_userSettings, m_handlers, m_recordHooks);
-    m_records = records(
-        {*this, m_workspace, c, *m_treeLoading, *m_viewDispatch, *m_commandStates, *m_statusLine});
+    m_records = records({*this, m_workspace, c, *m_treeLoading, *m_viewDispatch, *m_commandStates,
+                         *m_statusLine, *m_documentStore});
     m_recordHooks.bind(*m_records);
     BindTreeEvents();
     connect(c.MenuFileExit, &QAction::triggered, this, [this] { MenuFileExitClick(); });

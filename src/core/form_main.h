@@ -24,6 +24,7 @@ class MainTray;
 class PasswordChange;
 class PrintCommand;
 class NodeAdd;
+class NodeCutPaste;
 class NodeDelete;
 class NodeRefresh;
 class NodeRename;
@@ -107,6 +108,7 @@ private:
     std::unique_ptr<NodeDelete> m_nodeDelete;
     std::unique_ptr<NodeAdd> m_nodeAdd;
     std::unique_ptr<NodeRefresh> m_nodeRefresh;
+    std::unique_ptr<NodeCutPaste> m_nodeCutPaste;
     std::unique_ptr<DiaryArticleCommands> m_diaryArticleCommands;
     std::unique_ptr<BatchExchange> m_batchExchange;
     std::unique_ptr<AddButton> m_addButton;

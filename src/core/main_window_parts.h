@@ -8,6 +8,7 @@ namespace core {
 
 struct MainControls;
 class CommandStates;
+class DocumentStore;
 class RecordHooks;
 class StatusLine;
 class TreeLoading;
@@ -25,6 +26,7 @@ struct MainWindowParts {
     ViewDispatch& viewDispatch;
     CommandStates& commandStates;
     StatusLine& statusLine;
+    DocumentStore& documentStore;
 };
 
 // Builds the record subsystem for one main window.

@@ -2,11 +2,12 @@
 
 #include "controls/qel_tab_bar.h"
 #include "core/action_binding.h"
+#include "core/category_path.h"
 #include "core/command_states.h"
 #include "core/main_controls.h"
 #include "core/node_kind.h"
+#include "core/owner_check.h"
 #include "core/record_hooks.h"
-#include "core/user_role.h"
 #include "core/workspace.h"
 #include "platform/db/sql_text.h"
 #include "platform/locale.h"
@@ -27,18 +28,6 @@ const QString kForeignFile = QStringLiteral("删除失败！只能删除本人�
 
 const QString kSelectFolderOwner = QStringLiteral("Select id,bb,mc,ur From my_doct Where id=%1");
 const QString kSelectFileOwner = QStringLiteral("Select id,fileu From my_docx Where id=%1");
-
-bool isCategory(int kind) {
-    return isKindOf(kind, {nkCategory1, nkCategory2, nkCategory3});
-}
-
-// The category names from level 1 down to the node's own.
-QStringList categoryPath(const platform::widgets::TreeNode* node) {
-    QStringList path;
-    for (; node && isCategory(node->imageIndex()); node = node->parentNode())
-        path.prepend(node->text());
-    return path;
-}
 
 // The node itself, or the month or year above it that would be left
 // without a child once it goes.
@@ -129,12 +118,14 @@ bool NodeDelete::DeleteCorvelRecords(TreeNode* node) {
         m_cascades.DeleteCategory(categoryPath(node));
         break;
     case nkFolder:
-        if (!MayDelete(kSelectFolderOwner.arg(sqlText(key)), QStringLiteral("ur"), kForeignFolder))
+        if (!MayChangeOwned(m_workspace, m_window, kSelectFolderOwner.arg(sqlText(key)),
+                            QStringLiteral("ur"), kForeignFolder))
             return false;
         m_cascades.DeleteFolder(key);
         break;
     case nkFile:
-        if (!MayDelete(kSelectFileOwner.arg(sqlText(key)), QStringLiteral("fileu"), kForeignFile))
+        if (!MayChangeOwned(m_workspace, m_window, kSelectFileOwner.arg(sqlText(key)),
+                            QStringLiteral("fileu"), kForeignFile))
             return false;
         m_cascades.DeleteStoredFile(key);
         break;
@@ -192,21 +183,6 @@ void NodeDelete::DeleteDiaryDate(TreeNode* node) {
 
 void NodeDelete::DeleteDiaryNode(TreeNode* node) {
     m_navigator.TreeDiary->removeNode(emptiedBy(node));
-}
-
-bool NodeDelete::MayDelete(const QString& lookup, const QString& ownerField,
-                           const QString& refusal) {
-    const QString& user = m_workspace.LoginState.CurrentUser;
-    if (user == kAdministratorName)
-        return true;
-    platform::db::Query& row = m_workspace.rsTemp;
-    row.close();
-    row.setSql(lookup);
-    row.open();
-    if (!row.isEmpty() && row.field(ownerField).asString() == user)
-        return true;
-    Dialogs::message(&m_window, refusal, platform::ui::Icon::Error);
-    return false;
 }
 
 } // namespace core

@@ -50,10 +50,6 @@ private:
     bool DeleteDiaryNoteRecords(TreeNode* node);
     // A day, month or year with every day and note in it.
     void DeleteDiaryDate(TreeNode* node);
-    // Whether the user may delete a folder or stored file: the
-    // administrator may, others only where `ownerField` of the row `lookup`
-    // finds names them; a refusal is shown.
-    bool MayDelete(const QString& lookup, const QString& ownerField, const QString& refusal);
 
     Workspace& m_workspace;
     QWidget& m_window;

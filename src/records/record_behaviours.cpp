@@ -16,6 +16,8 @@
 #include "records/plan_editor.h"
 #include "records/plan_gantt.h"
 #include "records/plan_gantt_chart.h"
+#include "records/row_clipboard.h"
+#include "records/row_deletion.h"
 #include "records/support_editor.h"
 #include "records/work_editor.h"
 
@@ -73,6 +75,11 @@ RecordBehaviours::RecordBehaviours(const core::MainWindowParts& parts)
         std::make_unique<EditingPanel>(parts.workspace, parts.window, c, parts.statusLine, editors);
     m_filterBar =
         std::make_unique<FilterBar>(parts.workspace, parts.window, c, c, c, c, c, *m_editingPanel);
+    m_rowClipboard = std::make_unique<RowClipboard>(
+        parts.workspace, parts.window, c, c, c, parts.commandStates, parts.treeLoading,
+        parts.viewDispatch, parts.documentStore, m_supportTotals);
+    m_rowDeletion = std::make_unique<RowDeletion>(parts.workspace, parts.window, c, c,
+                                                  parts.commandStates, parts.statusLine);
 }
 
 RecordBehaviours::~RecordBehaviours() = default;
@@ -118,6 +125,7 @@ void RecordBehaviours::RollUpSupportTotals(TreeNode* node) {
 }
 
 void RecordBehaviours::PopupMenuPasteRowClick() {
+    m_rowClipboard->PopupMenuPasteRowClick(nullptr);
 }
 
 std::unique_ptr<core::RecordHooks> CreateRecordHooks(const core::MainWindowParts& parts) {

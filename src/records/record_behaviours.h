@@ -27,6 +27,8 @@ class PlanEditor;
 class PlanGantt;
 class PlanGanttChart;
 class PieStatistics;
+class RowClipboard;
+class RowDeletion;
 class SupportEditor;
 class WorkEditor;
 
@@ -50,6 +52,8 @@ public:
     MaterialEditor& materialEditor() { return *m_materialEditor; }
     FileReviewEditor& fileReviewEditor() { return *m_fileReviewEditor; }
     SupportEditor& supportEditor() { return *m_supportEditor; }
+    RowClipboard& rowClipboard() { return *m_rowClipboard; }
+    RowDeletion& rowDeletion() { return *m_rowDeletion; }
 
     // Editing panel
     void rsCorvelAfterScroll() override;
@@ -92,6 +96,8 @@ private:
     std::unique_ptr<MaterialRequests> m_materialRequests;
     std::unique_ptr<EditingPanel> m_editingPanel;
     std::unique_ptr<FilterBar> m_filterBar;
+    std::unique_ptr<RowClipboard> m_rowClipboard;
+    std::unique_ptr<RowDeletion> m_rowDeletion;
     SheetExport m_sheetExport;
     SheetImport m_sheetImport;
 };

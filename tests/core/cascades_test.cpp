@@ -7,6 +7,7 @@
 #include "platform/db/error.h"
 #include "support/data_file.h"
 #include "support/sample_data.h"
+#include "support/table_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -37,13 +38,7 @@ protected:
 
     void execute(const QString& sql) { workspace->ADOConnection.execute(sql); }
     QStringList ids(const QString& table, const QString& where = QStringLiteral("1=1")) {
-        platform::db::Query q(workspace->ADOConnection);
-        q.setSql("select id from " + table + " where " + where + " order by id");
-        q.open();
-        QStringList out;
-        for (q.first(); !q.eof(); q.next())
-            out << q.field(0).asString();
-        return out;
+        return rowIds(workspace->ADOConnection, table, where);
     }
     QVariant scalar(const QString& sql) { return workspace->ADOConnection.scalar(sql); }
 
@@ -131,6 +126,20 @@ TEST_F(CascadesTest, ACategoryTakesItsMaterialsAndTheirRequests) {
     execute("insert into my_library (id,c1,c2,c3,mc) values ('L3','电子','紧固件','螺栓','别的')");
     cascades->DeleteCategory({"机械", "紧固件"});
     EXPECT_EQ(ids("my_library"), QStringList({"L2", "L3"})) << "same level-2 name elsewhere";
+    EXPECT_EQ(ids("my_application"), QStringList({"A3"}));
+}
+
+TEST_F(CascadesTest, AMaterialTakesItsOwnRequestsOnly) {
+    const QString hostile = "L1' or '1'='1";
+    workspace->ADOConnection.execute("insert into my_library (id,c1,mc) values (?,'机械','别的')",
+                                     {hostile});
+    workspace->ADOConnection.execute("insert into my_application (id,bb,sl) values ('A9',?,1)",
+                                     {hostile});
+    cascades->DeleteMaterial(hostile);
+    EXPECT_EQ(ids("my_library"), QStringList({"L1", "L2"}));
+    EXPECT_EQ(ids("my_application"), QStringList({"A1", "A2", "A3"}));
+    cascades->DeleteMaterial("L1");
+    EXPECT_EQ(ids("my_library"), QStringList({"L2"}));
     EXPECT_EQ(ids("my_application"), QStringList({"A3"}));
 }
 

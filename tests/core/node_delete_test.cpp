@@ -8,6 +8,7 @@
 #include "support/context_menu.h"
 #include "support/filled_window_fixture.h"
 #include "support/sample_data.h"
+#include "support/table_rows.h"
 #include "support/tree_paths.h"
 
 #include <QMenu>
@@ -71,37 +72,6 @@ protected:
             << "not offered on " << path.join('/').toStdString();
         controls().PopupMenu->hide();
         return node;
-    }
-
-    // Ctrl-clicks `node`, adding it to the selection.
-    void addToSelection(DCTree* tree, TreeNode* node) {
-        tree->makeVisible(node);
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::ControlModifier,
-                          tree->visualItemRect(node).center());
-    }
-
-    QVariant scalar(const QString& sql) { return workspace().ADOConnection.scalar(sql); }
-    int count(const QString& table, const QString& where) {
-        return scalar("select count(*) from " + table + " where " + where).toInt();
-    }
-    QStringList ids(const QString& table, const QString& where = QStringLiteral("1=1")) {
-        platform::db::Query q(workspace().ADOConnection);
-        q.setSql("select id from " + table + " where " + where + " order by id");
-        q.open();
-        QStringList out;
-        for (q.first(); !q.eof(); q.next())
-            out << q.field(0).asString();
-        return out;
-    }
-    // Every row of the tables a delete can reach, to compare before and after.
-    QStringList everyRow() {
-        QStringList rows;
-        for (const char* table :
-             {"my_plan", "my_work", "my_project", "my_docx", "my_reader", "my_doct", "my_friend",
-              "my_department", "my_department_menber", "my_money", "my_bank", "my_library",
-              "my_application", "my_support", "my_article"})
-            rows << QString::fromUtf8(table) + ':' + ids(QString::fromUtf8(table)).join(',');
-        return rows;
     }
 };
 
@@ -229,17 +199,7 @@ TEST_P(DeletesTheKind, WithWhatHangsOnIt) {
     dialogs.answer(true);
     TreeNode* node = deleteFromMenu(corvel(), c.path);
     ASSERT_NE(node, nullptr);
-    QStringList expected = before;
-    for (const QString& row : c.gone) {
-        const QString table = row.section(':', 0, 0);
-        for (QString& tableRows : expected)
-            if (tableRows.section(':', 0, 0) == table) {
-                QStringList left = tableRows.section(':', 1).split(',', Qt::SkipEmptyParts);
-                left.removeAll(row.section(':', 1));
-                tableRows = table + ':' + left.join(',');
-            }
-    }
-    EXPECT_EQ(everyRow(), expected);
+    EXPECT_EQ(everyRow(), withoutRows(before, c.gone));
     const QString refusal = QString::fromUtf8(c.refusal);
     if (refusal.isEmpty()) {
         EXPECT_TRUE(messages().isEmpty()) << messages().join("\n").toStdString();

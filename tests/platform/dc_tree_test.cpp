@@ -92,6 +92,15 @@ TEST(DCTreeTest, NavigatesInTreeOrder) {
     EXPECT_EQ(levels, (QList<int>{0, 1, 2, 1, 0, 1, 0}));
 }
 
+TEST(DCTreeTest, FindsAChildByItsKeyOnlyAmongTheNodesChildren) {
+    Fixture f;
+    EXPECT_EQ(f.project->childWithKey(QStringLiteral("{B}")), f.planB);
+    EXPECT_EQ(f.project->childWithKey(QStringLiteral("{A}")), f.planA);
+    EXPECT_EQ(f.project->childWithKey(QStringLiteral("{S}")), nullptr) << "a grandchild";
+    EXPECT_EQ(f.project->childWithKey(QStringLiteral("{b}")), nullptr) << "keys match exactly";
+    EXPECT_EQ(f.planB->childWithKey(QStringLiteral("{B}")), nullptr);
+}
+
 TEST(DCTreeTest, SettingTheSelectedNodeAsksThenTells) {
     Fixture f;
     EXPECT_TRUE(f.tree.setSelectedNode(f.planB));

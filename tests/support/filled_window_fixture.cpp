@@ -1,12 +1,16 @@
 #include "support/filled_window_fixture.h"
 
 #include "controls/cn_calendar.h"
+#include "controls/db_grid_ten.h"
 #include "core/bootstrap.h"
 #include "core/database_settings.h"
+#include "core/workspace.h"
 #include "platform/db/connection.h"
 #include "platform/widgets/dc_tree.h"
+#include "support/table_rows.h"
 
 #include <QLabel>
+#include <QTest>
 
 using platform::widgets::DCTree;
 using platform::widgets::TreeNode;
@@ -47,4 +51,47 @@ TreeNode* FilledWindowFixture::select(DCTree* tree, const QStringList& path) {
 
 QString FilledWindowFixture::statusText() {
     return controls().StatusBar->text();
+}
+
+void FilledWindowFixture::addToSelection(DCTree* tree, TreeNode* node) {
+    tree->makeVisible(node);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      tree->visualItemRect(node).center());
+}
+
+QVariant FilledWindowFixture::scalar(const QString& sql) {
+    return workspace().ADOConnection.scalar(sql);
+}
+
+int FilledWindowFixture::count(const QString& table, const QString& where) {
+    return scalar("select count(*) from " + table + " where " + where).toInt();
+}
+
+QStringList FilledWindowFixture::ids(const QString& table, const QString& where) {
+    return rowIds(workspace().ADOConnection, table, where);
+}
+
+QStringList FilledWindowFixture::everyRow() {
+    return ::everyRow(workspace().ADOConnection);
+}
+
+void FilledWindowFixture::reopen(const QString& user) {
+    mainForm.reset();
+    ASSERT_TRUE(openMainWindow(user, core::initialAccountPassword()));
+}
+
+int FilledWindowFixture::recordRow(const QString& value, const QString& field) {
+    platform::db::Query& rows = workspace().rsCorvel;
+    const int column = rows.fieldIndex(field);
+    for (int row = 0; row < rows.recordCount(); ++row)
+        if (rows.value(row, column).toString() == value)
+            return row;
+    return -1;
+}
+
+QPoint FilledWindowFixture::rowCentre(controls::DBGridTen* grid, int row) {
+    int column = 0;
+    while (grid->isColumnHidden(column))
+        ++column;
+    return grid->visualRect(grid->model()->index(row, column)).center();
 }

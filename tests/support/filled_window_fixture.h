@@ -3,10 +3,15 @@
 #include "support/main_window_fixture.h"
 
 #include <QDate>
+#include <QPoint>
 #include <QStringList>
+#include <QVariant>
 
 #include <functional>
 
+namespace controls {
+class DBGridTen;
+}
 namespace platform::db {
 class Connection;
 }
@@ -33,4 +38,22 @@ protected:
     platform::widgets::TreeNode* select(platform::widgets::DCTree* tree, const QStringList& path);
 
     QString statusText();
+    // The window closed and opened again on the same data file, as `user`.
+    void reopen(const QString& user);
+
+    // The row of the record query whose `field` is `value`; -1 when none.
+    int recordRow(const QString& value, const QString& field = QStringLiteral("id"));
+    // The centre of the first shown cell of `row` of `grid`, where a click chooses it.
+    static QPoint rowCentre(controls::DBGridTen* grid, int row);
+
+    // Ctrl-clicks `node`, adding it to the selection of `tree`.
+    void addToSelection(platform::widgets::DCTree* tree, platform::widgets::TreeNode* node);
+
+    QVariant scalar(const QString& sql);
+    int count(const QString& table, const QString& where);
+    // The ids of the rows of `table` that `where` picks, in order.
+    QStringList ids(const QString& table, const QString& where = QStringLiteral("1=1"));
+    // Every row of the tables a deletion or a move can reach, to compare
+    // before and after.
+    QStringList everyRow();
 };

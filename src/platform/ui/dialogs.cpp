@@ -49,11 +49,10 @@ void Dialogs::message(QWidget* parent, const QString& text, Icon icon, const QSt
 }
 
 bool Dialogs::askYesNo(QWidget* parent, const QString& text, bool defaultYes,
-                       const QString& caption) {
+                       const QString& caption, Icon icon) {
     if (g_responder)
-        return scripted(QStringLiteral("yesno"), caption, text, Icon::Question).toBool();
-    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No,
-                    parent);
+        return scripted(QStringLiteral("yesno"), caption, text, icon).toBool();
+    QMessageBox box(boxIcon(icon), caption, text, QMessageBox::Yes | QMessageBox::No, parent);
     box.setDefaultButton(defaultYes ? QMessageBox::Yes : QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
 }

@@ -48,9 +48,9 @@ public:
 
     static void message(QWidget* parent, const QString& text, Icon icon = Icon::Warning,
                         const QString& caption = kCaption);
-    // Yes/No with a question icon; `defaultYes` picks the default button.
+    // Yes/No; `defaultYes` picks the default button.
     static bool askYesNo(QWidget* parent, const QString& text, bool defaultYes = true,
-                         const QString& caption = kCaption);
+                         const QString& caption = kCaption, Icon icon = Icon::Question);
     static QString openFile(QWidget* parent, const QString& caption, const QString& folder = {},
                             const QString& filter = {});
     static QStringList openFiles(QWidget* parent, const QString& caption,

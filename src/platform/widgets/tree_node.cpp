@@ -96,6 +96,13 @@ TreeNode* TreeNode::nextInTree() const {
     return nullptr;
 }
 
+TreeNode* TreeNode::childWithKey(const QString& key) const {
+    for (int i = 0; i < childCount(); ++i)
+        if (childNode(i)->dataText() == key)
+            return childNode(i);
+    return nullptr;
+}
+
 int TreeNode::level() const {
     int level = 0;
     for (QTreeWidgetItem* owner = parent(); owner; owner = owner->parent())

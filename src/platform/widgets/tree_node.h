@@ -22,7 +22,6 @@ public:
 
     DCTree* tree() const;
 
-
     using QTreeWidgetItem::setText;
     using QTreeWidgetItem::text;
     QString text() const { return QTreeWidgetItem::text(0); }
@@ -57,6 +56,8 @@ public:
     // next sibling of the nearest ancestor that has one.
     TreeNode* nextInTree() const;
     bool hasChildren() const { return childCount() > 0; }
+    // The first child whose data text is `key`; null when none.
+    TreeNode* childWithKey(const QString& key) const;
     // 0 for a root.
     int level() const;
     bool isAncestorOf(const TreeNode* node) const;
