@@ -5,8 +5,8 @@
 
 namespace platform {
 
-// The per-user registry of the design (HKEY_CURRENT_USER), kept in a
-// settings file in the user's config folder. Keys keep the design's names,
+// The per-user registry (what Windows keeps under HKEY_CURRENT_USER), kept in a
+// settings file in the user's config folder. Keys keep their Windows names,
 // for example "software\Tesmora" with the value "MinLock".
 class Registry {
 public:

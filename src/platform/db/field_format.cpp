@@ -11,7 +11,7 @@ namespace platform::db {
 
 namespace {
 
-// The design's date letters to Qt's: "mm" after an hour means minutes,
+// Delphi's date letters to Qt's: "mm" after an hour means minutes,
 // "nn" is minutes, "am/pm" kept.
 QString qtDateFormat(const QString& format) {
     QString out;

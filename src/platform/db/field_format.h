@@ -5,7 +5,7 @@
 
 namespace platform::db {
 
-// A value as a display format shows it: date formats in the design's letters
+// A value as a display format shows it: date formats in Delphi's letters
 // ("yyyy-mm-dd hh:nn:ss") for date fields, number formats ("#,##0.00",
 // "0.0000") for numbers. An empty format gives the plain text.
 QString formatDisplay(const QVariant& value, const QString& format, bool isDateTime);
