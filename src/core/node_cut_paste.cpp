@@ -42,9 +42,6 @@ const QString kMergeSubject = QStringLiteral("Update my_money Set projectid=%1 W
 const QString kMergeAccount = QStringLiteral("Update my_money Set accountid=%1 Where accountid=%2");
 const QString kMergeCategory = QStringLiteral("Update my_Library Set %1 Where %2");
 
-const QString kSelectFolderOwner = QStringLiteral("Select id,bb,mc,ur From my_doct Where id=%1");
-const QString kSelectFileOwner = QStringLiteral("Select id,fileu From my_docx Where id=%1");
-
 const std::vector<TNodeKind> kCategories = {nkCategory1, nkCategory2, nkCategory3};
 
 } // namespace
@@ -202,15 +199,15 @@ bool NodeCutPaste::PasteNode(TreeNode* node, TreeNode* target) {
             command.execute(kMoveStoredFile.arg(targetKey, key));
             return true;
         }
-        if (!MayChangeOwned(m_workspace, m_window, kSelectFileOwner.arg(key),
-                            QStringLiteral("fileu"), kForeignFile))
+        if (!MayChangeOwned(m_workspace, m_window, OwnedRecord::StoredFile, node->dataText(),
+                            kForeignFile))
             return false;
         command.execute(kMoveFileToFolder.arg(
             targetKey, sqlText(m_documentStore.GetFolderPath(target->dataText())), key));
         return true;
     case nkFolder:
-        if (!MayChangeOwned(m_workspace, m_window, kSelectFolderOwner.arg(key),
-                            QStringLiteral("ur"), kForeignFolder))
+        if (!MayChangeOwned(m_workspace, m_window, OwnedRecord::Folder, node->dataText(),
+                            kForeignFolder))
             return false;
         command.execute(kMoveFolder.arg(targetKey, key));
         m_documentStore.UpdateFolderPaths(node->dataText());

@@ -9,14 +9,12 @@
 #include "core/owner_check.h"
 #include "core/record_hooks.h"
 #include "core/workspace.h"
-#include "platform/db/sql_text.h"
 #include "platform/locale.h"
 #include "platform/ui/dialogs.h"
 #include "platform/widgets/dc_tree.h"
 
 namespace core {
 
-using platform::db::sqlText;
 using platform::ui::Dialogs;
 using platform::widgets::NodeRef;
 
@@ -25,9 +23,6 @@ namespace {
 const QString kConfirmDelete = QStringLiteral("将删除选定节点且无法恢复，请确认？");
 const QString kForeignFolder = QStringLiteral("删除失败！只能删除本人创建的资料类别。");
 const QString kForeignFile = QStringLiteral("删除失败！只能删除本人上传的资料文档。");
-
-const QString kSelectFolderOwner = QStringLiteral("Select id,bb,mc,ur From my_doct Where id=%1");
-const QString kSelectFileOwner = QStringLiteral("Select id,fileu From my_docx Where id=%1");
 
 // The node itself, or the month or year above it that would be left
 // without a child once it goes.
@@ -118,14 +113,12 @@ bool NodeDelete::DeleteCorvelRecords(TreeNode* node) {
         m_cascades.DeleteCategory(categoryPath(node));
         break;
     case nkFolder:
-        if (!MayChangeOwned(m_workspace, m_window, kSelectFolderOwner.arg(sqlText(key)),
-                            QStringLiteral("ur"), kForeignFolder))
+        if (!MayChangeOwned(m_workspace, m_window, OwnedRecord::Folder, key, kForeignFolder))
             return false;
         m_cascades.DeleteFolder(key);
         break;
     case nkFile:
-        if (!MayChangeOwned(m_workspace, m_window, kSelectFileOwner.arg(sqlText(key)),
-                            QStringLiteral("fileu"), kForeignFile))
+        if (!MayChangeOwned(m_workspace, m_window, OwnedRecord::StoredFile, key, kForeignFile))
             return false;
         m_cascades.DeleteStoredFile(key);
         break;

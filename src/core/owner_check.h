@@ -8,10 +8,13 @@ namespace core {
 
 class Workspace;
 
-// Whether the user may change a folder or stored file that belongs to
-// someone: the administrator may, others only where `ownerField` of the row
-// that `lookup` finds names them. A refusal is shown as an error.
-bool MayChangeOwned(Workspace& workspace, QWidget& window, const QString& lookup,
-                    const QString& ownerField, const QString& refusal);
+// Records that belong to the user who made them.
+enum class OwnedRecord { Folder, StoredFile, WorkRow };
+
+// Whether the user may change the record `id`: the administrator may, others
+// only their own folders, stored files and work rows. A refusal is shown as
+// an error.
+bool MayChangeOwned(Workspace& workspace, QWidget& window, OwnedRecord record, const QString& id,
+                    const QString& refusal);
 
 } // namespace core

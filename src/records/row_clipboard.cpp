@@ -40,7 +40,6 @@ const QString kSelectWork =
 const QString kSetSubject = QStringLiteral("Update my_money Set projectid=%1 Where ID=%2");
 const QString kSetAccount = QStringLiteral("Update my_money Set accountid=%1 Where ID=%2");
 const QString kSetCategory = QStringLiteral("Update my_Library Set %1 Where ID=%2");
-const QString kSelectFileOwner = QStringLiteral("Select fileu From my_docx Where id=%1");
 const QString kMoveFile = QStringLiteral("Update my_docx Set bb=%1,[note]=%2 Where id=%3");
 const QString kMoveSupportItem = QStringLiteral("Update my_support Set ParentID=%1 Where ID=%2");
 
@@ -170,8 +169,8 @@ bool RowClipboard::PasteRow(RowMove move, const QString& id, TreeNode* source, T
             core::categoryColumns(core::categoryPath(target), QStringLiteral(",")), row));
         return false;
     case RowMove::File:
-        if (!core::MayChangeOwned(m_workspace, m_window, kSelectFileOwner.arg(row),
-                                  QStringLiteral("fileu"), kForeignFile))
+        if (!core::MayChangeOwned(m_workspace, m_window, core::OwnedRecord::StoredFile, id,
+                                  kForeignFile))
             return false;
         command.execute(kMoveFile.arg(
             targetKey, sqlText(m_documentStore.GetFolderPath(target->dataText())), row));

@@ -35,12 +35,10 @@ const QString kOwnIssue = QStringLiteral("删除失败！禁止删除本人出�
 const QString kForeignFile = QStringLiteral("删除失败！只能删除本人上传的资料文档。");
 const QString kForeignReview = QStringLiteral("删除失败！用户只能删除本人对资料文档的评论。");
 
-const QString kSelectWorkOwner = QStringLiteral("Select person From my_work Where id=%1");
 const QString kDeleteWork = QStringLiteral("Delete From my_work Where id=%1");
 const QString kDeleteMoney = QStringLiteral("Delete From my_Money Where id=%1");
 const QString kSelectStock = QStringLiteral("Select sl,sy From qs_Library Where id=%1");
 const QString kDeleteRequest = QStringLiteral("Delete From my_application Where ID=%1");
-const QString kSelectFileOwner = QStringLiteral("Select fileu From my_docx Where id=%1");
 const QString kDeleteReview = QStringLiteral("Delete From my_reader Where bb=%1 and reader=%2");
 const QString kDeleteSupportItem = QStringLiteral("Delete From my_support Where id=%1");
 
@@ -192,8 +190,8 @@ RowDeletion::Outcome RowDeletion::DeleteRow(RowKind kind, const QString& id, Tre
         m_cascades.DeletePlan(id);
         break;
     case RowKind::Work:
-        if (!core::MayChangeOwned(m_workspace, m_window, kSelectWorkOwner.arg(row),
-                                  QStringLiteral("person"), kForeignWork))
+        if (!core::MayChangeOwned(m_workspace, m_window, core::OwnedRecord::WorkRow, id,
+                                  kForeignWork))
             return Outcome::Refused;
         command.execute(kDeleteWork.arg(row));
         break;
@@ -212,8 +210,8 @@ RowDeletion::Outcome RowDeletion::DeleteRow(RowKind kind, const QString& id, Tre
         command.execute(kDeleteRequest.arg(row));
         break;
     case RowKind::File:
-        if (!core::MayChangeOwned(m_workspace, m_window, kSelectFileOwner.arg(row),
-                                  QStringLiteral("fileu"), kForeignFile))
+        if (!core::MayChangeOwned(m_workspace, m_window, core::OwnedRecord::StoredFile, id,
+                                  kForeignFile))
             return Outcome::Refused;
         m_cascades.DeleteStoredFile(id);
         break;
