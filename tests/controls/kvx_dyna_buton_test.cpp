@@ -76,7 +76,7 @@ TEST_F(SoundButtonTest, StripOfThreeFramesGivesSquareButton) {
     EXPECT_EQ(shownColour(button), kNormal);
 }
 
-TEST_F(SoundButtonTest, NewButtonHasTheDesignedDefaults) {
+TEST_F(SoundButtonTest, NewButtonHasItsDefaults) {
     TKvxDynaButon button;
     EXPECT_EQ(button.frameCount(), 3);
     EXPECT_FALSE(button.Down());

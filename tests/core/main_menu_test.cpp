@@ -55,7 +55,7 @@ struct MenuCase {
 
 class MainMenuItems : public MainMenuTest, public ::testing::WithParamInterface<MenuCase> {};
 
-TEST_P(MainMenuItems, HoldTheirItemsAsDesigned) {
+TEST_P(MainMenuItems, HoldTheirItemsInOrder) {
     auto* menu = controls().MainMenu->findChild<QMenu*>(QString::fromLatin1(GetParam().name));
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(items(menu), GetParam().items);

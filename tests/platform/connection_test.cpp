@@ -70,7 +70,7 @@ QString fixtureFile(const QString& name) {
 
 } // namespace
 
-TEST(ConnectionString, BuildsAndParsesTheDesignsForm) {
+TEST(ConnectionString, BuildsAndParsesTheJetForm) {
     const QString text = ConnectionString::build(QStringLiteral("/数据/随记 1.qvz"), "pa;ss=word");
     EXPECT_EQ(text, "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/数据/随记 1.qvz;Mode=Share "
                     "Exclusive;Jet OLEDB:Database Password=pa;ss=word;");
