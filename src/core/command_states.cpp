@@ -14,6 +14,8 @@
 #include <QMenu>
 #include <QRadioButton>
 
+#include <algorithm>
+
 namespace core {
 
 CommandStates::CommandStates(Workspace& workspace, QWidget& window, const MainMenuControls& menu,
@@ -42,6 +44,11 @@ CommandStates::CommandStates(Workspace& workspace, QWidget& window, const MainMe
 
 void CommandStates::openMenu(const MenuOrigin& origin, QWidget* area, const QPoint& pos) {
     PopupMenuPopup(origin);
+    // A menu with no item would still open and take the next click.
+    const QList<QAction*> items = m_popup.PopupMenu->actions();
+    if (std::none_of(items.begin(), items.end(),
+                     [](const QAction* a) { return a->isVisible() && !a->isSeparator(); }))
+        return;
     m_popup.PopupMenu->popup(area->mapToGlobal(pos));
 }
 
