@@ -137,10 +137,12 @@ void RowDeletion::PopupMenuDeleteRowClick(QObject* sender) {
     const Case* c = CaseOf(node->imageIndex());
     if (!c || RefusedBeforeAsking(c->rows))
         return;
+    // Taken before the question: the grid drops its marks when it repaints
+    // behind the question.
+    const QStringList ids = ChosenIds(*c);
     if (!c->question.isEmpty() &&
         !Dialogs::askYesNo(&m_window, c->question, false, Dialogs::kCaption, c->icon))
         return;
-    const QStringList ids = ChosenIds(*c);
     QStringList deleted;
     platform::db::Transaction transaction(m_workspace.ADOConnection);
     for (const QString& id : ids) {

@@ -111,12 +111,14 @@ protected:
         clickRow(which, row);
     }
 
-    // The context menu opened on the grid, then `item` chosen there.
+    // The context menu opened with a right click on the grid's current row
+    // (anywhere on an empty grid), then `item` chosen there.
     void choose(RecordGrid which, PopupItem item) {
-        form().commandStates().PopupMenuPopup({MenuSurface::Grid, which});
-        QAction* action = controls().item(item);
-        ASSERT_TRUE(action->isVisible()) << "not offered: " << action->text().toStdString();
-        action->trigger();
+        DBGridTen* g = grid(which);
+        const int row = workspace().rsCorvel.currentRow();
+        const QPoint at = row >= 0 && row < g->model()->rowCount() ? rowCentre(g, row)
+                                                                   : g->viewport()->rect().center();
+        chooseFromContextMenu(g, at, controls().PopupMenu, controls().item(item));
     }
 
     QStringList clipboard() { return *workspace().FRowIds; }

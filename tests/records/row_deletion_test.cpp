@@ -6,11 +6,14 @@
 #include "platform/widgets/dc_tree.h"
 #include "support/context_menu.h"
 #include "support/filled_window_fixture.h"
+#include "support/modal_window.h"
 #include "support/sample_data.h"
 #include "support/table_rows.h"
 #include "support/tree_paths.h"
 
 #include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 
 using core::MenuSurface;
@@ -252,6 +255,55 @@ INSTANTIATE_TEST_SUITE_P(
                  {"my_support:S1", "my_support:S2", "my_support:S3"},
                  {"S1"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+struct MarkedCase {
+    const char* name;
+    QStringList path;
+    RecordGrid grid;
+    QStringList marked;
+    QStringList gone; // "table:id" rows that go
+};
+
+void PrintTo(const MarkedCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class MarkedRowsBehindARealQuestion : public RowDeletionTest,
+                                      public ::testing::WithParamInterface<MarkedCase> {};
+
+TEST_P(MarkedRowsBehindARealQuestion, AllGoThoughTheGridRepaintsMeanwhile) {
+    const MarkedCase& c = GetParam();
+    open();
+    ASSERT_NE(select(controls().TreeCorvel, c.path), nullptr);
+    const QStringList before = everyRow();
+    // The real question box, so that the window behind it paints again.
+    platform::ui::Dialogs::setResponder(nullptr);
+    QString asked;
+    whenModal<QMessageBox>([&](QMessageBox& box) {
+        asked = box.text();
+        grid(c.grid)->viewport()->repaint();
+        QTest::mouseClick(box.button(QMessageBox::Yes), Qt::LeftButton);
+    });
+    deleteRows(c.grid, c.marked);
+    platform::ui::Dialogs::setResponder(&dialogs);
+    EXPECT_FALSE(asked.isEmpty());
+    EXPECT_EQ(everyRow(), withoutRows(before, c.gone));
+    EXPECT_TRUE(messages().isEmpty()) << messages().join("\n").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Grids, MarkedRowsBehindARealQuestion,
+                         ::testing::Values(MarkedCase{"MoneyRows",
+                                                      kFinance + "本年账目",
+                                                      RecordGrid::Money,
+                                                      {"M1", "M3"},
+                                                      {"my_money:M1", "my_money:M3"}},
+                                           MarkedCase{"Plans",
+                                                      kProjects,
+                                                      RecordGrid::Plan,
+                                                      {"P4", "P2"},
+                                                      {"my_plan:P2", "my_plan:P4", "my_project:J2",
+                                                       "my_work:W3"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RowDeletionTest, AMaterialWithARequestIsRefusedWhileTheOtherChosenOneGoes) {
     open();
