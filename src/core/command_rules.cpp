@@ -251,7 +251,9 @@ bool viewCommandOn(ViewCommand command, const CommandContext& c) {
     case ViewCommand::Search:
         return isContentKind(k);
     case ViewCommand::AddNode:
-        return (isKindOf(k, {nkProjectRoot, nkPlan}) && right(Right::A) && !c.finished) ||
+        // An emptied diary or document tree takes its first node from the button.
+        return k == kNoNode ||
+               (isKindOf(k, {nkProjectRoot, nkPlan}) && right(Right::A) && !c.finished) ||
                (k == nkMyProject && !c.finished) ||
                (isKindOf(k, {nkBirthdayCalendar, nkDepartment}) && right(Right::B)) ||
                (isKindOf(k, {nkMoneyRoot, nkMoneySubject, nkBankRoot, nkBankAccount}) &&

@@ -6,10 +6,13 @@
 
 namespace core {
 
+// The kind the rules see when there is no current node.
+constexpr int kNoNode = -1;
+
 // What the command rules look at: the current node, the user and, for the
 // context menu, the control it opened on and what is selected there.
 struct CommandContext {
-    int kind = -1;
+    int kind = kNoNode;
     bool finished = false; // the node carries the finished-plan overlay
     QString user;
     QString role;

@@ -243,6 +243,49 @@ TEST_F(DiaryArticleCommandsTest, ASiblingOfATopLevelDocumentIsAtTheTopLevel) {
     EXPECT_EQ(firstLine(), byLine("tesmora"));
 }
 
+TEST_F(DiaryArticleCommandsTest, TheButtonAddsTodayToADiaryEmptiedOfItsOnlyDay) {
+    open(&fillDiaryAndDocuments);
+    controls().TabBar->SetActiveSection(controls().TabBarDiary);
+    dialogs.answer(true);
+    ASSERT_TRUE(
+        choose(diary(), nodeWithKey(diary(), kDayKey), controls().item(PopupItem::DeleteNode)));
+    ASSERT_EQ(diary()->topLevelItemCount(), 0);
+    ASSERT_EQ(workspace().FCurrentNode.get(), nullptr);
+    ASSERT_TRUE(controls().BtnAddNode->isEnabled());
+
+    QTest::mouseClick(controls().BtnAddNode, Qt::LeftButton);
+    const QString today = platform::shortDate(QDate::currentDate());
+    TreeNode* day = diary()->selectedNode();
+    ASSERT_NE(day, nullptr);
+    EXPECT_EQ(day->dataText(), today);
+    EXPECT_EQ(workspace().FCurrentNode.get(), day);
+    EXPECT_EQ(scalar("select inputdate from " + sqlName(diaryTable())).toString(), today);
+    EXPECT_EQ(firstLine(),
+              controls::TCnCalendar::DateTitleText(QDate::currentDate()) + "【天气：晴】");
+}
+
+TEST_F(DiaryArticleCommandsTest, TheButtonAddsARootDocumentToAnEmptiedDocumentTree) {
+    open(&fillDiaryAndDocuments);
+    controls().TabBar->SetActiveSection(controls().TabBarArticle);
+    dialogs.answer(true);
+    ASSERT_TRUE(
+        choose(articles(), articles()->firstRoot(), controls().item(PopupItem::DeleteNode)));
+    ASSERT_EQ(articles()->topLevelItemCount(), 0);
+    ASSERT_EQ(workspace().FCurrentNode.get(), nullptr);
+    ASSERT_TRUE(controls().BtnAddNode->isEnabled());
+
+    QTest::mouseClick(controls().BtnAddNode, Qt::LeftButton);
+    ASSERT_EQ(articles()->topLevelItemCount(), 1);
+    TreeNode* added = articles()->firstRoot();
+    EXPECT_EQ(articles()->selectedNode(), added);
+    EXPECT_EQ(added->text(), "新文档");
+    EXPECT_EQ(added->imageIndex(), nkArticle);
+    EXPECT_EQ(
+        scalar("select parentid from my_article where id=" + sqlText(added->dataText())).toString(),
+        "0");
+    EXPECT_EQ(firstLine(), byLine("tesmora"));
+}
+
 TEST_F(DiaryArticleCommandsTest, AChildGoesLastUnderTheDocumentAndTheToolButtonAddsASibling) {
     open(&fillDiaryAndDocuments);
     controls().TabBar->SetActiveSection(controls().TabBarArticle);
