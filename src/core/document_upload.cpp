@@ -141,16 +141,15 @@ void DocumentStore::UploadDirectory(const QString& parentKey, const QString& dir
 QString DocumentStore::FreeReportId() {
     const QString user = m_workspace.LoginState.CurrentUser;
     platform::db::Query& taken = m_workspace.rsTemp;
-    // Two reports within one second would share an id: the later one takes
-    // the next free second.
-    for (QDateTime when = QDateTime::currentDateTime();; when = when.addSecs(1)) {
-        const QString id = userTimeId(user, when);
-        taken.close();
-        taken.setSql(kSelectReport.arg(sqlText(id)));
-        taken.open();
-        if (taken.isEmpty())
-            return id;
-    }
+    return freeTimeId(
+        QDateTime::currentDateTime(),
+        [&user](const QDateTime& when) { return userTimeId(user, when); },
+        [&taken](const QString& id) {
+            taken.close();
+            taken.setSql(kSelectReport.arg(sqlText(id)));
+            taken.open();
+            return !taken.isEmpty();
+        });
 }
 
 void DocumentStore::ReportFailedUploads(const QString& failed) {

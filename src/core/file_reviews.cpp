@@ -1,5 +1,7 @@
 #include "core/file_reviews.h"
 
+#include "core/record_ids.h"
+#include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "platform/db/sql_text.h"
 
@@ -10,6 +12,7 @@ using platform::db::sqlText;
 namespace {
 
 const QString kSelectReview = QStringLiteral("Select * From my_reader Where bb=%1 and reader=%2");
+const QString kSelectReviewId = QStringLiteral("Select id From my_reader Where id=%1");
 
 } // namespace
 
@@ -17,6 +20,15 @@ void OpenFileReview(platform::db::Query& reviews, const QString& fileId, const Q
     reviews.close();
     reviews.setSql(kSelectReview.arg(sqlText(fileId), sqlText(reader)));
     reviews.open();
+}
+
+QString NewReviewId(platform::db::Connection& connection, const QString& reader) {
+    return freeTimeId(
+        QDateTime::currentDateTime(),
+        [&reader](const QDateTime& when) { return reviewId(reader, when); },
+        [&connection](const QString& id) {
+            return !connection.scalar(kSelectReviewId.arg(sqlText(id))).isNull();
+        });
 }
 
 } // namespace core

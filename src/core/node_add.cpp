@@ -311,7 +311,7 @@ void NodeAdd::AddReview() {
     const QDateTime now = QDateTime::currentDateTime();
     Query& reviews = m_workspace.rsReader;
     OpenFileReview(reviews, fileId, user);
-    postNewRow(reviews, {{"id", reviewId(user, now)},
+    postNewRow(reviews, {{"id", NewReviewId(m_workspace.ADOConnection, user)},
                          {"bb", fileId},
                          {"reader", user},
                          {"score", 0.0},

@@ -38,4 +38,13 @@ QString reviewId(const QString& user, const QDateTime& when) {
     return user + when.toString(QLatin1String(platform::kTimeStampFormat));
 }
 
+QString freeTimeId(const QDateTime& from, const std::function<QString(const QDateTime&)>& idAt,
+                   const std::function<bool(const QString&)>& taken) {
+    for (QDateTime when = from;; when = when.addSecs(1)) {
+        const QString id = idAt(when);
+        if (!taken(id))
+            return id;
+    }
+}
+
 } // namespace core

@@ -3,6 +3,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <functional>
+
 namespace core {
 
 // A braced GUID text of 38 characters: the id of every shared-table record.
@@ -19,5 +21,9 @@ QString importedArticleId(const QString& user, const QDateTime& when, int positi
 // The user name directly followed by the time "yyyy-mm-dd hh:mm:ss": file
 // reviews.
 QString reviewId(const QString& user, const QDateTime& when);
+// The id `idAt` makes of the first second from `from` on whose id is not
+// `taken`: records made within one second would otherwise share an id.
+QString freeTimeId(const QDateTime& from, const std::function<QString(const QDateTime&)>& idAt,
+                   const std::function<bool(const QString&)>& taken);
 
 } // namespace core

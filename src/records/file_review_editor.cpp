@@ -1,10 +1,9 @@
 #include "records/file_review_editor.h"
 
 #include "controls/define_edit.h"
+#include "core/file_reviews.h"
 #include "core/status_line.h"
 #include "core/workspace.h"
-#include "platform/db/sql_text.h"
-#include "platform/locale.h"
 #include "records/editor_fields.h"
 #include "records/editor_layout.h"
 #include "records/editor_messages.h"
@@ -15,11 +14,7 @@
 
 namespace records {
 
-using platform::db::sqlText;
-
 namespace {
-
-const QString kSelectReview = QStringLiteral("Select * From my_reader Where bb=%1 and reader=%2");
 
 const QString kBadScore = QStringLiteral("保存失败！输入的评分不符合数值型格式。");
 const QString kOthersReview = QStringLiteral("保存失败！只允许更改自己的评分和评语。");
@@ -55,10 +50,8 @@ void FileReviewEditor::LoadFields() {
     EditFileSuser->setText(row.field(QStringLiteral("suser")).asString());
     EditFileFileS->setText(row.field(QStringLiteral("files")).asString());
     platform::db::Query& review = m_workspace.rsReader;
-    review.close();
-    review.setSql(kSelectReview.arg(sqlText(row.field(QStringLiteral("id")).asString()),
-                                    sqlText(row.field(QStringLiteral("reader")).asString())));
-    review.open();
+    core::OpenFileReview(review, row.field(QStringLiteral("id")).asString(),
+                         row.field(QStringLiteral("reader")).asString());
     if (review.isEmpty()) {
         EditFileScore->setText(QStringLiteral("0"));
         MemoFileRemark->setPlainText(user);
@@ -123,7 +116,7 @@ bool FileReviewEditor::SaveReview(double score) {
             return true;
         review.append();
         review.field(QStringLiteral("id"))
-            .setString(user + now.toString(QLatin1String(platform::kTimeStampFormat)));
+            .setString(core::NewReviewId(m_workspace.ADOConnection, user));
         review.field(QStringLiteral("bb")).setString(row.field(QStringLiteral("id")).asString());
         review.field(QStringLiteral("reader")).setString(user);
     } else {

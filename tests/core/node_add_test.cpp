@@ -4,6 +4,7 @@
 #include "controls/qel_tab_bar.h"
 #include "core/node_kind.h"
 #include "core/popup_items.h"
+#include "core/record_ids.h"
 #include "platform/db/query.h"
 #include "platform/db/sql_text.h"
 #include "platform/widgets/dc_tree.h"
@@ -437,6 +438,27 @@ TEST_F(NodeAddTest, AStoredFileGetsTheUsersReviewOnce) {
 
     ASSERT_TRUE(add(file));
     EXPECT_EQ(count("my_reader", "bb='X1'"), 3) << "the second add only finds the review";
+}
+
+TEST_F(NodeAddTest, AReviewWhoseSecondIsTakenTakesTheNextFreeOne) {
+    // Reviews of other files, written in the seconds this one is made in.
+    const QDateTime now = QDateTime::currentDateTime();
+    QStringList taken;
+    for (int s = 0; s < 10; ++s)
+        taken << reviewId("tesmora", now.addSecs(s));
+    openFilled([&taken](platform::db::Connection& c) {
+        fillSampleData(c);
+        for (const QString& id : taken)
+            c.execute("insert into my_reader (id,bb,reader) values (?,'X2','tesmora')", {id});
+    });
+    ASSERT_TRUE(add(kFolders + "设计文档" + "需求.doc"));
+    EXPECT_TRUE(messages().isEmpty()) << messages().join("\n").toStdString();
+    auto review = rows("select id from my_reader where bb='X1' and reader='tesmora'");
+    ASSERT_EQ(review->recordCount(), 1);
+    const QString id = review->field("id").asString();
+    EXPECT_FALSE(taken.contains(id)) << id.toStdString();
+    EXPECT_TRUE(id.startsWith("tesmora")) << id.toStdString();
+    EXPECT_EQ(id.size(), QString("tesmora").size() + 19);
 }
 
 TEST_F(NodeAddTest, AnExistingReviewIsOnlyBroughtForwardWhateverTheLetterCase) {

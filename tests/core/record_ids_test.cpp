@@ -25,3 +25,12 @@ TEST(RecordIds, ReviewsJoinTheUserAndTheTimeWithoutASeparator) {
     const QDateTime when(QDate(2024, 5, 15), QTime(9, 3, 7));
     EXPECT_EQ(reviewId("李四", when), "李四2024-05-15 09:03:07");
 }
+
+TEST(RecordIds, ATakenSecondGivesWayToTheNextFreeOne) {
+    const QDateTime when(QDate(2024, 5, 15), QTime(23, 59, 58));
+    const QStringList taken = {"李四2024-05-15 23:59:58", "李四2024-05-15 23:59:59"};
+    auto idAt = [](const QDateTime& at) { return reviewId("李四", at); };
+    auto isTaken = [&taken](const QString& id) { return taken.contains(id); };
+    EXPECT_EQ(freeTimeId(when, idAt, isTaken), "李四2024-05-16 00:00:00");
+    EXPECT_EQ(freeTimeId(when.addSecs(-1), idAt, isTaken), "李四2024-05-15 23:59:57");
+}

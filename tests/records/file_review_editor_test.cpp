@@ -1,5 +1,6 @@
 #include "controls/define_edit.h"
 #include "core/main_controls.h"
+#include "core/record_ids.h"
 #include "platform/db/connection.h"
 #include "records/file_review_editor.h"
 #include "records/record_behaviours.h"
@@ -51,6 +52,31 @@ TEST_F(FileReviewEditorTest, SavingWithoutAScoreMakesNoReview) {
     EXPECT_TRUE(messages().isEmpty());
     EXPECT_EQ(reviewsOf("X1"), 2);
     EXPECT_EQ(workspace().rsCorvel.field("sumscore").asFloat(), 9.0);
+}
+
+TEST_F(FileReviewEditorTest, AReviewWhoseSecondIsTakenIsSavedUnderTheNextFreeOne) {
+    // Reviews of another file, written in the seconds this one is saved in.
+    const QDateTime now = QDateTime::currentDateTime();
+    QStringList taken;
+    for (int s = 0; s < 10; ++s)
+        taken << core::reviewId("tesmora", now.addSecs(s));
+    openFilled([&taken](Connection& c) {
+        files(c);
+        for (const QString& id : taken)
+            c.execute("insert into my_reader (id,bb,reader) values (?,'X2','tesmora')", {id});
+    });
+    select(controls().TreeCorvel, kFolder);
+    moveTo(QStringLiteral("X1"));
+    editor().EditFileScore->setFocus();
+    editor().EditFileScore->selectAll();
+    QTest::keyClicks(editor().EditFileScore, QStringLiteral("4"));
+    save();
+    EXPECT_TRUE(messages().isEmpty()) << messages().join("\n").toStdString();
+    const QVariant id = workspace().ADOConnection.scalar(
+        QStringLiteral("select id from my_reader where bb='X1' and reader='tesmora'"));
+    ASSERT_FALSE(id.isNull());
+    EXPECT_FALSE(taken.contains(id.toString())) << id.toString().toStdString();
+    EXPECT_EQ(reviewsOf("X1"), 3);
 }
 
 TEST_F(FileReviewEditorTest, AGivenScoreBecomesTheUsersReview) {
