@@ -93,7 +93,8 @@ void TFormNote::showEvent(QShowEvent* event) {
 void TFormNote::FormClose() {
     if (!FModified)
         return;
-    if (!platform::ui::Dialogs::askYesNo(this, kSaveQuestion)) {
+    if (!platform::ui::Dialogs::askYesNo(this, kSaveQuestion, true, platform::ui::Dialogs::kCaption,
+                                         platform::ui::Icon::Warning)) {
         rsNote.cancel();
         return;
     }

@@ -52,7 +52,8 @@ void NodeDelete::PopupMenuDeleteNodeClick(QObject* sender) {
         return;
     if (!m_workspace.FCurrentNode)
         return;
-    if (!Dialogs::askYesNo(&m_window, kConfirmDelete, false))
+    if (!Dialogs::askYesNo(&m_window, kConfirmDelete, false, Dialogs::kCaption,
+                           platform::ui::Icon::Warning))
         return;
     const controls::TQelTabSection* section = m_navigator.TabBar->ActiveSection();
     if (section == m_navigator.TabBarCorvel) {

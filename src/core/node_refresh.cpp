@@ -52,9 +52,10 @@ void NodeRefresh::RefreshCorvelNode(TreeNode* node) {
     const int kind = node->imageIndex();
     if (isKindOf(kind, {nkProjectRoot, nkPlan}) &&
         m_workspace.LoginState.CurrentRole == QLatin1String("A")) {
-        const bool workRecords =
-            node->text() == kProjectRootText &&
-            platform::ui::Dialogs::askYesNo(&m_window, kAskWorkRecordView, false);
+        const bool workRecords = node->text() == kProjectRootText &&
+                                 platform::ui::Dialogs::askYesNo(
+                                     &m_window, kAskWorkRecordView, false,
+                                     platform::ui::Dialogs::kCaption, platform::ui::Icon::Warning);
         ReplaceChildren(node, [this, node, workRecords] {
             m_treeLoading.loadSubPlans(node, workRecords ? nkMyProject : nkPlan);
         });

@@ -34,6 +34,12 @@ controls::GridColumn column(const QString& field, const QString& title, int widt
     return c;
 }
 
+// Every question of the list warns, with Yes the default.
+bool confirm(QWidget* parent, const QString& question) {
+    return Dialogs::askYesNo(parent, question, true, Dialogs::kCaption,
+                             platform::ui::Icon::Warning);
+}
+
 } // namespace
 
 TFormSupplier::TFormSupplier(core::Workspace& workspace, const SupplierFields& fields,
@@ -92,7 +98,7 @@ void TFormSupplier::BtnDeleteClick() {
     DBGridSupplier->commitEditor();
     if (rsSupplier.isEmpty())
         return;
-    if (!Dialogs::askYesNo(this, kDeleteQuestion))
+    if (!confirm(this, kDeleteQuestion))
         return;
     rsSupplier.remove();
 }
@@ -113,7 +119,7 @@ void TFormSupplier::FormClose() {
     DBGridSupplier->commitEditor();
     // On No the changes stay in the list only, yet its current row may still
     // be taken into the material.
-    if (Modified() && Dialogs::askYesNo(this, kSaveQuestion))
+    if (Modified() && confirm(this, kSaveQuestion))
         rsSupplier.applyUpdates();
     OfferSupplierToMaterial();
 }
@@ -128,7 +134,7 @@ void TFormSupplier::OfferSupplierToMaterial() {
         chosen << rsSupplier.field(name).asString();
         same = same && chosen.last() == material.field(name).asString();
     }
-    if (same || !Dialogs::askYesNo(this, kCopyQuestion))
+    if (same || !confirm(this, kCopyQuestion))
         return;
     material.edit();
     for (int i = 0; i < kCopiedFields.size(); ++i)

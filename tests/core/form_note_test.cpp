@@ -91,6 +91,7 @@ TEST_F(FormNoteTest, TypingThenNoKeepsTheStoredNote) {
     ASSERT_EQ(dialogs.asked.size(), 1);
     EXPECT_EQ(dialogs.asked[0].text, kQuestion);
     EXPECT_EQ(dialogs.asked[0].caption, QStringLiteral("系统提示"));
+    EXPECT_EQ(dialogs.asked[0].icon, platform::ui::Icon::Warning);
     EXPECT_FALSE(note.isVisible());
     EXPECT_EQ(storedNote(), kOldNote);
 }

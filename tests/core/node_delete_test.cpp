@@ -83,6 +83,7 @@ TEST_F(NodeDeleteTest, APlanWithTwoLevelsOfSubPlansLeavesNoRowThatReferredToThem
     EXPECT_EQ(dialogs.asked[0].kind, "yesno");
     EXPECT_EQ(dialogs.asked[0].caption, "系统提示");
     EXPECT_EQ(dialogs.asked[0].text, kQuestion);
+    EXPECT_EQ(dialogs.asked[0].icon, platform::ui::Icon::Warning);
 
     const QString gone = QStringLiteral("('P1','P3','P5')");
     EXPECT_EQ(count("my_plan", "id in " + gone + " or parentid in " + gone), 0);

@@ -62,6 +62,7 @@ TEST_F(NodeRefreshTest, APlanManagerSwitchesTheProjectRootBetweenPlansAndWorkRec
     ASSERT_EQ(questions().size(), 1);
     EXPECT_EQ(questions()[0].text, kSwitchQuestion);
     EXPECT_EQ(questions()[0].caption, "系统提示");
+    EXPECT_EQ(questions()[0].icon, platform::ui::Icon::Warning);
     EXPECT_EQ(children(root), (QStringList{"13:岚舟项目", "13:旧项目", "13:明年项目"}));
     // Expanded with all its descendants: the finished sub-plan shows its mark.
     TreeNode* project = root->firstChild();

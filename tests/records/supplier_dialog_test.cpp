@@ -95,6 +95,11 @@ protected:
         return texts;
     }
 
+    void expectEveryQuestionWarns() const {
+        for (const auto& a : dialogs.asked)
+            EXPECT_EQ(a.icon, platform::ui::Icon::Warning) << a.text.toStdString();
+    }
+
     QStringList editTexts() const { return {edits[0].text(), edits[1].text(), edits[2].text()}; }
 
     QLineEdit edits[3];
@@ -132,6 +137,7 @@ TEST_F(SupplierDialogTest, ANewSupplierIsSavedInOneBatchAndTakenIntoTheMaterial)
         QTest::mouseClick(dialog.BtnBack, Qt::LeftButton);
     });
     EXPECT_EQ(questions(), (QStringList{kSaveQuestion, kCopyQuestion}));
+    expectEveryQuestionWarns();
     EXPECT_EQ(storedSuppliers(),
               (QStringList{kStoredSuppliers[0], kTyped.join("|") + "|38", kStoredSuppliers[1]}));
     EXPECT_EQ(storedMaterialSupplier(), kTyped);
@@ -186,6 +192,7 @@ TEST_F(SupplierDialogTest, ADeletionIsConfirmedAndHeldBackUntilSaved) {
     });
     // The supplier left current is the material's own: nothing to take over.
     EXPECT_EQ(questions(), (QStringList{kDeleteQuestion, kDeleteQuestion, kSaveQuestion}));
+    expectEveryQuestionWarns();
     EXPECT_EQ(dialogs.asked.first().caption, QStringLiteral("系统提示"));
     EXPECT_EQ(storedSuppliers(), QStringList{kStoredSuppliers.first()});
 }
