@@ -441,24 +441,27 @@ TEST_F(NodeAddTest, AStoredFileGetsTheUsersReviewOnce) {
 }
 
 TEST_F(NodeAddTest, AReviewWhoseSecondIsTakenTakesTheNextFreeOne) {
-    // Reviews of other files, written in the seconds this one is made in.
+    // Reviews of another file, written in the seconds this one is made in.
+    const QString user = QStringLiteral("O'Neil 赵");
     const QDateTime now = QDateTime::currentDateTime();
     QStringList taken;
     for (int s = 0; s < 10; ++s)
-        taken << reviewId("tesmora", now.addSecs(s));
-    openFilled([&taken](platform::db::Connection& c) {
-        fillSampleData(c);
-        for (const QString& id : taken)
-            c.execute("insert into my_reader (id,bb,reader) values (?,'X2','tesmora')", {id});
-    });
+        taken << reviewId(user, now.addSecs(s));
+    openFilled(
+        [&](platform::db::Connection& c) {
+            fillSampleData(c);
+            for (const QString& id : taken)
+                c.execute("insert into my_reader (id,bb,reader) values (?,'X2',?)", {id, user});
+        },
+        user);
     ASSERT_TRUE(add(kFolders + "设计文档" + "需求.doc"));
     EXPECT_TRUE(messages().isEmpty()) << messages().join("\n").toStdString();
-    auto review = rows("select id from my_reader where bb='X1' and reader='tesmora'");
+    auto review = rows("select id from my_reader where bb='X1' and reader=" + sqlText(user));
     ASSERT_EQ(review->recordCount(), 1);
     const QString id = review->field("id").asString();
     EXPECT_FALSE(taken.contains(id)) << id.toStdString();
-    EXPECT_TRUE(id.startsWith("tesmora")) << id.toStdString();
-    EXPECT_EQ(id.size(), QString("tesmora").size() + 19);
+    EXPECT_TRUE(id.startsWith(user)) << id.toStdString();
+    EXPECT_EQ(id.size(), user.size() + 19);
 }
 
 TEST_F(NodeAddTest, AnExistingReviewIsOnlyBroughtForwardWhateverTheLetterCase) {

@@ -56,15 +56,18 @@ TEST_F(FileReviewEditorTest, SavingWithoutAScoreMakesNoReview) {
 
 TEST_F(FileReviewEditorTest, AReviewWhoseSecondIsTakenIsSavedUnderTheNextFreeOne) {
     // Reviews of another file, written in the seconds this one is saved in.
+    const QString user = QStringLiteral("O'Neil 赵");
     const QDateTime now = QDateTime::currentDateTime();
     QStringList taken;
     for (int s = 0; s < 10; ++s)
-        taken << core::reviewId("tesmora", now.addSecs(s));
-    openFilled([&taken](Connection& c) {
-        files(c);
-        for (const QString& id : taken)
-            c.execute("insert into my_reader (id,bb,reader) values (?,'X2','tesmora')", {id});
-    });
+        taken << core::reviewId(user, now.addSecs(s));
+    openFilled(
+        [&](Connection& c) {
+            files(c);
+            for (const QString& id : taken)
+                c.execute("insert into my_reader (id,bb,reader) values (?,'X2',?)", {id, user});
+        },
+        user);
     select(controls().TreeCorvel, kFolder);
     moveTo(QStringLiteral("X1"));
     editor().EditFileScore->setFocus();
@@ -73,7 +76,7 @@ TEST_F(FileReviewEditorTest, AReviewWhoseSecondIsTakenIsSavedUnderTheNextFreeOne
     save();
     EXPECT_TRUE(messages().isEmpty()) << messages().join("\n").toStdString();
     const QVariant id = workspace().ADOConnection.scalar(
-        QStringLiteral("select id from my_reader where bb='X1' and reader='tesmora'"));
+        QStringLiteral("select id from my_reader where bb='X1' and reader=?"), {user});
     ASSERT_FALSE(id.isNull());
     EXPECT_FALSE(taken.contains(id.toString())) << id.toString().toStdString();
     EXPECT_EQ(reviewsOf("X1"), 3);
