@@ -1,11 +1,17 @@
 #include "platform/ui/dialogs.h"
 
+#include "platform/ui/file_columns.h"
+
 #include <QColorDialog>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QHash>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QStandardPaths>
 
 namespace platform::ui {
 
@@ -34,10 +40,66 @@ QMessageBox::Icon boxIcon(Icon icon) {
     return QMessageBox::NoIcon;
 }
 
+// The folder each dialog, told by its caption, was last answered in.
+QHash<QString, QString> g_folders;
+
+QString startFolder(const QString& caption) {
+    const QString chosen = g_folders.value(caption);
+    if (!chosen.isEmpty() && QFileInfo(chosen).isDir())
+        return chosen;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir())
+        return documents;
+    return QDir::homePath();
+}
+
+struct FileQuestion {
+    QString kind;
+    QString caption;
+    QString text; // what the responder records
+    QString name; // proposed in the start folder
+    QString filter;
+    QFileDialog::FileMode mode;
+    QFileDialog::AcceptMode accept;
+};
+
+QStringList chooseFiles(QWidget* parent, const FileQuestion& question) {
+    const QString folder = startFolder(question.caption);
+    QStringList chosen;
+    if (g_responder) {
+        g_responder->asked << Asked{question.kind, question.caption, question.text, Icon::None,
+                                    folder};
+        chosen = g_responder->next().toStringList();
+        chosen.removeAll(QString());
+    } else {
+        QFileDialog dialog(parent, question.caption, QDir(folder).filePath(question.name),
+                           question.filter);
+        dialog.setFileMode(question.mode);
+        dialog.setAcceptMode(question.accept);
+        if (question.mode == QFileDialog::Directory)
+            dialog.setOption(QFileDialog::ShowDirsOnly);
+        FileColumns::install(dialog);
+        if (dialog.exec() == QDialog::Accepted)
+            chosen = dialog.selectedFiles();
+    }
+    if (!chosen.isEmpty()) {
+        const QFileInfo first(chosen.first());
+        g_folders.insert(question.caption, question.mode == QFileDialog::Directory
+                                               ? first.absoluteFilePath()
+                                               : first.absolutePath());
+    }
+    return chosen;
+}
+
 } // namespace
 
-void Dialogs::setResponder(ScriptedResponder* responder) { g_responder = responder; }
-ScriptedResponder* Dialogs::responder() { return g_responder; }
+void Dialogs::setResponder(ScriptedResponder* responder) {
+    g_responder = responder;
+    g_folders.clear();
+}
+ScriptedResponder* Dialogs::responder() {
+    return g_responder;
+}
 
 void Dialogs::message(QWidget* parent, const QString& text, Icon icon, const QString& caption) {
     if (g_responder) {
@@ -57,36 +119,49 @@ bool Dialogs::askYesNo(QWidget* parent, const QString& text, bool defaultYes,
     return box.exec() == QMessageBox::Yes;
 }
 
-QString Dialogs::openFile(QWidget* parent, const QString& caption, const QString& folder,
+QString Dialogs::openFile(QWidget* parent, const QString& caption, const QString& filter) {
+    return chooseFiles(parent, {QStringLiteral("openfile"),
+                                caption,
+                                filter,
+                                {},
+                                filter,
+                                QFileDialog::ExistingFile,
+                                QFileDialog::AcceptOpen})
+        .value(0);
+}
+
+QStringList Dialogs::openFiles(QWidget* parent, const QString& caption, const QString& filter) {
+    return chooseFiles(parent, {QStringLiteral("openfiles"),
+                                caption,
+                                filter,
+                                {},
+                                filter,
+                                QFileDialog::ExistingFiles,
+                                QFileDialog::AcceptOpen});
+}
+
+QString Dialogs::saveFile(QWidget* parent, const QString& caption, const QString& name,
                           const QString& filter) {
-    if (g_responder)
-        return scripted(QStringLiteral("openfile"), caption, filter, Icon::None).toString();
-    return QFileDialog::getOpenFileName(parent, caption, folder, filter);
+    return chooseFiles(parent, {QStringLiteral("savefile"), caption, name, name, filter,
+                                QFileDialog::AnyFile, QFileDialog::AcceptSave})
+        .value(0);
 }
 
-QStringList Dialogs::openFiles(QWidget* parent, const QString& caption, const QString& folder,
-                               const QString& filter) {
-    if (g_responder)
-        return scripted(QStringLiteral("openfiles"), caption, filter, Icon::None).toStringList();
-    return QFileDialog::getOpenFileNames(parent, caption, folder, filter);
-}
-
-QString Dialogs::saveFile(QWidget* parent, const QString& caption, const QString& path,
-                          const QString& filter) {
-    if (g_responder)
-        return scripted(QStringLiteral("savefile"), caption, path, Icon::None).toString();
-    return QFileDialog::getSaveFileName(parent, caption, path, filter);
-}
-
-QString Dialogs::folder(QWidget* parent, const QString& caption, const QString& start) {
-    if (g_responder)
-        return scripted(QStringLiteral("folder"), caption, start, Icon::None).toString();
-    return QFileDialog::getExistingDirectory(parent, caption, start);
+QString Dialogs::folder(QWidget* parent, const QString& caption) {
+    return chooseFiles(parent, {QStringLiteral("folder"),
+                                caption,
+                                {},
+                                {},
+                                {},
+                                QFileDialog::Directory,
+                                QFileDialog::AcceptOpen})
+        .value(0);
 }
 
 std::optional<QColor> Dialogs::colour(QWidget* parent, const QColor& initial) {
     if (g_responder) {
-        const QVariant v = scripted(QStringLiteral("colour"), QString(), initial.name(), Icon::None);
+        const QVariant v =
+            scripted(QStringLiteral("colour"), QString(), initial.name(), Icon::None);
         if (!v.isValid())
             return std::nullopt;
         return v.value<QColor>();
