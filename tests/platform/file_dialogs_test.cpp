@@ -133,6 +133,7 @@ TEST_F(FileDialogs, ToolkitFileDialogShowsChineseSizesAndDatesAndWholeTypes) {
         ASSERT_TRUE(file.setFileTime(modified, QFileDevice::FileModificationTime));
     }
 
+    ASSERT_TRUE(folder.mkdir(QStringLiteral("旧资料")));
     QHash<QString, QStringList> rows;
     int typeWidth = 0;
     int typeNeeds = 0;
@@ -151,7 +152,7 @@ TEST_F(FileDialogs, ToolkitFileDialogShowsChineseSizesAndDatesAndWholeTypes) {
         dialog->setViewMode(QFileDialog::Detail);
         dialog->resize(640, 420);
         const auto loaded = [&] {
-            return details->model()->rowCount(details->rootIndex()) == int(files.size());
+            return details->model()->rowCount(details->rootIndex()) == int(files.size()) + 1;
         };
         EXPECT_TRUE(QTest::qWaitFor(loaded, 5000));
         QTest::qWait(200);
@@ -171,12 +172,13 @@ TEST_F(FileDialogs, ToolkitFileDialogShowsChineseSizesAndDatesAndWholeTypes) {
     QLocale::setDefault(desktop);
 
     EXPECT_TRUE(chosen.isEmpty());
-    ASSERT_EQ(rows.size(), int(files.size()));
+    ASSERT_EQ(rows.size(), int(files.size()) + 1);
     EXPECT_EQ(rows[QStringLiteral("日记 O'Neil.txt")].mid(1),
               QStringList({"300 字节", "纯文本文档", "2026/3/8 14:05"}));
     EXPECT_EQ(rows[QStringLiteral("年度报告.pdf")].mid(1),
               QStringList({"2.86 MB", "PDF 文档", "2026/3/8 14:05"}));
     EXPECT_EQ(rows[QStringLiteral("本年账目.xlsx")].value(1), QStringLiteral("2.00 kB"));
+    EXPECT_EQ(rows[QStringLiteral("旧资料")].mid(1, 2), QStringList({"", "文件夹"}));
     EXPECT_GT(typeNeeds, 0);
     EXPECT_GE(typeWidth, typeNeeds) << "the type column shows its texts whole";
 }

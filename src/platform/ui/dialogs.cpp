@@ -53,40 +53,39 @@ QString startFolder(const QString& caption) {
     return QDir::homePath();
 }
 
-struct FileQuestion {
-    QString kind;
-    QString caption;
-    QString text; // what the responder records
-    QString name; // proposed in the start folder
-    QString filter;
-    QFileDialog::FileMode mode;
-    QFileDialog::AcceptMode accept;
-};
+enum class FileAsk { Open, OpenMany, Save, Folder };
 
-QStringList chooseFiles(QWidget* parent, const FileQuestion& question) {
-    const QString folder = startFolder(question.caption);
+// Asks for files or a folder where startFolder says, and remembers where the
+// answer lies for the next dialog of the same caption. The responder records
+// the proposed name of a save, the filter of the others.
+QStringList chooseFiles(QWidget* parent, FileAsk ask, const QString& caption, const QString& name,
+                        const QString& filter) {
+    const QString folder = startFolder(caption);
+    static const QString kinds[] = {QStringLiteral("openfile"), QStringLiteral("openfiles"),
+                                    QStringLiteral("savefile"), QStringLiteral("folder")};
+    static const QFileDialog::FileMode modes[] = {QFileDialog::ExistingFile,
+                                                  QFileDialog::ExistingFiles, QFileDialog::AnyFile,
+                                                  QFileDialog::Directory};
     QStringList chosen;
     if (g_responder) {
-        g_responder->asked << Asked{question.kind, question.caption, question.text, Icon::None,
-                                    folder};
+        g_responder->asked << Asked{kinds[int(ask)], caption, ask == FileAsk::Save ? name : filter,
+                                    Icon::None, folder};
         chosen = g_responder->next().toStringList();
         chosen.removeAll(QString());
     } else {
-        QFileDialog dialog(parent, question.caption, QDir(folder).filePath(question.name),
-                           question.filter);
-        dialog.setFileMode(question.mode);
-        dialog.setAcceptMode(question.accept);
-        if (question.mode == QFileDialog::Directory)
-            dialog.setOption(QFileDialog::ShowDirsOnly);
+        QFileDialog dialog(parent, caption, QDir(folder).filePath(name), filter);
+        dialog.setFileMode(modes[int(ask)]);
+        dialog.setAcceptMode(ask == FileAsk::Save ? QFileDialog::AcceptSave
+                                                  : QFileDialog::AcceptOpen);
+        dialog.setOption(QFileDialog::ShowDirsOnly, ask == FileAsk::Folder);
         FileColumns::install(dialog);
         if (dialog.exec() == QDialog::Accepted)
             chosen = dialog.selectedFiles();
     }
     if (!chosen.isEmpty()) {
         const QFileInfo first(chosen.first());
-        g_folders.insert(question.caption, question.mode == QFileDialog::Directory
-                                               ? first.absoluteFilePath()
-                                               : first.absolutePath());
+        g_folders.insert(caption,
+                         ask == FileAsk::Folder ? first.absoluteFilePath() : first.absolutePath());
     }
     return chosen;
 }
@@ -120,42 +119,20 @@ bool Dialogs::askYesNo(QWidget* parent, const QString& text, bool defaultYes,
 }
 
 QString Dialogs::openFile(QWidget* parent, const QString& caption, const QString& filter) {
-    return chooseFiles(parent, {QStringLiteral("openfile"),
-                                caption,
-                                filter,
-                                {},
-                                filter,
-                                QFileDialog::ExistingFile,
-                                QFileDialog::AcceptOpen})
-        .value(0);
+    return chooseFiles(parent, FileAsk::Open, caption, {}, filter).value(0);
 }
 
 QStringList Dialogs::openFiles(QWidget* parent, const QString& caption, const QString& filter) {
-    return chooseFiles(parent, {QStringLiteral("openfiles"),
-                                caption,
-                                filter,
-                                {},
-                                filter,
-                                QFileDialog::ExistingFiles,
-                                QFileDialog::AcceptOpen});
+    return chooseFiles(parent, FileAsk::OpenMany, caption, {}, filter);
 }
 
 QString Dialogs::saveFile(QWidget* parent, const QString& caption, const QString& name,
                           const QString& filter) {
-    return chooseFiles(parent, {QStringLiteral("savefile"), caption, name, name, filter,
-                                QFileDialog::AnyFile, QFileDialog::AcceptSave})
-        .value(0);
+    return chooseFiles(parent, FileAsk::Save, caption, name, filter).value(0);
 }
 
 QString Dialogs::folder(QWidget* parent, const QString& caption) {
-    return chooseFiles(parent, {QStringLiteral("folder"),
-                                caption,
-                                {},
-                                {},
-                                {},
-                                QFileDialog::Directory,
-                                QFileDialog::AcceptOpen})
-        .value(0);
+    return chooseFiles(parent, FileAsk::Folder, caption, {}, {}).value(0);
 }
 
 std::optional<QColor> Dialogs::colour(QWidget* parent, const QColor& initial) {

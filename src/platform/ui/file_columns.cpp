@@ -28,6 +28,11 @@ QVariant FileColumns::data(const QModelIndex& index, int role) const {
             break;
         return programLocale().formattedDataSize(files->size(source), 2,
                                                  QLocale::DataSizeTraditionalFormat);
+    case Type:
+        // The toolkit's Chinese texts lack this one.
+        if (files->isDir(source))
+            return QStringLiteral("文件夹");
+        break;
     case Modified:
         return programLocale().toString(files->lastModified(source), QLocale::ShortFormat);
     default:

@@ -8,7 +8,8 @@ namespace platform::ui {
 
 // The size and date columns of the toolkit's own file dialog in the
 // program's Chinese locale: its file model formats them with the desktop's
-// locale ("13 Dec 2026", "2.86 MiB") and cannot be told otherwise.
+// locale ("13 Dec 2026", "2.86 MiB") and cannot be told otherwise. Folders'
+// type is Chinese too.
 class FileColumns : public QIdentityProxyModel {
 public:
     using QIdentityProxyModel::QIdentityProxyModel;
