@@ -37,7 +37,7 @@ int runChild(int argc, char** argv, bool login) {
     }
     // What the program does before its login window shows.
     QApplication::setApplicationName(core::kApplicationTitle);
-    core::LoadToolkitTranslations(app);
+    core::UseChineseToolkit(app);
     core::TFormLogin form(QApplication::arguments().mid(0, 1), &records::CreateRecordHooks);
     return showAndLeave(form);
 }

@@ -1,8 +1,7 @@
 #include "controls/cn_date.h"
 
 #include "controls/lunar_tables.h"
-
-#include <QLocale>
+#include "platform/locale.h"
 
 #include <array>
 #include <cstdlib>
@@ -46,11 +45,6 @@ const std::array<Sign, 12> kSigns = {{{121, "宝瓶座"},
                                       {1024, "天蝎座"},
                                       {1123, "射手座"},
                                       {1222, "魔羯座"}}};
-
-const QLocale& programLocale() {
-    static const QLocale locale(QLocale::Chinese, QLocale::China);
-    return locale;
-}
 
 } // namespace
 
@@ -163,7 +157,8 @@ int SundayFirstWeekday(const QDate& date) {
 
 QString WeekdayName(int sundayFirst, bool longName) {
     const int isoDay = sundayFirst == 1 ? 7 : sundayFirst - 1;
-    return programLocale().dayName(isoDay, longName ? QLocale::LongFormat : QLocale::ShortFormat);
+    return platform::programLocale().dayName(isoDay,
+                                             longName ? QLocale::LongFormat : QLocale::ShortFormat);
 }
 
 QString WeekdayText(const QDate& date) {

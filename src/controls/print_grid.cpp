@@ -4,6 +4,7 @@
 #include "controls/db_grid_ten.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
+#include "platform/locale.h"
 #include "platform/ui/dialogs.h"
 
 #include <QDate>
@@ -11,7 +12,6 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHeaderView>
-#include <QLocale>
 #include <QPainter>
 #include <QPrinter>
 #include <QRegularExpression>
@@ -225,7 +225,8 @@ void PrintJob::PrintPageHeader() {
     if (draw) {
         m_painter.save();
         m_painter.setFont(m_settings.TitleFont);
-        const QString date = QLocale().toString(QDate::currentDate(), QStringLiteral("yyyy MMM d"));
+        const QString date =
+            platform::programLocale().toString(QDate::currentDate(), QStringLiteral("yyyy MMM d"));
         const int oneLine = Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip;
         m_painter.drawText(title, Qt::AlignRight | oneLine, date);
         m_painter.drawText(title, Qt::AlignLeft | oneLine, m_title);

@@ -2,14 +2,17 @@
 
 #include "core/form_login.h"
 #include "core/product_texts.h"
+#include "platform/locale.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 
 namespace core {
 
-QTranslator* LoadToolkitTranslations(QCoreApplication& app) {
+QTranslator* UseChineseToolkit(QCoreApplication& app) {
+    QLocale::setDefault(platform::programLocale());
     auto translator = std::make_unique<QTranslator>(&app);
     if (!translator->load(QStringLiteral("qtbase_zh_CN"),
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
@@ -20,7 +23,7 @@ QTranslator* LoadToolkitTranslations(QCoreApplication& app) {
 
 int RunApplication(QApplication& app, RecordHooksFactory records) {
     QApplication::setApplicationName(kApplicationTitle);
-    LoadToolkitTranslations(app);
+    UseChineseToolkit(app);
     std::unique_ptr<QWidget> mainForm;
     {
         TFormLogin login(QApplication::arguments(), records);

@@ -178,7 +178,7 @@ bool BatchExchange::Offered(ViewCommand command) const {
 }
 
 QStringList BatchExchange::ChooseFiles(const QString& caption) const {
-    return Dialogs::openFiles(&m_window, caption, QString(), kFileFilter);
+    return Dialogs::openFiles(&m_window, caption, kFileFilter);
 }
 
 void BatchExchange::SetStatus(const QString& text) {
@@ -445,7 +445,7 @@ void BatchExchange::ExportSubtree(DCTree& tree, TreeNode* start, const QString& 
                                   const ExportName& name) {
     if (!start)
         return;
-    const QString folder = Dialogs::folder(&m_window, folderCaption, QDir::rootPath());
+    const QString folder = Dialogs::folder(&m_window, folderCaption);
     if (folder.isEmpty() || !m_contentViews.SaveContent())
         return;
     LoadSubtree(tree, start);

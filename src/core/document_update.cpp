@@ -36,7 +36,7 @@ void DocumentStore::PopupMenuUpdateFileClick() {
         Dialogs::message(&m_window, kOnlyOwnFiles, platform::ui::Icon::Error);
         return;
     }
-    const QString chosen = Dialogs::openFile(&m_window, kChooseReplacement, {}, kAllDocuments);
+    const QString chosen = Dialogs::openFile(&m_window, kChooseReplacement, kAllDocuments);
     if (chosen.isEmpty())
         return;
     const QString name = storedFileName(chosen);

@@ -178,7 +178,7 @@ void DocumentStore::ReportFailedUploads(const QString& failed) {
 void DocumentStore::PopupMenuUploadFilesClick() {
     if (!Allowed(PopupItem::UploadFiles))
         return;
-    const QStringList files = Dialogs::openFiles(&m_window, kChooseFiles, {}, kAllDocuments);
+    const QStringList files = Dialogs::openFiles(&m_window, kChooseFiles, kAllDocuments);
     if (files.isEmpty())
         return;
     const QString treeTag = SectionTreeTag();

@@ -213,7 +213,6 @@ bool TFormLogin::EditPasswordKeyPress(int key) {
 
 void TFormLogin::BtnOpenClick() {
     const QString chosen = platform::ui::Dialogs::openFile(this, QStringLiteral("选择岚舟随记文件"),
-                                                           platform::AppPaths::programDir(),
                                                            QStringLiteral("岚舟随记文件(*.qvz)"));
     if (!chosen.isEmpty())
         selectPath(chosen);

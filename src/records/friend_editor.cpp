@@ -199,8 +199,7 @@ void FriendEditor::storePhoto(const QByteArray& jpeg) {
 void FriendEditor::ImgPhotoDblClick() {
     if (!photoMayChange())
         return;
-    const QString path =
-        platform::ui::Dialogs::openFile(&m_window, kChoosePhoto, QString(), kJpegFilter);
+    const QString path = platform::ui::Dialogs::openFile(&m_window, kChoosePhoto, kJpegFilter);
     if (path.isEmpty())
         return;
     QFile file(path);

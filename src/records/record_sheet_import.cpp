@@ -189,7 +189,7 @@ void SheetImport::MenuFileBatchInputCorvelClick() {
     if (!node || node->tree() != m_navigator.TreeCorvel ||
         !core::viewCommandOn(core::ViewCommand::BatchInputCorvel, m_commandStates.contextOf({})))
         return;
-    const QString path = Dialogs::openFile(&m_window, kOpenCaption, {}, kOpenFilter);
+    const QString path = Dialogs::openFile(&m_window, kOpenCaption, kOpenFilter);
     if (path.isEmpty())
         return;
     const std::optional<QString> outcome = BatchInputCorvelExcel(path, node);

@@ -4,14 +4,13 @@
 #include "platform/db/error.h"
 #include "platform/db/query.h"
 #include "platform/ui/dialogs.h"
-#include "support/pdf_text.h"
 #include "support/data_file.h"
 #include "support/grid_column.h"
+#include "support/pdf_text.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QLocale>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -197,7 +196,7 @@ TEST_F(PrintGridTest, PageCarriesTitleDateColumnTitlesRowsAndFooter) {
     ASSERT_EQ(pages.size(), 1);
     const QString& page = pages.first();
     EXPECT_TRUE(page.contains(kJobTitle)) << page.toStdString();
-    EXPECT_TRUE(page.contains(QLocale().toString(QDate::currentDate(), "yyyy MMM d")));
+    EXPECT_TRUE(page.contains(printedHeaderDate(QDate::currentDate()))) << page.toStdString();
     for (const char* title : {"日期", "标题", "内容", "工时"})
         EXPECT_TRUE(page.contains(QString::fromUtf8(title))) << title << " (hidden columns print)";
     EXPECT_FALSE(page.contains(QStringLiteral("序号"))) << "a column without a field";

@@ -7,8 +7,10 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTranslator>
 
 #include <gtest/gtest.h>
@@ -22,11 +24,19 @@ QString labelText(const QWidget& dialog, const char* name) {
     return label ? label->text() : QString();
 }
 
+// Puts back the desktop's locale as the default for the tests that follow.
+struct DesktopLocaleAfterwards {
+    ~DesktopLocaleAfterwards() { QLocale::setDefault(QLocale::system()); }
+};
+
 } // namespace
 
 TEST(ToolkitTranslations, StandardButtonsAndDialogsSpeakChineseAfterStartUp) {
-    std::unique_ptr<QTranslator> chinese(core::LoadToolkitTranslations(*qApp));
+    ASSERT_NE(QLocale::system().language(), QLocale::Chinese) << "tests run in the C locale";
+    DesktopLocaleAfterwards restore;
+    std::unique_ptr<QTranslator> chinese(core::UseChineseToolkit(*qApp));
     ASSERT_TRUE(chinese) << "qtbase_zh_CN.qm of the toolkit's translations";
+    EXPECT_EQ(QLocale().name(), QStringLiteral("zh_CN")) << "whatever the desktop's locale";
 
     QMessageBox question(QMessageBox::Question, QStringLiteral("岚舟随记"),
                          QStringLiteral("确实要删除“O'Neil 的日记”吗？"),
@@ -64,4 +74,7 @@ TEST(ToolkitTranslations, StandardButtonsAndDialogsSpeakChineseAfterStartUp) {
     for (const QLabel* label : colours.findChildren<QLabel*>())
         colourLabels << label->text();
     EXPECT_TRUE(colourLabels.contains(QStringLiteral("基本颜色(&B)")));
+    const QSpinBox* red = colours.findChild<QSpinBox*>();
+    ASSERT_TRUE(red);
+    EXPECT_EQ(red->locale().name(), QStringLiteral("zh_CN")) << "numbers in the toolkit's dialogs";
 }

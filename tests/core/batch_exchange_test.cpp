@@ -10,6 +10,7 @@
 #include "platform/richtext/rich_view_edit.h"
 #include "platform/richtext/rtf_reader.h"
 #include "platform/widgets/dc_tree.h"
+#include "support/dialog_folder.h"
 #include "support/libre_office.h"
 #include "support/main_window_fixture.h"
 #include "support/temp_folder.h"
@@ -269,6 +270,7 @@ TEST_F(BatchExchangeTest, RtfAndTextFilesOfAChineseFolderBecomeDiaryDays) {
     ASSERT_TRUE(dialog);
     EXPECT_EQ(dialog->caption, "选择要导入的日记文件");
     EXPECT_TRUE(dialog->text.contains("*.rtf") && dialog->text.contains("*.txt"));
+    EXPECT_EQ(dialog->folder, defaultDialogFolder());
     EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
 
     EXPECT_TRUE(dayBody(kMay3).contains("中文标题")) << dayBody(kMay3).toStdString();
@@ -534,7 +536,7 @@ TEST_F(BatchExchangeTest, AYearGoesOutWithItsSummaryDaysAndEveryNoteLoadedOrNot)
     const platform::ui::Asked* dialog = asked("folder");
     ASSERT_TRUE(dialog);
     EXPECT_EQ(dialog->caption, "当前节点及其子节点的电子日记以及日记附件将全部导出到...");
-    EXPECT_EQ(dialog->text, QDir::rootPath());
+    EXPECT_EQ(dialog->folder, defaultDialogFolder());
     EXPECT_EQ(exported(), QStringList({"2024-05-03.rtf", "2024-05-03@旅行@tesmora-n1.rtf",
                                        "2024-05-04.rtf", "2024-06-01.rtf",
                                        "2024-06-01@购物清单@tesmora-n2.rtf", "2024年度总结.rtf"}));

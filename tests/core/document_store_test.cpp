@@ -12,6 +12,7 @@
 #include "platform/richtext/rich_view_edit.h"
 #include "platform/shell.h"
 #include "platform/widgets/dc_tree.h"
+#include "support/dialog_folder.h"
 #include "support/filled_window_fixture.h"
 #include "support/sample_data.h"
 #include "support/temp_folder.h"
@@ -207,6 +208,7 @@ TEST_F(DocumentStoreTest, ChosenFilesAreStoredUnderTheFolderWithTheirDetails) {
     ASSERT_EQ(dialogs.asked.size(), 1);
     EXPECT_EQ(dialogs.asked[0].kind, QStringLiteral("openfiles"));
     EXPECT_EQ(dialogs.asked[0].caption, QStringLiteral("选择要上传的文件（允许多选）"));
+    EXPECT_EQ(dialogs.asked[0].folder, defaultDialogFolder());
     const QString id = fileId(QStringLiteral("季度报告.txt"), QStringLiteral("FD1"));
     ASSERT_FALSE(id.isEmpty());
     EXPECT_EQ(id.size(), 38);
@@ -232,6 +234,11 @@ TEST_F(DocumentStoreTest, ChosenFilesAreStoredUnderTheFolderWithTheirDetails) {
     EXPECT_TRUE(workspace().rsCorvel.locate(QStringLiteral("id"), quotedId));
     EXPECT_TRUE(folderNode({QStringLiteral("设计文档"), QStringLiteral("O Brien.txt")}));
     EXPECT_TRUE(folderNode({QStringLiteral("设计文档"), QStringLiteral("草图")}));
+
+    // The next upload opens where these files were.
+    choose(PopupItem::UploadFiles, kOnTreeCorvel);
+    ASSERT_EQ(dialogs.asked.size(), 2);
+    EXPECT_EQ(dialogs.asked[1].folder, QFileInfo(report).absolutePath());
 }
 
 TEST_F(DocumentStoreTest, ADirectoryTreeBecomesFoldersWithEveryFilesBytes) {
@@ -260,6 +267,7 @@ TEST_F(DocumentStoreTest, ADirectoryTreeBecomesFoldersWithEveryFilesBytes) {
     ASSERT_EQ(dialogs.asked.size(), 1);
     EXPECT_EQ(dialogs.asked[0].kind, QStringLiteral("folder"));
     EXPECT_EQ(dialogs.asked[0].caption, QStringLiteral("选择上传目录"));
+    EXPECT_EQ(dialogs.asked[0].folder, defaultDialogFolder());
     const QString data = folderId(QStringLiteral("资料"), QStringLiteral("06"));
     const QString reports = folderId(QStringLiteral("年度报告"), data);
     const QString year = folderId(QStringLiteral("2023"), reports);
@@ -687,6 +695,7 @@ TEST_F(DocumentStoreTest, DownloadingSavesTheStoredBytesWhereChosen) {
     EXPECT_EQ(dialogs.asked[0].kind, QStringLiteral("savefile"));
     EXPECT_EQ(dialogs.asked[0].caption, QStringLiteral("另存为..."));
     EXPECT_EQ(dialogs.asked[0].text, QStringLiteral("O Brien.txt"));
+    EXPECT_EQ(dialogs.asked[0].folder, defaultDialogFolder());
     EXPECT_EQ(readFile(target), mixedBytes());
 
     QFile::remove(target);

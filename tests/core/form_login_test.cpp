@@ -5,6 +5,7 @@
 #include "core/form_main.h"
 #include "platform/db/connection.h"
 #include "platform/ini_file.h"
+#include "support/dialog_folder.h"
 #include "support/main_window_fixture.h"
 #include "support/qt_printers.h"
 
@@ -298,6 +299,7 @@ TEST_F(LoginWindow, OpenButtonListsOrSelectsTheChosenFileWithoutWritingIt) {
     EXPECT_EQ(dialogs.asked[0].kind, QStringLiteral("openfile"));
     EXPECT_EQ(dialogs.asked[0].caption, QStringLiteral("选择岚舟随记文件"));
     EXPECT_EQ(dialogs.asked[0].text, QStringLiteral("岚舟随记文件(*.qvz)"));
+    EXPECT_EQ(dialogs.asked[0].folder, defaultDialogFolder()) << "not the program's folder";
     EXPECT_EQ(listed(), (QStringList{file.path(), chosen}));
     EXPECT_EQ(login->CmbBoxFileName->currentIndex(), 1);
 

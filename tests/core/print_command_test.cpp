@@ -9,7 +9,6 @@
 
 #include <QAction>
 #include <QFile>
-#include <QLocale>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -98,7 +97,7 @@ TEST_F(PrintCommandTest, TheRecordGridPrintsEveryRowOnNumberedPages) {
     ASSERT_GE(pages.size(), 3);
     const int perPage = countOf(pages[0], QStringLiteral("第\\d{3}笔"));
     EXPECT_EQ(pages.size(), (kRows + perPage - 1) / perPage);
-    const QString date = QLocale().toString(QDate::currentDate(), QStringLiteral("yyyy MMM d"));
+    const QString date = printedHeaderDate(QDate::currentDate());
     for (int i = 0; i < pages.size(); ++i) {
         EXPECT_TRUE(pages[i].contains(kToday)) << i;
         EXPECT_TRUE(pages[i].contains(date)) << i;

@@ -6,6 +6,7 @@
 #include "platform/db/sql_text.h"
 #include "records/friend_editor.h"
 #include "records/record_behaviours.h"
+#include "support/dialog_folder.h"
 #include "support/editor_fixture.h"
 #include "support/sample_data.h"
 
@@ -259,6 +260,7 @@ TEST_F(FriendEditorTest, APhotoComesFromAJpegFile) {
     QTest::mouseDClick(editor().ImgPhoto, Qt::LeftButton);
     ASSERT_EQ(dialogs.asked.size(), 1);
     EXPECT_EQ(dialogs.asked.first().kind, QStringLiteral("openfile"));
+    EXPECT_EQ(dialogs.asked.first().folder, defaultDialogFolder());
     EXPECT_EQ(dialogs.asked.first().caption, QStringLiteral("选择头像文件（建议正方形图片）"));
     EXPECT_EQ(stored("my_friend", "F1", "photo").toByteArray(), bytes);
     EXPECT_EQ(shownPhoto(), picture(bytes));

@@ -3,6 +3,7 @@
 #include "platform/sheets/workbook_reader.h"
 #include "platform/widgets/dc_tree.h"
 #include "records/record_sheet_layouts.h"
+#include "support/dialog_folder.h"
 #include "support/workbook_formats.h"
 
 #include <QAction>
@@ -78,6 +79,7 @@ TEST_F(RecordSheetExportTest, MoneyRowsAreTypedCellsInTheViewsOrder) {
     EXPECT_EQ(dialogs.asked.last().kind, u"savefile");
     EXPECT_EQ(dialogs.asked.last().caption, u"文件导出为...");
     EXPECT_EQ(dialogs.asked.last().text, u"本年账目.xlsx");
+    EXPECT_EQ(dialogs.asked.last().folder, defaultDialogFolder()) << "not the program's folder";
 }
 
 TEST_F(RecordSheetExportTest, EveryLayoutCarriesItsColumnFormats) {

@@ -4,6 +4,7 @@
 #include "platform/widgets/dc_tree.h"
 #include "records/record_sheet_import.h"
 #include "records/record_sheet_layouts.h"
+#include "support/dialog_folder.h"
 #include "support/sheets_test_zip.h"
 
 #include <QAction>
@@ -83,6 +84,7 @@ TEST_F(RecordSheetImportTest, MoneyAtTheMoneyRootGoesIntoTheMoneyTable) {
     ASSERT_FALSE(dialogs.asked.isEmpty());
     EXPECT_EQ(dialogs.asked.first().kind, u"openfile");
     EXPECT_EQ(dialogs.asked.first().caption, u"选择要导入的信息管理文件");
+    EXPECT_EQ(dialogs.asked.first().folder, defaultDialogFolder());
     EXPECT_TRUE(messages().isEmpty()) << messages().join(u'|').toStdString();
 }
 
@@ -257,10 +259,10 @@ TEST_F(RecordSheetImportTest, ExportedStockAndSupportComeBackAsTheyWere) {
 
     importAt(kSupportRoot + QStringList{"服务器", "硬盘"}, support);
     EXPECT_EQ(statusText(), imported(2));
-    EXPECT_EQ(rows("Select bh,mc,quantity,price_rmb,amount_rmb From my_support Where "
-                   "parentid='S2' Order By bh"),
-              (QList<QVariantList>{{"1", "服务器", 8.0, 0.0, 0.0},
-                                   {"1.1", "硬盘", 8.0, 900.0, 7200.0}}))
+    EXPECT_EQ(
+        rows("Select bh,mc,quantity,price_rmb,amount_rmb From my_support Where "
+             "parentid='S2' Order By bh"),
+        (QList<QVariantList>{{"1", "服务器", 8.0, 0.0, 0.0}, {"1.1", "硬盘", 8.0, 900.0, 7200.0}}))
         << "服务器 went out with the totals rolled up from its sub-item";
 }
 

@@ -276,7 +276,7 @@ void RichEditActions::toggleList(bool numbered) {
 
 void RichEditActions::insertPicture() {
     const QString path = Dialogs::openFile(
-        m_editor, QStringLiteral("插入图片"), {},
+        m_editor, QStringLiteral("插入图片"),
         QStringLiteral("图片文件 (*.png *.jpg *.jpeg *.bmp *.gif);;所有文件 (*)"));
     if (path.isEmpty())
         return;

@@ -1,11 +1,17 @@
 #include "platform/ui/dialogs.h"
 
+#include "platform/ui/file_columns.h"
+
 #include <QColorDialog>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QHash>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QStandardPaths>
 
 namespace platform::ui {
 
@@ -34,10 +40,65 @@ QMessageBox::Icon boxIcon(Icon icon) {
     return QMessageBox::NoIcon;
 }
 
+// The folder each dialog, told by its caption, was last answered in.
+QHash<QString, QString> g_folders;
+
+QString startFolder(const QString& caption) {
+    const QString chosen = g_folders.value(caption);
+    if (!chosen.isEmpty() && QFileInfo(chosen).isDir())
+        return chosen;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir())
+        return documents;
+    return QDir::homePath();
+}
+
+enum class FileAsk { Open, OpenMany, Save, Folder };
+
+// Asks for files or a folder where startFolder says, and remembers where the
+// answer lies for the next dialog of the same caption. The responder records
+// the proposed name of a save, the filter of the others.
+QStringList chooseFiles(QWidget* parent, FileAsk ask, const QString& caption, const QString& name,
+                        const QString& filter) {
+    const QString folder = startFolder(caption);
+    static const QString kinds[] = {QStringLiteral("openfile"), QStringLiteral("openfiles"),
+                                    QStringLiteral("savefile"), QStringLiteral("folder")};
+    static const QFileDialog::FileMode modes[] = {QFileDialog::ExistingFile,
+                                                  QFileDialog::ExistingFiles, QFileDialog::AnyFile,
+                                                  QFileDialog::Directory};
+    QStringList chosen;
+    if (g_responder) {
+        g_responder->asked << Asked{kinds[int(ask)], caption, ask == FileAsk::Save ? name : filter,
+                                    Icon::None, folder};
+        chosen = g_responder->next().toStringList();
+        chosen.removeAll(QString());
+    } else {
+        QFileDialog dialog(parent, caption, QDir(folder).filePath(name), filter);
+        dialog.setFileMode(modes[int(ask)]);
+        dialog.setAcceptMode(ask == FileAsk::Save ? QFileDialog::AcceptSave
+                                                  : QFileDialog::AcceptOpen);
+        dialog.setOption(QFileDialog::ShowDirsOnly, ask == FileAsk::Folder);
+        FileColumns::install(dialog);
+        if (dialog.exec() == QDialog::Accepted)
+            chosen = dialog.selectedFiles();
+    }
+    if (!chosen.isEmpty()) {
+        const QFileInfo first(chosen.first());
+        g_folders.insert(caption,
+                         ask == FileAsk::Folder ? first.absoluteFilePath() : first.absolutePath());
+    }
+    return chosen;
+}
+
 } // namespace
 
-void Dialogs::setResponder(ScriptedResponder* responder) { g_responder = responder; }
-ScriptedResponder* Dialogs::responder() { return g_responder; }
+void Dialogs::setResponder(ScriptedResponder* responder) {
+    g_responder = responder;
+    g_folders.clear();
+}
+ScriptedResponder* Dialogs::responder() {
+    return g_responder;
+}
 
 void Dialogs::message(QWidget* parent, const QString& text, Icon icon, const QString& caption) {
     if (g_responder) {
@@ -57,36 +118,27 @@ bool Dialogs::askYesNo(QWidget* parent, const QString& text, bool defaultYes,
     return box.exec() == QMessageBox::Yes;
 }
 
-QString Dialogs::openFile(QWidget* parent, const QString& caption, const QString& folder,
+QString Dialogs::openFile(QWidget* parent, const QString& caption, const QString& filter) {
+    return chooseFiles(parent, FileAsk::Open, caption, {}, filter).value(0);
+}
+
+QStringList Dialogs::openFiles(QWidget* parent, const QString& caption, const QString& filter) {
+    return chooseFiles(parent, FileAsk::OpenMany, caption, {}, filter);
+}
+
+QString Dialogs::saveFile(QWidget* parent, const QString& caption, const QString& name,
                           const QString& filter) {
-    if (g_responder)
-        return scripted(QStringLiteral("openfile"), caption, filter, Icon::None).toString();
-    return QFileDialog::getOpenFileName(parent, caption, folder, filter);
+    return chooseFiles(parent, FileAsk::Save, caption, name, filter).value(0);
 }
 
-QStringList Dialogs::openFiles(QWidget* parent, const QString& caption, const QString& folder,
-                               const QString& filter) {
-    if (g_responder)
-        return scripted(QStringLiteral("openfiles"), caption, filter, Icon::None).toStringList();
-    return QFileDialog::getOpenFileNames(parent, caption, folder, filter);
-}
-
-QString Dialogs::saveFile(QWidget* parent, const QString& caption, const QString& path,
-                          const QString& filter) {
-    if (g_responder)
-        return scripted(QStringLiteral("savefile"), caption, path, Icon::None).toString();
-    return QFileDialog::getSaveFileName(parent, caption, path, filter);
-}
-
-QString Dialogs::folder(QWidget* parent, const QString& caption, const QString& start) {
-    if (g_responder)
-        return scripted(QStringLiteral("folder"), caption, start, Icon::None).toString();
-    return QFileDialog::getExistingDirectory(parent, caption, start);
+QString Dialogs::folder(QWidget* parent, const QString& caption) {
+    return chooseFiles(parent, FileAsk::Folder, caption, {}, {}).value(0);
 }
 
 std::optional<QColor> Dialogs::colour(QWidget* parent, const QColor& initial) {
     if (g_responder) {
-        const QVariant v = scripted(QStringLiteral("colour"), QString(), initial.name(), Icon::None);
+        const QVariant v =
+            scripted(QStringLiteral("colour"), QString(), initial.name(), Icon::None);
         if (!v.isValid())
             return std::nullopt;
         return v.value<QColor>();

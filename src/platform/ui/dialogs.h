@@ -17,10 +17,12 @@ enum class Icon { None, Information, Warning, Error, Question };
 
 // What a window asked: the kind of dialog, its caption, text and icon.
 struct Asked {
-    QString kind; // "message", "yesno", "openfile", "openfiles", "savefile", "folder", "colour", "input", "print"
+    QString kind; // "message", "yesno", "openfile", "openfiles", "savefile", "folder", "colour",
+                  // "input", "print"
     QString caption;
     QString text;
     Icon icon = Icon::None;
+    QString folder; // where a file or folder dialog opens
 };
 
 // Answers the modal questions in tests, in order, and records every dialog.
@@ -51,13 +53,16 @@ public:
     // Yes/No; `defaultYes` picks the default button.
     static bool askYesNo(QWidget* parent, const QString& text, bool defaultYes = true,
                          const QString& caption = kCaption, Icon icon = Icon::Question);
-    static QString openFile(QWidget* parent, const QString& caption, const QString& folder = {},
-                            const QString& filter = {});
+    // File and folder dialogs open in the folder last chosen in a dialog of
+    // the same caption while the program runs, else in the user's documents
+    // folder (the home folder when there is none), never in the program's.
+    static QString openFile(QWidget* parent, const QString& caption, const QString& filter = {});
     static QStringList openFiles(QWidget* parent, const QString& caption,
-                                 const QString& folder = {}, const QString& filter = {});
-    static QString saveFile(QWidget* parent, const QString& caption, const QString& path = {},
+                                 const QString& filter = {});
+    // `name` is the file name proposed in the start folder.
+    static QString saveFile(QWidget* parent, const QString& caption, const QString& name = {},
                             const QString& filter = {});
-    static QString folder(QWidget* parent, const QString& caption, const QString& start = {});
+    static QString folder(QWidget* parent, const QString& caption);
     static std::optional<QColor> colour(QWidget* parent, const QColor& initial);
     // An input box; `masked` hides what is typed. No value on cancel.
     static std::optional<QString> input(QWidget* parent, const QString& caption,
@@ -66,7 +71,8 @@ public:
     // The print dialog over `printer`; false when cancelled.
     static bool print(QWidget* parent, QPrinter* printer, const QString& caption);
 
-    // Tests install a responder; nullptr restores the real dialogs.
+    // Tests install a responder; nullptr restores the real dialogs. Either
+    // forgets the folders chosen before, so each test starts from the default.
     static void setResponder(ScriptedResponder* responder);
     static ScriptedResponder* responder();
 };
