@@ -1,11 +1,13 @@
 #include "core/form_main.h"
 #include "records/record_behaviours.h"
 
+#include "controls/cn_calendar.h"
 #include "core/bootstrap.h"
 #include "core/open_main_form.h"
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
+#include "platform/widgets/dc_tree.h"
 #include "support/main_window_fixture.h"
 #include "support/qt_printers.h"
 
@@ -14,7 +16,10 @@
 #include <QLabel>
 #include <QTest>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
+#include <sqlcipher/sqlite3.h>
 
 using platform::ui::Icon;
 using platform::widgets::TreeNode;
@@ -115,6 +120,63 @@ std::unique_ptr<core::RecordHooks> countingRecords(const core::MainWindowParts&)
 }
 
 using MainWindowOpening = ProgramFolderFixture;
+
+// The text of every statement stepped on the connections opened while it lives.
+class StatementLog {
+public:
+    StatementLog() {
+        s_log = this;
+        sqlite3_auto_extension(reinterpret_cast<void (*)()>(&traceConnection));
+    }
+    ~StatementLog() {
+        sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&traceConnection));
+        s_log = nullptr;
+    }
+
+    int countContaining(const QString& part) const {
+        return int(std::count_if(statements.begin(), statements.end(), [&](const QString& sql) {
+            return sql.contains(part, Qt::CaseInsensitive);
+        }));
+    }
+
+    QStringList statements;
+
+private:
+    static int traceConnection(sqlite3* db, const char**, const sqlite3_api_routines*) {
+        sqlite3_trace_v2(db, SQLITE_TRACE_STMT, &traced, nullptr);
+        return SQLITE_OK;
+    }
+    static int traced(unsigned, void*, void*, void* sql) {
+        if (s_log)
+            s_log->statements << QString::fromUtf8(static_cast<const char*>(sql));
+        return 0;
+    }
+
+    static inline StatementLog* s_log = nullptr;
+};
+
+TEST_F(MainWindowOpening, ShowsTheInformationViewOnceThoughTheDiaryMovesTheCalendar) {
+    QString role;
+    ASSERT_TRUE(core::OpenDatabaseAndLogin(file.connectionString(), QStringLiteral("tesmora"),
+                                           QStringLiteral("581427"), role));
+    {
+        // The diary's last day, which its tree selects, is not today.
+        platform::db::Connection c;
+        file.open(c);
+        c.execute(QStringLiteral("insert into my_diary_tesmora (inputdate,weather,username) "
+                                 "values ('2015-03-08','7','tesmora')"));
+    }
+    StatementLog log;
+    const auto form =
+        core::OpenMainForm(file.connectionString(), role, file.path(), QStringLiteral("tesmora"),
+                           QStringLiteral("581427"), &records::CreateRecordHooks);
+    ASSERT_NE(form, nullptr);
+    // The plan calendar, the first view, reads this view.
+    EXPECT_EQ(log.countContaining(QStringLiteral("from qs_plan")), 1) << log.statements.join('\n').toStdString();
+    EXPECT_EQ(form->workspace().FCurrentNode, form->controls().TreeCorvel->firstRoot());
+    EXPECT_EQ(form->controls().CnCalendar->CalendarDate(), QDate::currentDate());
+    EXPECT_EQ(form->controls().TreeDiary->selectedNode()->dataText(), QStringLiteral("2015-03-08"));
+}
 
 TEST_F(MainWindowOpening, EveryMoveOfTheRecordCursorReachesTheRecordsAfterTheFirstShow) {
     QString role;
