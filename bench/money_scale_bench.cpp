@@ -19,6 +19,7 @@
 #include <sqlcipher/sqlite3.h>
 
 #include <map>
+#include <memory>
 
 namespace {
 
@@ -79,11 +80,12 @@ struct MoneyBook : BenchDataFile {
     }
 };
 
+// Made once per size; removed at exit, as the larger one is big.
 const MoneyBook& book(int rows) {
-    static std::map<int, MoneyBook*> books;
-    MoneyBook*& b = books[rows];
+    static std::map<int, std::unique_ptr<MoneyBook>> books;
+    std::unique_ptr<MoneyBook>& b = books[rows];
     if (!b)
-        b = new MoneyBook(rows);
+        b = std::make_unique<MoneyBook>(rows);
     return *b;
 }
 

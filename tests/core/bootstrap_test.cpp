@@ -136,8 +136,9 @@ TEST_F(Bootstrap, LookupIndexesAreAddedOnceWhereMissingAndUsed) {
         {"my_docx", "my_docx_bb", "select id from my_docx where bb = 'x'", 2},
         {"my_money", "my_money_accountid",
          "select sum(amount) from my_money where accountid = 'x' and atdate <= '2024-06-15'", 3},
-        {"my_money", "my_money_projectid", "select distinct projectid from my_money order by "
-                                           "projectid",
+        {"my_money", "my_money_projectid",
+         "select distinct projectid from my_money order by "
+         "projectid",
          3}};
     for (const Case& k : cases) {
         EXPECT_EQ(db().scalar("select count(*) from sqlite_master where type='index' and name=?",

@@ -119,7 +119,27 @@ std::unique_ptr<core::RecordHooks> countingRecords(const core::MainWindowParts&)
     return std::make_unique<CountingRecords>();
 }
 
-using MainWindowOpening = ProgramFolderFixture;
+class MainWindowOpening : public ProgramFolderFixture {
+protected:
+    // The built-in administrator's login through the bootstrap, then `sql`,
+    // when given, run on the data file before the main window opens.
+    void login(const QString& sql = QString()) {
+        ASSERT_TRUE(core::OpenDatabaseAndLogin(file.connectionString(), QStringLiteral("tesmora"),
+                                               QStringLiteral("581427"), role));
+        if (sql.isEmpty())
+            return;
+        platform::db::Connection c;
+        file.open(c);
+        platform::db::Command(c).execute(sql);
+    }
+
+    std::unique_ptr<core::TFormMain> openMainForm(core::RecordHooksFactory records) {
+        return core::OpenMainForm(file.connectionString(), role, file.path(),
+                                  QStringLiteral("tesmora"), QStringLiteral("581427"), records);
+    }
+
+    QString role;
+};
 
 // The text of every statement stepped on the connections opened while it lives.
 class StatementLog {
@@ -156,35 +176,23 @@ private:
 };
 
 TEST_F(MainWindowOpening, ShowsTheInformationViewOnceThoughTheDiaryMovesTheCalendar) {
-    QString role;
-    ASSERT_TRUE(core::OpenDatabaseAndLogin(file.connectionString(), QStringLiteral("tesmora"),
-                                           QStringLiteral("581427"), role));
-    {
-        // The diary's last day, which its tree selects, is not today.
-        platform::db::Connection c;
-        file.open(c);
-        c.execute(QStringLiteral("insert into my_diary_tesmora (inputdate,weather,username) "
-                                 "values ('2015-03-08','7','tesmora')"));
-    }
+    // The diary's last day, which its tree selects, is not today.
+    login(QStringLiteral("insert into my_diary_tesmora (inputdate,weather,username) values "
+                         "('2015-03-08','7','tesmora')"));
     StatementLog log;
-    const auto form =
-        core::OpenMainForm(file.connectionString(), role, file.path(), QStringLiteral("tesmora"),
-                           QStringLiteral("581427"), &records::CreateRecordHooks);
+    const auto form = openMainForm(&records::CreateRecordHooks);
     ASSERT_NE(form, nullptr);
     // The plan calendar, the first view, reads this view.
-    EXPECT_EQ(log.countContaining(QStringLiteral("from qs_plan")), 1) << log.statements.join('\n').toStdString();
+    EXPECT_EQ(log.countContaining(QStringLiteral("from qs_plan")), 1)
+        << log.statements.join('\n').toStdString();
     EXPECT_EQ(form->workspace().FCurrentNode, form->controls().TreeCorvel->firstRoot());
     EXPECT_EQ(form->controls().CnCalendar->CalendarDate(), QDate::currentDate());
     EXPECT_EQ(form->controls().TreeDiary->selectedNode()->dataText(), QStringLiteral("2015-03-08"));
 }
 
 TEST_F(MainWindowOpening, EveryMoveOfTheRecordCursorReachesTheRecordsAfterTheFirstShow) {
-    QString role;
-    ASSERT_TRUE(core::OpenDatabaseAndLogin(file.connectionString(), QStringLiteral("tesmora"),
-                                           QStringLiteral("581427"), role));
-    const auto form =
-        core::OpenMainForm(file.connectionString(), role, file.path(), QStringLiteral("tesmora"),
-                           QStringLiteral("581427"), &countingRecords);
+    login();
+    const auto form = openMainForm(&countingRecords);
     ASSERT_NE(form, nullptr);
     auto& records = dynamic_cast<CountingRecords&>(form->records());
     form->show();
@@ -202,18 +210,9 @@ TEST_F(MainWindowOpening, EveryMoveOfTheRecordCursorReachesTheRecordsAfterTheFir
 }
 
 TEST_F(MainWindowOpening, AFailingFirstViewEndsTheOpeningWithTheOneMessage) {
-    QString role;
-    ASSERT_TRUE(core::OpenDatabaseAndLogin(file.connectionString(), QStringLiteral("tesmora"),
-                                           QStringLiteral("581427"), role));
-    {
-        // The plan calendar, the first view, reads this view.
-        platform::db::Connection c;
-        file.open(c);
-        platform::db::Command(c).execute(QStringLiteral("drop view qs_plan"));
-    }
-    const auto form =
-        core::OpenMainForm(file.connectionString(), role, file.path(), QStringLiteral("tesmora"),
-                           QStringLiteral("581427"), &records::CreateRecordHooks);
+    // The plan calendar, the first view, reads this view.
+    login(QStringLiteral("drop view qs_plan"));
+    const auto form = openMainForm(&records::CreateRecordHooks);
     EXPECT_EQ(form, nullptr);
     ASSERT_EQ(dialogs.asked.size(), 1) << "not the engine's message as well";
     EXPECT_EQ(dialogs.asked[0].text, QStringLiteral("请确认密码是否正确或者随记文件已经打开。"));
