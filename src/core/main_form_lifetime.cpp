@@ -51,11 +51,15 @@ void MainFormLifetime::Open(const QString& dataFilePath) {
                                      m_workspace.LoginState.CurrentUser);
     ShowTodayOnCalendar();
     m_controls.ComboCalendarFieldValue->setCalendarDate(QDate::currentDate());
-    // The trees select their first nodes and the section shows its view: a
-    // failing view fails the opening.
+    // The trees select their first nodes and show their views: a failing
+    // view fails the opening. The diary's day moves the calendar and the
+    // active section brings it back to today, both before the information
+    // tree has a node, so that its view runs once, for today.
     m_guard.open([this] {
-        LoadTrees();
+        m_treeLoading.LoadDiaryTree(*m_controls.TreeDiary);
+        m_treeLoading.LoadArticleTree(*m_controls.TreeArticle);
         m_controls.TabBar->SetActiveSection(m_controls.TabBarCorvel);
+        m_treeLoading.LoadCorvelTree(*m_controls.TreeCorvel);
     });
 }
 
@@ -95,12 +99,6 @@ bool MainFormLifetime::FormClose() {
 void MainFormLifetime::ShowTodayOnCalendar() {
     m_controls.CnCalendar->SetCalendarDate(QDate::currentDate());
     m_controls.BtnToday->setText(platform::shortDate(m_controls.CnCalendar->CalendarDate()));
-}
-
-void MainFormLifetime::LoadTrees() {
-    m_treeLoading.LoadCorvelTree(*m_controls.TreeCorvel);
-    m_treeLoading.LoadDiaryTree(*m_controls.TreeDiary);
-    m_treeLoading.LoadArticleTree(*m_controls.TreeArticle);
 }
 
 void MainFormLifetime::CreateClipboardLists() {

@@ -38,7 +38,6 @@ public:
 
 private:
     void ShowTodayOnCalendar();
-    void LoadTrees();
     void CreateClipboardLists();
     void ReleaseClipboardLists();
 

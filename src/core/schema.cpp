@@ -172,6 +172,14 @@ QVector<Object> lookupIndexes() {
              "create index if not exists my_article_parentid on my_article ([parentid])")},
         {QStringLiteral("my_docx_bb"),
          QStringLiteral("create index if not exists my_docx_bb on my_docx ([bb])")},
+        // Covers the balances per account of qs_bank, and an account's rows.
+        {QStringLiteral("my_money_accountid"),
+         QStringLiteral("create index if not exists my_money_accountid on my_money ([accountid], "
+                        "[atdate], [amount])")},
+        // The subjects in order without a sort, and a subject's rows.
+        {QStringLiteral("my_money_projectid"),
+         QStringLiteral("create index if not exists my_money_projectid on my_money ([projectid], "
+                        "[atdate])")},
         // With the days, it also covers the sums per parent in qs_plan.
         {QStringLiteral("my_plan_parentid"),
          QStringLiteral("create index if not exists my_plan_parentid on my_plan ([parentid], "

@@ -8,6 +8,8 @@
 #include "platform/password_hash.h"
 #include "support/data_file.h"
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 using namespace platform::db;
@@ -115,8 +117,12 @@ TEST_F(Bootstrap, LookupIndexesAreAddedOnceWhereMissingAndUsed) {
     login("tesmora", "581427");
     // A file from before the indexes.
     db().execute("drop index my_article_parentid");
+    db().execute("drop index my_money_accountid");
+    db().execute("drop index my_money_projectid");
     db().execute("insert into my_article (id,parentid,title,username) values (?,?,?,?)",
                  {"a1", "' or '1'='1", QStringLiteral("文档"), "tesmora"});
+    db().execute("insert into my_money (id,projectid,atdate,amount,accountid) values (?,?,?,?,?)",
+                 {"m1", QStringLiteral("科目' or '1'='1"), "2024-06-15", 12.5, "B'1"});
     c.close();
     login("tesmora", "581427");
     login("nobody", "x");
@@ -124,20 +130,26 @@ TEST_F(Bootstrap, LookupIndexesAreAddedOnceWhereMissingAndUsed) {
         const char* table;
         const char* index;
         const char* lookup;
+        int tableIndexes; // the key's own index and ours, nothing more
     } cases[] = {
-        {"my_article", "my_article_parentid", "select id from my_article where ParentID = 'x'"},
-        {"my_docx", "my_docx_bb", "select id from my_docx where bb = 'x'"}};
+        {"my_article", "my_article_parentid", "select id from my_article where ParentID = 'x'", 2},
+        {"my_docx", "my_docx_bb", "select id from my_docx where bb = 'x'", 2},
+        {"my_money", "my_money_accountid",
+         "select sum(amount) from my_money where accountid = 'x' and atdate <= '2024-06-15'", 3},
+        {"my_money", "my_money_projectid",
+         "select distinct projectid from my_money order by "
+         "projectid",
+         3}};
     for (const Case& k : cases) {
         EXPECT_EQ(db().scalar("select count(*) from sqlite_master where type='index' and name=?",
                               {k.index})
                       .toInt(),
                   1);
-        // The key's own index and ours, nothing more.
         EXPECT_EQ(
             db().scalar("select count(*) from sqlite_master where type='index' and tbl_name=?",
                         {k.table})
                 .toInt(),
-            2);
+            k.tableIndexes);
         Query plan(db());
         plan.setSql(QStringLiteral("explain query plan ") + k.lookup);
         plan.open();
@@ -147,6 +159,20 @@ TEST_F(Bootstrap, LookupIndexesAreAddedOnceWhereMissingAndUsed) {
     EXPECT_EQ(
         db().scalar("select title from my_article where parentid=?", {"' or '1'='1"}).toString(),
         QStringLiteral("文档"));
+    // The balances per account read the index, not every money row each.
+    Query bankPlan(db());
+    bankPlan.setSql(QStringLiteral("explain query plan select Amount,TotalRate from qs_bank"));
+    bankPlan.open();
+    QStringList steps;
+    for (bankPlan.first(); !bankPlan.eof(); bankPlan.next())
+        steps << bankPlan.field("detail").asString();
+    EXPECT_EQ(steps.filter("my_money_accountid").size(), 2) << steps.join('\n').toStdString();
+    EXPECT_TRUE(steps.filter(QRegularExpression("^SCAN m")).isEmpty())
+        << steps.join('\n').toStdString();
+    EXPECT_EQ(db().scalar("select amount from my_money where accountid=? and projectid=?",
+                          {"B'1", QStringLiteral("科目' or '1'='1")})
+                  .toDouble(),
+              12.5);
 }
 
 TEST_F(Bootstrap, ExistingFriendTableGetsNoAdministrator) {

@@ -1,11 +1,13 @@
 #include "core/form_main.h"
 #include "records/record_behaviours.h"
 
+#include "controls/cn_calendar.h"
 #include "core/bootstrap.h"
 #include "core/open_main_form.h"
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
+#include "platform/widgets/dc_tree.h"
 #include "support/main_window_fixture.h"
 #include "support/qt_printers.h"
 
@@ -14,7 +16,10 @@
 #include <QLabel>
 #include <QTest>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
+#include <sqlcipher/sqlite3.h>
 
 using platform::ui::Icon;
 using platform::widgets::TreeNode;
@@ -114,15 +119,80 @@ std::unique_ptr<core::RecordHooks> countingRecords(const core::MainWindowParts&)
     return std::make_unique<CountingRecords>();
 }
 
-using MainWindowOpening = ProgramFolderFixture;
+class MainWindowOpening : public ProgramFolderFixture {
+protected:
+    // The built-in administrator's login through the bootstrap, then `sql`,
+    // when given, run on the data file before the main window opens.
+    void login(const QString& sql = QString()) {
+        ASSERT_TRUE(core::OpenDatabaseAndLogin(file.connectionString(), QStringLiteral("tesmora"),
+                                               QStringLiteral("581427"), role));
+        if (sql.isEmpty())
+            return;
+        platform::db::Connection c;
+        file.open(c);
+        platform::db::Command(c).execute(sql);
+    }
+
+    std::unique_ptr<core::TFormMain> openMainForm(core::RecordHooksFactory records) {
+        return core::OpenMainForm(file.connectionString(), role, file.path(),
+                                  QStringLiteral("tesmora"), QStringLiteral("581427"), records);
+    }
+
+    QString role;
+};
+
+// The text of every statement stepped on the connections opened while it lives.
+class StatementLog {
+public:
+    StatementLog() {
+        s_log = this;
+        sqlite3_auto_extension(reinterpret_cast<void (*)()>(&traceConnection));
+    }
+    ~StatementLog() {
+        sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&traceConnection));
+        s_log = nullptr;
+    }
+
+    int countContaining(const QString& part) const {
+        return int(std::count_if(statements.begin(), statements.end(), [&](const QString& sql) {
+            return sql.contains(part, Qt::CaseInsensitive);
+        }));
+    }
+
+    QStringList statements;
+
+private:
+    static int traceConnection(sqlite3* db, const char**, const sqlite3_api_routines*) {
+        sqlite3_trace_v2(db, SQLITE_TRACE_STMT, &traced, nullptr);
+        return SQLITE_OK;
+    }
+    static int traced(unsigned, void*, void*, void* sql) {
+        if (s_log)
+            s_log->statements << QString::fromUtf8(static_cast<const char*>(sql));
+        return 0;
+    }
+
+    static inline StatementLog* s_log = nullptr;
+};
+
+TEST_F(MainWindowOpening, ShowsTheInformationViewOnceThoughTheDiaryMovesTheCalendar) {
+    // The diary's last day, which its tree selects, is not today.
+    login(QStringLiteral("insert into my_diary_tesmora (inputdate,weather,username) values "
+                         "('2015-03-08','7','tesmora')"));
+    StatementLog log;
+    const auto form = openMainForm(&records::CreateRecordHooks);
+    ASSERT_NE(form, nullptr);
+    // The plan calendar, the first view, reads this view.
+    EXPECT_EQ(log.countContaining(QStringLiteral("from qs_plan")), 1)
+        << log.statements.join('\n').toStdString();
+    EXPECT_EQ(form->workspace().FCurrentNode, form->controls().TreeCorvel->firstRoot());
+    EXPECT_EQ(form->controls().CnCalendar->CalendarDate(), QDate::currentDate());
+    EXPECT_EQ(form->controls().TreeDiary->selectedNode()->dataText(), QStringLiteral("2015-03-08"));
+}
 
 TEST_F(MainWindowOpening, EveryMoveOfTheRecordCursorReachesTheRecordsAfterTheFirstShow) {
-    QString role;
-    ASSERT_TRUE(core::OpenDatabaseAndLogin(file.connectionString(), QStringLiteral("tesmora"),
-                                           QStringLiteral("581427"), role));
-    const auto form =
-        core::OpenMainForm(file.connectionString(), role, file.path(), QStringLiteral("tesmora"),
-                           QStringLiteral("581427"), &countingRecords);
+    login();
+    const auto form = openMainForm(&countingRecords);
     ASSERT_NE(form, nullptr);
     auto& records = dynamic_cast<CountingRecords&>(form->records());
     form->show();
@@ -140,18 +210,9 @@ TEST_F(MainWindowOpening, EveryMoveOfTheRecordCursorReachesTheRecordsAfterTheFir
 }
 
 TEST_F(MainWindowOpening, AFailingFirstViewEndsTheOpeningWithTheOneMessage) {
-    QString role;
-    ASSERT_TRUE(core::OpenDatabaseAndLogin(file.connectionString(), QStringLiteral("tesmora"),
-                                           QStringLiteral("581427"), role));
-    {
-        // The plan calendar, the first view, reads this view.
-        platform::db::Connection c;
-        file.open(c);
-        platform::db::Command(c).execute(QStringLiteral("drop view qs_plan"));
-    }
-    const auto form =
-        core::OpenMainForm(file.connectionString(), role, file.path(), QStringLiteral("tesmora"),
-                           QStringLiteral("581427"), &records::CreateRecordHooks);
+    // The plan calendar, the first view, reads this view.
+    login(QStringLiteral("drop view qs_plan"));
+    const auto form = openMainForm(&records::CreateRecordHooks);
     EXPECT_EQ(form, nullptr);
     ASSERT_EQ(dialogs.asked.size(), 1) << "not the engine's message as well";
     EXPECT_EQ(dialogs.asked[0].text, QStringLiteral("请确认密码是否正确或者随记文件已经打开。"));

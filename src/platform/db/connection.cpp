@@ -25,9 +25,10 @@ void run(sqlite3* db, const char* sql) {
 constexpr int kNewFilePageSize = 4096;
 constexpr int kOlderFilePageSize = 1024;
 // Held exclusively, the file changes only through this connection, so pages
-// stay valid in the cache between statements: enough for the tables read at
-// start. Negative: in KiB.
-constexpr const char* kCacheSize = "PRAGMA cache_size = -65536";
+// stay valid in the cache between statements, which spares decrypting them
+// again: enough for a book of a million money rows with its indexes. Memory
+// is taken only as pages are read. Negative: in KiB.
+constexpr const char* kCacheSize = "PRAGMA cache_size = -262144";
 
 // The page size is inside the encrypted header, so it shows only by which
 // size decrypts the first page; a wrong size fails that check and writes
