@@ -193,6 +193,16 @@ protected:
         platform::db::Query& rows = workspace().rsCorvel;
         ASSERT_TRUE(rows.locate(QStringLiteral("id"), id)) << id.toStdString();
     }
+    // The document 周报 shown in the documents section, with text typed
+    // into it and not yet saved; null when it is not there.
+    TreeNode* typeIntoWeeklyReport() {
+        controls().TabBar->SetActiveSection(controls().TabBarArticle);
+        TreeNode* weekly = select(controls().TreeArticle, {QStringLiteral("周报")});
+        QInputMethodEvent typing;
+        typing.setCommitString(QStringLiteral("待存的文字"));
+        QApplication::sendEvent(controls().RichViewEdit, &typing);
+        return weekly && controls().RichViewEdit->isModified() ? weekly : nullptr;
+    }
     void storeAs(const QString& id, const QString& name, const QByteArray& bytes) {
         workspace().ADOConnection.execute(
             QStringLiteral("update my_docx set filen=?, filed=? where id=?"), {name, bytes, id});
@@ -596,13 +606,8 @@ TEST_F(DocumentStoreTest, AReportTakesTheNextFreeSecondWhenItsIdIsTaken) {
 
 TEST_F(DocumentStoreTest, AFailedUploadKeepsTheDocumentsPendingTextFirst) {
     openFilled(fillSampleData, QStringLiteral("张三"));
-    controls().TabBar->SetActiveSection(controls().TabBarArticle);
-    TreeNode* weekly = select(controls().TreeArticle, {QStringLiteral("周报")});
+    TreeNode* weekly = typeIntoWeeklyReport();
     ASSERT_TRUE(weekly);
-    QInputMethodEvent typing;
-    typing.setCommitString(QStringLiteral("待存的文字"));
-    QApplication::sendEvent(controls().RichViewEdit, &typing);
-    ASSERT_TRUE(controls().RichViewEdit->isModified());
 
     const QString kept = disk.file(QStringLiteral("附表'一.xls"));
     writeFile(kept, mixedBytes());
@@ -633,13 +638,8 @@ TEST_F(DocumentStoreTest, AFailedUploadIsListedWhenThePendingTextCannotBeSaved) 
                                      "old.id='AR1' begin select raise(abort,'文档已锁定'); end"));
         },
         QStringLiteral("张三"));
-    controls().TabBar->SetActiveSection(controls().TabBarArticle);
-    TreeNode* weekly = select(controls().TreeArticle, {QStringLiteral("周报")});
+    TreeNode* weekly = typeIntoWeeklyReport();
     ASSERT_TRUE(weekly);
-    QInputMethodEvent typing;
-    typing.setCommitString(QStringLiteral("待存的文字"));
-    QApplication::sendEvent(controls().RichViewEdit, &typing);
-    ASSERT_TRUE(controls().RichViewEdit->isModified());
 
     const QString kept = disk.file(QStringLiteral("附表.xls"));
     writeFile(kept, mixedBytes());
