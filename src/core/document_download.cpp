@@ -18,6 +18,7 @@ namespace {
 const QString kSaveAs = QStringLiteral("另存为...");
 const QString kRunnableQuestion =
     QStringLiteral("“%1”是程序或脚本，桌面打开它时可能会运行其中的命令。是否仍要打开？");
+const QString kNoProgram = QStringLiteral("此桌面上没有能打开“%1”的程序。");
 // Enough of a file to tell a program or script by its start.
 constexpr qint64 kHeadBytes = 4;
 
@@ -57,7 +58,8 @@ void DocumentStore::OpenStoredFile(const QString& id) {
         QFile::remove(path);
         return;
     }
-    platform::Shell::openFile(path);
+    if (!platform::Shell::openFile(path))
+        Dialogs::message(&m_window, kNoProgram.arg(name));
 }
 
 void DocumentStore::DownloadFile(const QString& id) {

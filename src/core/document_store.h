@@ -47,7 +47,7 @@ public:
 
     // Writes the stored file `id` into a folder of this user's own and
     // hands it to the desktop; a program or script only when the user
-    // agrees.
+    // agrees. Says so when no program on the desktop opens it.
     void OpenStoredFile(const QString& id);
     // Saves the stored file `id` where the user chooses.
     void DownloadFile(const QString& id);
@@ -55,8 +55,10 @@ public:
     // were uploaded in; files that fail are listed in a report document.
     void UploadFiles(const QStringList& files, const QString& treeTag);
     // Stores the directory `dir` as a folder under `parentKey`, its files
-    // and, as sub-folders, its sub-directories; each directory's failures
-    // are listed in a report document of their own.
+    // and, as sub-folders, its sub-directories, each folder written
+    // together with its files. Links are not followed: one to a file is
+    // listed as failed. Each directory's failures are listed in a report
+    // document of their own.
     void UploadDirectory(const QString& parentKey, const QString& dir, const QString& treeTag);
 
     void PopupMenuViewFileClick();

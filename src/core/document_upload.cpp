@@ -15,8 +15,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <optional>
-
 namespace core {
 
 using platform::db::sqlDate;
@@ -42,29 +40,9 @@ const QString kFinished = QStringLiteral(" 上传完毕。");
 const QString kReportTitle = QStringLiteral(" 上传失败的文件");
 const QString kSomeFailed =
     QStringLiteral("有部分文件上传失败，请转到“文档资料”面板中的“上传失败的文件”节点查看。");
+const QString kFailedFiles = QStringLiteral("有部分文件上传失败，以下文件未能上传：\n%1");
 // The parent key of a document at the top level.
 const QString kTopLevel = QStringLiteral("0");
-
-// The files of one directory, or of one choice, written together: the data
-// file is flushed to disk once for them rather than once for each.
-class FileBatch {
-public:
-    explicit FileBatch(platform::db::Connection& connection) : m_connection(connection) {}
-
-    void open() {
-        if (!m_transaction)
-            m_transaction.emplace(m_connection);
-    }
-    void commit() {
-        if (m_transaction)
-            m_transaction->commit();
-        m_transaction.reset();
-    }
-
-private:
-    platform::db::Connection& m_connection;
-    std::optional<platform::db::Transaction> m_transaction;
-};
 
 } // namespace
 
@@ -89,8 +67,9 @@ void DocumentStore::UploadFiles(const QStringList& files, const QString& treeTag
         return;
     const QString parentKey = node->dataText();
     QString failed;
-    FileBatch batch(m_workspace.ADOConnection);
-    batch.open();
+    // Written together, the data file is flushed to disk once for them all
+    // rather than once for each.
+    platform::db::Transaction together(m_workspace.ADOConnection);
     for (const QString& path : files) {
         try {
             UploadFile(path, parentKey, treeTag);
@@ -98,7 +77,7 @@ void DocumentStore::UploadFiles(const QStringList& files, const QString& treeTag
             failed += storedFileName(path) + QStringLiteral("\r\n");
         }
     }
-    batch.commit();
+    together.commit();
     if (!failed.isEmpty())
         ReportFailedUploads(failed);
 }
@@ -106,34 +85,44 @@ void DocumentStore::UploadFiles(const QStringList& files, const QString& treeTag
 void DocumentStore::UploadDirectory(const QString& parentKey, const QString& dir,
                                     const QString& treeTag) {
     const QString folderId = newRecordId();
-    m_workspace.ADOCommand.execute(kInsertFolder.arg(
-        sqlText(folderId), sqlText(parentKey), sqlText(QFileInfo(QDir::cleanPath(dir)).fileName()),
-        sqlText(m_workspace.LoginState.CurrentUser)));
-    // Devices, pipes and sockets are not listed.
-    const QFileInfoList entries = QDir(dir).entryInfoList(
-        QDir::Dirs | QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
     QString failed;
-    FileBatch batch(m_workspace.ADOConnection);
-    for (const QFileInfo& entry : entries) {
-        if (entry.fileName().startsWith(QLatin1Char('.')))
-            continue;
-        if (entry.isDir()) {
-            // A link may lead back up the tree; the walk stays inside it.
-            if (entry.isSymLink())
+    QFileInfoList subDirectories;
+    {
+        // A folder is written together with its files: an upload cut short
+        // leaves both or neither, never a folder without its files.
+        platform::db::Transaction folder(m_workspace.ADOConnection);
+        m_workspace.ADOCommand.execute(
+            kInsertFolder.arg(sqlText(folderId), sqlText(parentKey),
+                              sqlText(QFileInfo(QDir::cleanPath(dir)).fileName()),
+                              sqlText(m_workspace.LoginState.CurrentUser)));
+        // Devices, pipes and sockets are not listed.
+        const QFileInfoList entries = QDir(dir).entryInfoList(
+            QDir::Dirs | QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+        for (const QFileInfo& entry : entries) {
+            if (entry.fileName().startsWith(QLatin1Char('.')))
                 continue;
-            // What is stored so far stays, whatever happens below.
-            batch.commit();
-            UploadDirectory(folderId, entry.filePath(), treeTag);
-            continue;
+            // A link may lead back up the tree or anywhere outside it: the
+            // walk stays inside the chosen folder, and a skipped link to a
+            // file is listed as not uploaded.
+            if (entry.isSymLink()) {
+                if (!entry.isDir())
+                    failed += entry.filePath() + QStringLiteral("\r\n");
+                continue;
+            }
+            if (entry.isDir()) {
+                subDirectories << entry;
+                continue;
+            }
+            try {
+                UploadFile(entry.filePath(), folderId, treeTag);
+            } catch (const std::exception&) {
+                failed += entry.filePath() + QStringLiteral("\r\n");
+            }
         }
-        batch.open();
-        try {
-            UploadFile(entry.filePath(), folderId, treeTag);
-        } catch (const std::exception&) {
-            failed += entry.filePath() + QStringLiteral("\r\n");
-        }
+        folder.commit();
     }
-    batch.commit();
+    for (const QFileInfo& subDirectory : subDirectories)
+        UploadDirectory(folderId, subDirectory.filePath(), treeTag);
     if (!failed.isEmpty())
         ReportFailedUploads(failed);
 }
@@ -153,10 +142,15 @@ QString DocumentStore::FreeReportId() {
 }
 
 void DocumentStore::ReportFailedUploads(const QString& failed) {
-    // The report takes the editor's place: its pending text is stored first,
-    // and where that fails it stays there and no report is written over it.
-    if (!m_contentViews.SaveContent())
+    // The report takes the editor's place: its pending text is stored first.
+    // Where that fails the text stays and no report is written over it; the
+    // list is shown instead.
+    if (!m_contentViews.SaveContent()) {
+        const QStringList names = failed.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        Dialogs::message(&m_window, kFailedFiles.arg(names.join(QLatin1Char('\n'))),
+                         platform::ui::Icon::Error);
         return;
+    }
     const QString id = FreeReportId();
     const QString title = id + kReportTitle;
     m_workspace.ADOCommand.execute(kInsertReport.arg(sqlText(id), sqlText(kTopLevel),

@@ -7,31 +7,41 @@
 #include "core/node_kind.h"
 #include "core/record_ids.h"
 #include "platform/db/connection.h"
+#include "platform/db/connection_string.h"
 #include "platform/db/error.h"
+#include "platform/db/query.h"
 #include "platform/richtext/native_format.h"
 #include "platform/richtext/rich_view_edit.h"
 #include "platform/shell.h"
 #include "platform/widgets/dc_tree.h"
 #include "support/dialog_folder.h"
 #include "support/filled_window_fixture.h"
+#include "support/opened_urls.h"
 #include "support/sample_data.h"
 #include "support/temp_folder.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QBuffer>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QInputMethodEvent>
 #include <QLabel>
+#include <QMap>
 #include <QMenu>
+#include <QProcess>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QStackedWidget>
 #include <QTest>
 #include <QTextDocument>
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include <functional>
 #include <vector>
@@ -184,6 +194,16 @@ protected:
         platform::db::Query& rows = workspace().rsCorvel;
         ASSERT_TRUE(rows.locate(QStringLiteral("id"), id)) << id.toStdString();
     }
+    // The document 周报 shown in the documents section, with text typed
+    // into it and not yet saved; null when it is not there.
+    TreeNode* typeIntoWeeklyReport() {
+        controls().TabBar->SetActiveSection(controls().TabBarArticle);
+        TreeNode* weekly = select(controls().TreeArticle, {QStringLiteral("周报")});
+        QInputMethodEvent typing;
+        typing.setCommitString(QStringLiteral("待存的文字"));
+        QApplication::sendEvent(controls().RichViewEdit, &typing);
+        return weekly && controls().RichViewEdit->isModified() ? weekly : nullptr;
+    }
     void storeAs(const QString& id, const QString& name, const QByteArray& bytes) {
         workspace().ADOConnection.execute(
             QStringLiteral("update my_docx set filen=?, filed=? where id=?"), {name, bytes, id});
@@ -303,6 +323,164 @@ TEST_F(DocumentStoreTest, ADirectoryTreeBecomesFoldersWithEveryFilesBytes) {
     EXPECT_FALSE(emptyFolder->hasChildren());
     EXPECT_FALSE(folderNode({QStringLiteral("资料"), QStringLiteral("年度报告"),
                              QStringLiteral("2023"), QStringLiteral("回环")}));
+}
+
+TEST_F(DocumentStoreTest, LinksToFilesAreListedAsNotUploaded) {
+    openFilled(fillSampleData, QStringLiteral("张三"));
+    const QString top = disk.file(QStringLiteral("链接目录"));
+    const QString secret = disk.file(QStringLiteral("外面/机密'资料.txt"));
+    writeFile(top + QStringLiteral("/正文.txt"), "正文");
+    writeFile(secret, "不该进来");
+    const QStringList links = {top + QStringLiteral("/口令"),
+                               top + QStringLiteral("/机密 链接.txt"),
+                               top + QStringLiteral("/子目录/正文副本.txt")};
+    QDir().mkpath(top + QStringLiteral("/子目录"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/etc/passwd"), links[0]));
+    ASSERT_TRUE(QFile::link(secret, links[1]));
+    ASSERT_TRUE(QFile::link(top + QStringLiteral("/正文.txt"), links[2]));
+    const int filesBefore = count(QStringLiteral("select count(*) from my_docx"));
+
+    selectFolder();
+    dialogs.answer(top);
+    choose(PopupItem::UploadDirectory, kOnTreeCorvel);
+
+    const QString folder = folderId(QStringLiteral("链接目录"), QStringLiteral("06"));
+    EXPECT_EQ(storedBytes(fileId(QStringLiteral("正文.txt"), folder)), QByteArray("正文"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from my_docx")), filesBefore + 1);
+    EXPECT_EQ(messages(), QStringList({kSomeFailed, kSomeFailed}));
+    const QStringList ids = reportIds();
+    ASSERT_EQ(ids.size(), 2);
+    const QString listed = articleText(ids[0]) + articleText(ids[1]);
+    for (const QString& link : links)
+        EXPECT_TRUE(listed.contains(link)) << link.toStdString();
+    EXPECT_FALSE(listed.contains(QStringLiteral("正文.txt\n")));
+    EXPECT_EQ(statusText(), QStringLiteral(" 上传完毕。"));
+}
+
+TEST_F(DocumentStoreTest, AnUploadCutShortLeavesNoFolderWithoutItsFiles) {
+    openFilled(fillSampleData, QStringLiteral("张三"));
+    const QString top = disk.file(QStringLiteral("中断的上传"));
+    writeFile(top + QStringLiteral("/说明.txt"), "说明");
+    writeFile(top + QStringLiteral("/附录'一.bin"), randomBytes(512 * 1024));
+    for (const char* name : {"/甲/一.txt", "/甲/二.txt", "/甲/三.txt", "/甲/丙/四.txt"})
+        writeFile(top + QString::fromUtf8(name), "' or '1'='1");
+    writeFile(top + QStringLiteral("/乙/五.bin"), randomBytes(256 * 1024));
+    const QMap<QString, int> filesOf = {{QStringLiteral("中断的上传"), 2},
+                                        {QStringLiteral("甲"), 3},
+                                        {QStringLiteral("丙"), 1},
+                                        {QStringLiteral("乙"), 1}};
+    // The data file as a kill would leave it while each file is being
+    // stored: the file and its journal, which the next open plays back.
+    QStringList images;
+    StatusTexts status(controls().StatusBar);
+    status.onShow = [&](const QString& text) {
+        if (!text.startsWith(QStringLiteral(" 正在上传：")))
+            return;
+        images << disk.file(QStringLiteral("中断%1.qvz").arg(images.size()));
+        ASSERT_TRUE(QFile::copy(file.path(), images.last()));
+        const QString journal = file.path() + QStringLiteral("-journal");
+        if (QFileInfo::exists(journal))
+            ASSERT_TRUE(QFile::copy(journal, images.last() + QStringLiteral("-journal")));
+    };
+    selectFolder();
+    dialogs.answer(top);
+    choose(PopupItem::UploadDirectory, kOnTreeCorvel);
+    ASSERT_EQ(images.size(), 7);
+    EXPECT_TRUE(messages().isEmpty());
+
+    QSet<QString> seen;
+    for (const QString& image : images) {
+        platform::db::Connection cut;
+        cut.setConnectionString(platform::db::ConnectionString::build(
+            image, platform::db::ConnectionString::parse(file.connectionString()).password));
+        cut.open();
+        platform::db::Query folders(cut);
+        folders.setSql(QStringLiteral("select mc, (select count(*) from my_docx x where x.bb=d.id) "
+                                      "from my_doct d where ur='张三' and id<>'FD1'"));
+        folders.open();
+        for (folders.first(); !folders.eof(); folders.next()) {
+            const QString name = folders.field(0).asString();
+            seen << name;
+            EXPECT_EQ(folders.field(1).asInteger(), filesOf.value(name, -1))
+                << name.toStdString() << " in " << image.toStdString();
+        }
+    }
+    // Cut short at the last file, that of 丙, every other folder is there
+    // with its files.
+    EXPECT_EQ(seen, QSet<QString>({QStringLiteral("中断的上传"), QStringLiteral("甲"),
+                                   QStringLiteral("乙")}));
+}
+
+TEST_F(DocumentStoreTest, AnUploadKilledPartWayLeavesNoFolderWithoutItsFiles) {
+    // Run again as a process of its own, this test uploads the folder it is
+    // given and stops while the first file of 甲 is being stored, telling
+    // where its data file is, until it is killed.
+    const char* const toKill = "TESMORA_UPLOAD_TO_KILL";
+    const QString marker = QStringLiteral("待终止的数据文件：");
+    if (qEnvironmentVariableIsSet(toKill)) {
+        openFilled(fillSampleData, QStringLiteral("张三"));
+        StatusTexts status(controls().StatusBar);
+        int uploads = 0;
+        status.onShow = [&](const QString& text) {
+            if (text.startsWith(QStringLiteral(" 正在上传：")) && ++uploads == 2) {
+                std::printf("\n%s\n", qPrintable(marker + file.path()));
+                std::fflush(stdout);
+                for (;;)
+                    ::pause();
+            }
+        };
+        selectFolder();
+        dialogs.answer(qEnvironmentVariable(toKill));
+        choose(PopupItem::UploadDirectory, kOnTreeCorvel);
+        return;
+    }
+    const QString top = disk.file(QStringLiteral("被终止的上传"));
+    writeFile(top + QStringLiteral("/说明.txt"), "说明");
+    writeFile(top + QStringLiteral("/甲/一.txt"), "' or '1'='1");
+    writeFile(top + QStringLiteral("/甲/二.txt"), "二");
+    QProcess upload;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(toKill), top);
+    // Its scratch folders, left behind by the kill, go where this test's go.
+    env.insert(QStringLiteral("TMPDIR"), disk.path());
+    upload.setProcessEnvironment(env);
+    const ::testing::TestInfo* self = ::testing::UnitTest::GetInstance()->current_test_info();
+    upload.start(
+        QCoreApplication::applicationFilePath(),
+        {QStringLiteral("--gtest_filter=%1.%2")
+             .arg(QString::fromUtf8(self->test_suite_name()), QString::fromUtf8(self->name()))});
+    QString dataFile;
+    QDeadlineTimer deadline(120000);
+    while (dataFile.isEmpty() && upload.waitForReadyRead(int(deadline.remainingTime()))) {
+        while (upload.canReadLine()) {
+            const QString line = QString::fromUtf8(upload.readLine()).trimmed();
+            if (line.startsWith(marker))
+                dataFile = line.mid(marker.size());
+        }
+    }
+    upload.kill();
+    upload.waitForFinished();
+    ASSERT_FALSE(dataFile.isEmpty()) << upload.readAllStandardError().toStdString();
+
+    platform::db::Connection after;
+    after.setConnectionString(platform::db::ConnectionString::build(
+        dataFile, platform::db::ConnectionString::parse(file.connectionString()).password));
+    after.open();
+    const QString upper = after
+                              .scalar(QStringLiteral("select id from my_doct where mc=?"),
+                                      {QStringLiteral("被终止的上传")})
+                              .toString();
+    ASSERT_FALSE(upper.isEmpty());
+    EXPECT_EQ(
+        after.scalar(QStringLiteral("select filed from my_docx where bb=?"), {upper}).toByteArray(),
+        QByteArray("说明"));
+    EXPECT_EQ(
+        after.scalar(QStringLiteral("select count(*) from my_docx where bb=?"), {upper}).toInt(),
+        1);
+    EXPECT_EQ(after.scalar(QStringLiteral("select count(*) from my_doct where mc='甲'")).toInt(),
+              0);
+    EXPECT_EQ(after.scalar(QStringLiteral("PRAGMA integrity_check")).toString(),
+              QStringLiteral("ok"));
 }
 
 TEST_F(DocumentStoreTest, AnEmptyDirectoryMakesOneFolderAndNothingElse) {
@@ -436,13 +614,8 @@ TEST_F(DocumentStoreTest, AReportTakesTheNextFreeSecondWhenItsIdIsTaken) {
 
 TEST_F(DocumentStoreTest, AFailedUploadKeepsTheDocumentsPendingTextFirst) {
     openFilled(fillSampleData, QStringLiteral("张三"));
-    controls().TabBar->SetActiveSection(controls().TabBarArticle);
-    TreeNode* weekly = select(controls().TreeArticle, {QStringLiteral("周报")});
+    TreeNode* weekly = typeIntoWeeklyReport();
     ASSERT_TRUE(weekly);
-    QInputMethodEvent typing;
-    typing.setCommitString(QStringLiteral("待存的文字"));
-    QApplication::sendEvent(controls().RichViewEdit, &typing);
-    ASSERT_TRUE(controls().RichViewEdit->isModified());
 
     const QString kept = disk.file(QStringLiteral("附表'一.xls"));
     writeFile(kept, mixedBytes());
@@ -463,6 +636,39 @@ TEST_F(DocumentStoreTest, AFailedUploadKeepsTheDocumentsPendingTextFirst) {
     EXPECT_EQ(controls().TreeArticle->selectedNode(), weekly);
     EXPECT_TRUE(
         nodeAt(controls().TreeArticle, {QStringLiteral("周报"), QStringLiteral("附表 一.xls")}));
+}
+
+TEST_F(DocumentStoreTest, AFailedUploadIsListedWhenThePendingTextCannotBeSaved) {
+    openFilled(
+        [](platform::db::Connection& c) {
+            fillSampleData(c);
+            c.execute(QStringLiteral("create trigger locked before update on my_article when "
+                                     "old.id='AR1' begin select raise(abort,'文档已锁定'); end"));
+        },
+        QStringLiteral("张三"));
+    TreeNode* weekly = typeIntoWeeklyReport();
+    ASSERT_TRUE(weekly);
+
+    const QString kept = disk.file(QStringLiteral("附表.xls"));
+    writeFile(kept, mixedBytes());
+    dialogs.answer(QStringList{kept, disk.file(QStringLiteral("丢失'的.doc")),
+                               disk.file(QStringLiteral("' or '1'='1.txt"))});
+    choose(PopupItem::UploadFiles, kOnTreeArticle);
+
+    ASSERT_EQ(messages().size(), 2);
+    EXPECT_TRUE(messages()[0].contains(QStringLiteral("文档已锁定")));
+    const QString listed = messages()[1];
+    EXPECT_TRUE(listed.startsWith(QStringLiteral("有部分文件上传失败"))) << listed.toStdString();
+    EXPECT_TRUE(listed.contains(QStringLiteral("丢失 的.doc\n")));
+    EXPECT_TRUE(listed.contains(QStringLiteral("  or  1 = 1.txt")));
+    EXPECT_FALSE(listed.contains(QStringLiteral("附表.xls")));
+    EXPECT_EQ(dialogs.asked.last().caption, QStringLiteral("系统提示"));
+    EXPECT_EQ(dialogs.asked.last().icon, Icon::Error);
+    // The pending text stays in the editor, unsaved, and nothing is written over it.
+    EXPECT_TRUE(controls().RichViewEdit->toPlainText().contains(QStringLiteral("待存的文字")));
+    EXPECT_TRUE(controls().RichViewEdit->isModified());
+    EXPECT_TRUE(reportIds().isEmpty());
+    EXPECT_FALSE(fileId(QStringLiteral("附表.xls"), QStringLiteral("AR1")).isEmpty());
 }
 
 TEST_F(DocumentStoreTest, TheFolderPathNamesTheFoldersFromTheTop) {
@@ -662,6 +868,33 @@ TEST_F(DocumentStoreTest, ADocumentsFileOpensFromItsNode) {
     EXPECT_EQ(desktop.paths.size(), 2);
     store().OpenStoredFile(QStringLiteral("' or '1'='1"));
     EXPECT_EQ(desktop.paths.size(), 2);
+}
+
+TEST_F(DocumentStoreTest, AFileNoProgramOpensIsNamedInAMessage) {
+    openFilled(fillSampleData, QStringLiteral("张三"));
+    storeAs(QStringLiteral("X1"), QStringLiteral("测绘'数据.xyz"), mixedBytes());
+    TreeNode* node = selectFolder({QStringLiteral("设计文档"), QStringLiteral("测绘'数据.xyz")});
+    ASSERT_TRUE(node);
+    OpenedUrls desktop;
+    desktop.opens = false;
+    const QString noProgram = QStringLiteral("此桌面上没有能打开“测绘'数据.xyz”的程序。");
+
+    choose(PopupItem::ViewFile, kOnTreeCorvel);
+    ASSERT_EQ(desktop.size(), 1);
+    EXPECT_EQ(readFile(desktop[0].toLocalFile()), mixedBytes());
+    EXPECT_EQ(messages(), QStringList{noProgram});
+    EXPECT_EQ(dialogs.asked.last().caption, QStringLiteral("系统提示"));
+
+    QTest::mouseDClick(controls().TreeCorvel->viewport(), Qt::LeftButton, {},
+                       controls().TreeCorvel->visualItemRect(node).center());
+    EXPECT_EQ(desktop.size(), 2);
+    EXPECT_EQ(messages(), QStringList({noProgram, noProgram}));
+
+    // Opened, nothing is said.
+    desktop.opens = true;
+    choose(PopupItem::ViewFile, kOnTreeCorvel);
+    EXPECT_EQ(desktop.size(), 3);
+    EXPECT_EQ(messages().size(), 2);
 }
 
 TEST_F(DocumentStoreTest, CommandsActOnlyWhereTheMenuOffersThem) {

@@ -11,10 +11,13 @@ struct OpenedUrls : QList<QUrl> {
     OpenedUrls() {
         platform::Shell::setOpener([this](const QUrl& url) {
             append(url);
-            return true;
+            return opens;
         });
     }
     ~OpenedUrls() { platform::Shell::setOpener(nullptr); }
     OpenedUrls(const OpenedUrls&) = delete;
     OpenedUrls& operator=(const OpenedUrls&) = delete;
+
+    // Whether the desktop has a program for what it is handed.
+    bool opens = true;
 };
