@@ -13,6 +13,7 @@
 #include "support/dialog_folder.h"
 #include "support/libre_office.h"
 #include "support/main_window_fixture.h"
+#include "support/source_files.h"
 #include "support/temp_folder.h"
 
 #include <QApplication>
@@ -59,9 +60,7 @@ QByteArray encoded(const QString& text, Encoding encoding) {
 const QByteArray kNotText("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
 
 QString rtfFixture(const QString& name) {
-    return QFileInfo(QString::fromUtf8(__FILE__))
-        .dir()
-        .filePath(QStringLiteral("../platform/data_数据/") + name);
+    return sourceFile(QStringLiteral("tests/platform/data_数据/") + name);
 }
 
 // A body with its first word bold.

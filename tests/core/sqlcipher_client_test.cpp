@@ -2,6 +2,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/sql_text.h"
 #include "support/data_file.h"
+#include "support/source_files.h"
 
 #include <QFile>
 #include <QProcess>
@@ -14,7 +15,7 @@ namespace {
 
 // The statements of the README's sqlcipher example, as a reader would type them.
 QStringList readmeStatements() {
-    QFile readme(QFINDTESTDATA("../README.md"));
+    QFile readme(sourceFile(QStringLiteral("README.md")));
     if (!readme.open(QIODevice::ReadOnly))
         return {};
     const QString text = QString::fromUtf8(readme.readAll());

@@ -2,6 +2,7 @@
 #include "platform/db/connection_string.h"
 #include "platform/db/error.h"
 #include "support/data_file.h"
+#include "support/source_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -63,9 +64,7 @@ void fillRows(RawFile& raw, int from, int to) {
 }
 
 QString fixtureFile(const QString& name) {
-    return QFileInfo(QString::fromUtf8(__FILE__))
-        .dir()
-        .filePath(QStringLiteral("data_数据/") + name);
+    return sourceFile(QStringLiteral("tests/platform/data_数据/") + name);
 }
 
 } // namespace

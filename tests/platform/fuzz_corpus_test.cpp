@@ -1,4 +1,5 @@
 #include "fuzz_entries.h"
+#include "support/source_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,9 +16,7 @@ struct Target {
 };
 
 QDir corpus(const char* name) {
-    return QDir(QFileInfo(QString::fromUtf8(__FILE__))
-                    .dir()
-                    .filePath(QStringLiteral("../../fuzz/corpus/") + QLatin1String(name)));
+    return QDir(sourceFile(QStringLiteral("fuzz/corpus/") + QLatin1String(name)));
 }
 
 } // namespace

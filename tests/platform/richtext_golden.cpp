@@ -2,6 +2,7 @@
 
 #include "platform/richtext/list_style.h"
 #include "platform/richtext/pictures.h"
+#include "support/source_files.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -246,9 +247,7 @@ std::string describe(const QTextDocument& doc) {
 }
 
 QString fixturePath(const QString& name) {
-    return QFileInfo(QString::fromUtf8(__FILE__))
-        .dir()
-        .filePath(QStringLiteral("data_数据/") + name);
+    return sourceFile(QStringLiteral("tests/platform/data_数据/") + name);
 }
 
 QByteArray fixture(const QString& name) {

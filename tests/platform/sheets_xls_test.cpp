@@ -1,5 +1,6 @@
 #include "platform/sheets/sheet_error.h"
 #include "platform/sheets/workbook_reader.h"
+#include "support/source_files.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,7 @@ namespace {
 // Made from a workbook of our writer by LibreOffice ("soffice --headless
 // --convert-to xls"): the money layout, three rows.
 QString fixture() {
-    return QFINDTESTDATA("data_数据/日常收支_样例.xls");
+    return sourceFile(QStringLiteral("tests/platform/data_数据/日常收支_样例.xls"));
 }
 
 Cell text(const char* t) {

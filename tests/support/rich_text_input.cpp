@@ -1,6 +1,7 @@
 #include "support/rich_text_input.h"
 
 #include "platform/richtext/native_format.h"
+#include "support/source_files.h"
 
 #include <QApplication>
 #include <QDir>
@@ -17,9 +18,7 @@ void typeText(QWidget* widget, const QString& text) {
 }
 
 bool installStencil(const QString& programFolder) {
-    const QString source = QFileInfo(QString::fromUtf8(__FILE__))
-                               .dir()
-                               .filePath(QStringLiteral("../../resources/stencil.kvx"));
+    const QString source = sourceFile(QStringLiteral("resources/stencil.kvx"));
     const QString target = programFolder + QStringLiteral("/stencil.kvx");
     QFile::remove(target);
     return QFile::copy(source, target);
