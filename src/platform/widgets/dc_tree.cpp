@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScopedValueRollback>
+#include <QTimer>
 
 namespace platform::widgets {
 
@@ -16,13 +17,42 @@ DCTree::DCTree(QWidget* parent) : QTreeWidget(parent) {
     setSelectionMode(SingleSelection);
     setEditTriggers(EditKeyPressed | SelectedClicked);
     setItemDelegate(new NodeDelegate(this));
+    // Every node is one line of the same font beside a picture of the same
+    // size, so no row needs measuring for its height.
+    setUniformRowHeights(true);
     // A label longer than the tree widens the column and the tree scrolls
     // sideways: a cut label can hide what tells two nodes apart.
     setTextElideMode(Qt::ElideNone);
     header()->setStretchLastSection(false);
-    header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    header()->setSectionResizeMode(0, QHeaderView::Fixed);
+    fitColumnAfterChanges();
     connect(this, &QTreeWidget::itemExpanded, this,
             [this](QTreeWidgetItem* item) { emit nodeExpanded(static_cast<TreeNode*>(item)); });
+}
+
+// Measuring the labels costs a text layout per row. A header that sizes its
+// column to its contents measures them again on every change of any node,
+// which makes a walk over all nodes quadratic; here the column is measured
+// once after a run of changes, when the event loop next turns.
+void DCTree::fitColumnAfterChanges() {
+    auto* fit = new QTimer(this);
+    fit->setSingleShot(true);
+    fit->setInterval(0);
+    connect(fit, &QTimer::timeout, this, [this] {
+        resizeColumnToContents(0);
+        // The scroll bars follow the new width now, not one turn later.
+        updateGeometries();
+    });
+    const auto changed = [fit] { fit->start(); };
+    QAbstractItemModel* nodes = model();
+    connect(nodes, &QAbstractItemModel::rowsInserted, fit, changed);
+    connect(nodes, &QAbstractItemModel::rowsRemoved, fit, changed);
+    connect(nodes, &QAbstractItemModel::rowsMoved, fit, changed);
+    connect(nodes, &QAbstractItemModel::dataChanged, fit, changed);
+    connect(nodes, &QAbstractItemModel::layoutChanged, fit, changed);
+    connect(nodes, &QAbstractItemModel::modelReset, fit, changed);
+    connect(this, &QTreeView::expanded, fit, changed);
+    connect(this, &QTreeView::collapsed, fit, changed);
 }
 
 void DCTree::setImages(SharedImageList images) {

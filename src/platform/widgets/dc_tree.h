@@ -89,6 +89,7 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
 
 private:
+    void fitColumnAfterChanges();
     bool allowChange(TreeNode* node);
     void undoRefusedMove(const std::function<void()>& input);
     void setCurrentQuietly(TreeNode* node);
