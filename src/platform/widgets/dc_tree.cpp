@@ -36,14 +36,20 @@ DCTree::DCTree(QWidget* parent) : QTreeWidget(parent) {
 // once after a run of changes, when the event loop next turns.
 void DCTree::fitColumnAfterChanges() {
     auto* fit = new QTimer(this);
+    m_fitColumn = fit;
     fit->setSingleShot(true);
     fit->setInterval(0);
     connect(fit, &QTimer::timeout, this, [this] {
+        if (isUpdating())
+            return;
         resizeColumnToContents(0);
         // The scroll bars follow the new width now, not one turn later.
         updateGeometries();
     });
-    const auto changed = [fit] { fit->start(); };
+    const auto changed = [this, fit] {
+        if (!isUpdating())
+            fit->start();
+    };
     QAbstractItemModel* nodes = model();
     connect(nodes, &QAbstractItemModel::rowsInserted, fit, changed);
     connect(nodes, &QAbstractItemModel::rowsRemoved, fit, changed);
@@ -75,8 +81,24 @@ void DCTree::beginUpdate() {
 }
 
 void DCTree::endUpdate() {
-    if (m_updateDepth > 0 && --m_updateDepth == 0)
-        setUpdatesEnabled(true);
+    if (m_updateDepth == 0 || --m_updateDepth > 0)
+        return;
+    setUpdatesEnabled(true);
+    m_fitColumn->start();
+    if (m_scrollTarget.isValid())
+        scrollTo(m_scrollTarget, m_scrollHint);
+    m_scrollTarget = QPersistentModelIndex();
+}
+
+// Scrolling lays out every shown row first; in a batch only the last
+// request counts.
+void DCTree::scrollTo(const QModelIndex& index, ScrollHint hint) {
+    if (!isUpdating()) {
+        QTreeWidget::scrollTo(index, hint);
+        return;
+    }
+    m_scrollTarget = index;
+    m_scrollHint = hint;
 }
 
 TreeNode* DCTree::nodeAt(const QPoint& viewportPos) const {
