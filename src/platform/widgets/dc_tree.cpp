@@ -193,7 +193,9 @@ void DCTree::makeVisible(TreeNode* node) {
         return;
     for (TreeNode* owner = node->parentNode(); owner; owner = owner->parentNode())
         owner->setExpanded(true);
-    scrollToItem(node);
+    // Not scrollToItem(): it calls the base view's scrolling by name,
+    // past a batch's.
+    scrollTo(indexFromItem(node));
 }
 
 void DCTree::editNodeText(TreeNode* node) {
