@@ -1,6 +1,8 @@
-// Diary exchange at scale: 3,650 day files of 2 KB imported through the
-// File menu, and 3,650 days exported the same way, against reading and
-// writing the same files bare with QFile.
+// Diary exchange at scale: 365 and 3,650 day files of 2 KB imported through
+// the File menu, and as many days exported the same way, against reading and
+// writing the same files bare with QFile; the import also against committing
+// each file bare. The cost per day stays the same when the diary grows
+// tenfold.
 #include "bench_main.h"
 #include "controls/qel_tab_bar.h"
 #include "core/bootstrap.h"
@@ -16,6 +18,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -23,11 +26,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <map>
 #include <memory>
 
 namespace {
 
-constexpr int kDays = 3650;
+constexpr int kYear = 365;
+constexpr int kDecade = 3650;
 constexpr int kFileBytes = 2048;
 const QDate kFirstDay(2015, 1, 1);
 
@@ -51,13 +56,14 @@ void writeAll(const QString& path, const QByteArray& bytes) {
     f.write(bytes);
 }
 
-// The day files to import, written once.
+// The day files to import, written once; the first `days` of them are
+// imported.
 struct DayFiles {
     QTemporaryDir dir;
     QStringList paths;
 
     DayFiles() {
-        for (int d = 0; d < kDays; ++d) {
+        for (int d = 0; d < kDecade; ++d) {
             paths << dir.filePath(platform::shortDate(kFirstDay.addDays(d)) + ".txt");
             writeAll(paths.last(), dayText(d).toUtf8());
         }
@@ -117,46 +123,91 @@ bool run(core::TFormMain& form, QAction* action, const QVariant& choice, const Q
     return form.controls().StatusBar->text().contains(result);
 }
 
+// The milliseconds one day took, over every iteration.
+void reportPerDay(benchmark::State& state, double milliseconds, int days) {
+    state.counters["ms_per_day"] = milliseconds / (double(state.iterations()) * days);
+    state.SetItemsProcessed(state.iterations() * days);
+}
+
 void importDays(benchmark::State& state) {
-    const DayFiles& files = dayFiles();
+    const int days = int(state.range(0));
+    const QStringList paths = dayFiles().paths.mid(0, days);
+    double milliseconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto window = std::make_unique<Window>(0);
         state.ResumeTiming();
-        if (!run(*window->form, window->form->controls().MenuFileBatchInputDiary, files.paths,
+        QElapsedTimer timer;
+        timer.start();
+        if (!run(*window->form, window->form->controls().MenuFileBatchInputDiary, paths,
                  QStringLiteral("另有0篇日记导入失败")))
             state.SkipWithError("the import failed");
+        milliseconds += double(timer.nsecsElapsed()) / 1e6;
         state.PauseTiming();
         window.reset();
         state.ResumeTiming();
     }
-    state.SetItemsProcessed(state.iterations() * kDays);
+    reportPerDay(state, milliseconds, days);
 }
 
 void readDaysBare(benchmark::State& state) {
-    const DayFiles& files = dayFiles();
+    const int days = int(state.range(0));
+    const QStringList paths = dayFiles().paths.mid(0, days);
+    QElapsedTimer timer;
+    timer.start();
     for (auto _ : state)
-        for (const QString& path : files.paths)
+        for (const QString& path : paths)
             benchmark::DoNotOptimize(readAll(path));
-    state.SetItemsProcessed(state.iterations() * kDays);
+    reportPerDay(state, double(timer.nsecsElapsed()) / 1e6, days);
+}
+
+// The files read bare, each stored as a row in a transaction of its own in
+// a fresh data file: what committing one file costs at the least, most of
+// it in waiting for the disk.
+void commitDaysBare(benchmark::State& state) {
+    const int days = int(state.range(0));
+    const QStringList paths = dayFiles().paths.mid(0, days);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("底.qvz");
+    QFile(path).open(QIODevice::WriteOnly);
+    platform::db::Connection c;
+    c.setConnectionString(platform::db::ConnectionString::build(path, "qmtrkvyn7306"));
+    c.open();
+    c.execute("create table days (content blob)");
+    QElapsedTimer timer;
+    timer.start();
+    for (auto _ : state)
+        for (const QString& file : paths) {
+            platform::db::Transaction t(c);
+            c.execute("insert into days (content) values (?)", {readAll(file)});
+            t.commit();
+        }
+    reportPerDay(state, double(timer.nsecsElapsed()) / 1e6, days);
 }
 
 // The window with the days, and the folder the export writes to.
 struct Exported {
-    Window window{kDays};
+    explicit Exported(int days) : window(days) {}
+    Window window;
     QTemporaryDir out;
 };
 
-Exported& exported() {
-    static Exported* e = new Exported;
+Exported& exported(int days) {
+    static std::map<int, Exported*> windows;
+    Exported*& e = windows[days];
+    if (!e)
+        e = new Exported(days);
     return *e;
 }
 
 // Every year of the diary, one export each, as a person would do it.
 void exportDays(benchmark::State& state) {
-    Exported& e = exported();
+    const int days = int(state.range(0));
+    Exported& e = exported(days);
     core::TFormMain& form = *e.window.form;
     platform::widgets::DCTree* tree = form.controls().TreeDiary;
+    QElapsedTimer timer;
+    timer.start();
     for (auto _ : state) {
         for (int i = 1; i < tree->topLevelItemCount(); ++i) {
             tree->setSelectedNode(tree->rootAt(i));
@@ -165,34 +216,47 @@ void exportDays(benchmark::State& state) {
                 state.SkipWithError("the export failed");
         }
     }
-    state.SetItemsProcessed(state.iterations() * kDays);
+    reportPerDay(state, double(timer.nsecsElapsed()) / 1e6, days);
 }
 
 // The files the export wrote, written again with nothing in between.
 void writeDaysBare(benchmark::State& state) {
+    const int days = int(state.range(0));
     QList<QPair<QString, QByteArray>> files;
-    const QDir written(exported().out.path());
+    const QDir written(exported(days).out.path());
     for (const QString& name : written.entryList(QDir::Files))
         files.append({name, readAll(written.filePath(name))});
-    if (files.size() < kDays)
+    if (files.size() < days)
         state.SkipWithError("run exportDays first");
     QTemporaryDir out;
+    QElapsedTimer timer;
+    timer.start();
     for (auto _ : state)
         for (const auto& [name, bytes] : files)
             writeAll(QDir(out.path()).filePath(name), bytes);
-    state.SetItemsProcessed(state.iterations() * kDays);
+    reportPerDay(state, double(timer.nsecsElapsed()) / 1e6, days);
 }
 
-BENCHMARK(importDays)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(readDaysBare)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(exportDays)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(writeDaysBare)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(importDays)->Arg(kYear)->Arg(kDecade)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(readDaysBare)->Arg(kYear)->Arg(kDecade)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(commitDaysBare)->Arg(kYear)->Arg(kDecade)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(exportDays)->Arg(kYear)->Arg(kDecade)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(writeDaysBare)->Arg(kYear)->Arg(kDecade)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace
 
 int main(int argc, char** argv) {
-    return runBenchmarks(
-        argc, argv,
-        {{"import 3650 diary days of 2 KB", "importDays/iterations:1", "readDaysBare/iterations:3"},
-         {"export 3650 diary days", "exportDays/iterations:1", "writeDaysBare/iterations:3"}});
+    return runBenchmarks(argc, argv,
+                         {{"import 365 diary days of 2 KB", "importDays/365/iterations:1",
+                           "readDaysBare/365/iterations:10"},
+                          {"import 3650 diary days of 2 KB", "importDays/3650/iterations:1",
+                           "readDaysBare/3650/iterations:10"},
+                          {"import 365 diary days, against committing each file bare",
+                           "importDays/365/iterations:1", "commitDaysBare/365/iterations:1"},
+                          {"import 3650 diary days, against committing each file bare",
+                           "importDays/3650/iterations:1", "commitDaysBare/3650/iterations:1"},
+                          {"export 365 diary days", "exportDays/365/iterations:1",
+                           "writeDaysBare/365/iterations:10"},
+                          {"export 3650 diary days", "exportDays/3650/iterations:1",
+                           "writeDaysBare/3650/iterations:10"}});
 }

@@ -27,6 +27,7 @@ namespace core {
 using platform::db::sqlName;
 using platform::ui::Dialogs;
 using platform::ui::Icon;
+using platform::widgets::BatchUpdate;
 using platform::widgets::DCTree;
 using platform::widgets::NodeRef;
 using platform::widgets::TreeNode;
@@ -208,6 +209,7 @@ void BatchExchange::MenuFileBatchInputDiaryClick() {
 
 void BatchExchange::ImportDays(const QStringList& files) {
     DCTree& tree = *m_navigator.TreeDiary;
+    const BatchUpdate batch(tree);
     Tally tally;
     for (int i = 0; i < files.size(); ++i) {
         Progress(kImportingDiary, i, int(files.size()));
@@ -375,6 +377,7 @@ void BatchExchange::ImportArticles(const QStringList& files, TreeNode* parent) {
     const QString user = m_workspace.LoginState.CurrentUser;
     // Its children are there before new ones join them, so none shows twice.
     LoadGrandchildren(tree, parent->parentNode());
+    const BatchUpdate batch(tree);
     Tally tally;
     for (int i = 0; i < files.size(); ++i) {
         Progress(kImportingArticles, i, int(files.size()));
@@ -448,32 +451,36 @@ void BatchExchange::ExportSubtree(DCTree& tree, TreeNode* start, const QString& 
     const QString folder = Dialogs::folder(&m_window, folderCaption);
     if (folder.isEmpty() || !m_contentViews.SaveContent())
         return;
-    LoadSubtree(tree, start);
     const QDir target(folder);
-    const int total = subtreeSize(start);
-    UniqueFileNames names;
     Tally tally;
     QStringList causes;
-    int walked = 0;
-    for (TreeNode* node = start; inSubtree(start, node); node = node->nextInTree(), ++walked) {
-        Progress(progressText, walked, total);
-        const QString fileName = name(node);
-        if (fileName.isEmpty())
-            continue;
-        const QString file = names.take(fileName);
-        if (!tree.setSelectedNode(node)) {
-            tally.failed << file;
-            causes << file + QStringLiteral("：") + kNodeNotShown;
-            break;
-        }
-        QString error;
-        if (m_contentViews.bodyUnreadable())
-            error = kBodyUnreadable;
-        else if (m_document.RichViewEdit->saveRtfFile(target.filePath(file), &error))
-            ++tally.done;
-        if (!error.isEmpty()) {
-            tally.failed << file;
-            causes << file + QStringLiteral("：") + error;
+    // The tree shows the walk's last node when the walk is over.
+    {
+        const BatchUpdate batch(tree);
+        LoadSubtree(tree, start);
+        const int total = subtreeSize(start);
+        UniqueFileNames names;
+        int walked = 0;
+        for (TreeNode* node = start; inSubtree(start, node); node = node->nextInTree(), ++walked) {
+            Progress(progressText, walked, total);
+            const QString fileName = name(node);
+            if (fileName.isEmpty())
+                continue;
+            const QString file = names.take(fileName);
+            if (!tree.setSelectedNode(node)) {
+                tally.failed << file;
+                causes << file + QStringLiteral("：") + kNodeNotShown;
+                break;
+            }
+            QString error;
+            if (m_contentViews.bodyUnreadable())
+                error = kBodyUnreadable;
+            else if (m_document.RichViewEdit->saveRtfFile(target.filePath(file), &error))
+                ++tally.done;
+            if (!error.isEmpty()) {
+                tally.failed << file;
+                causes << file + QStringLiteral("：") + error;
+            }
         }
     }
     const QString shownFolder = QDir::toNativeSeparators(folder);

@@ -12,6 +12,7 @@ namespace core {
 using platform::db::sqlDate;
 using platform::db::sqlName;
 using platform::db::sqlText;
+using platform::widgets::BatchUpdate;
 
 namespace {
 
@@ -31,18 +32,6 @@ QString monthText(int month) {
 QString dayText(int day) {
     return QStringLiteral("%1日").arg(day, 2, 10, QLatin1Char('0'));
 }
-
-// The tree repaints once, when the scope ends, however it ends.
-class BatchUpdate {
-public:
-    explicit BatchUpdate(platform::widgets::DCTree& tree) : m_tree(tree) { m_tree.beginUpdate(); }
-    ~BatchUpdate() { m_tree.endUpdate(); }
-    BatchUpdate(const BatchUpdate&) = delete;
-    BatchUpdate& operator=(const BatchUpdate&) = delete;
-
-private:
-    platform::widgets::DCTree& m_tree;
-};
 
 } // namespace
 

@@ -512,3 +512,34 @@ TEST(DCTreeTest, LongLabelsScrollSidewaysWholeAndShowOnHover) {
     QTest::qWait(50);
     EXPECT_FALSE(f.tree.horizontalScrollBar()->isVisible());
 }
+
+TEST(DCTreeTest, ABatchScrollsAndFitsTheColumnOnceItEnds) {
+    Fixture f;
+    QList<TreeNode*> days;
+    for (int d = 1; d <= 200; ++d)
+        days << f.tree.addChild(f.march, QStringLiteral("%1日 ' or '1'='1").arg(d));
+    f.show();
+    const int top = f.tree.verticalScrollBar()->value();
+
+    f.tree.beginUpdate();
+    f.tree.makeVisible(days[150]);
+    const QString longLabel =
+        QStringLiteral("第二百零一天：今天天气晴朗，去公园散步，看到很多花开了");
+    TreeNode* last = f.tree.addChild(f.march, longLabel);
+    f.tree.setSelectedNode(last);
+    QApplication::processEvents();
+    EXPECT_EQ(f.tree.verticalScrollBar()->value(), top) << "no scrolling inside the batch";
+    EXPECT_LT(f.tree.columnWidth(0), f.tree.fontMetrics().horizontalAdvance(longLabel))
+        << "no measuring inside the batch";
+    f.tree.endUpdate();
+    QTest::qWait(50);
+
+    const QRect lastRow = f.tree.visualItemRect(last);
+    EXPECT_GT(f.tree.verticalScrollBar()->value(), top);
+    EXPECT_TRUE(lastRow.top() >= 0 && lastRow.top() < f.tree.viewport()->height())
+        << "the last node asked for is in view";
+    EXPECT_GE(f.tree.visualItemRect(last).width(),
+              f.tree.fontMetrics().horizontalAdvance(longLabel))
+        << "the column fits the new label";
+    EXPECT_TRUE(f.tree.horizontalScrollBar()->isVisible());
+}

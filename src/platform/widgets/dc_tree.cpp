@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScopedValueRollback>
+#include <QTimer>
 
 namespace platform::widgets {
 
@@ -16,13 +17,48 @@ DCTree::DCTree(QWidget* parent) : QTreeWidget(parent) {
     setSelectionMode(SingleSelection);
     setEditTriggers(EditKeyPressed | SelectedClicked);
     setItemDelegate(new NodeDelegate(this));
+    // Every node is one line of the same font beside a picture of the same
+    // size, so no row needs measuring for its height.
+    setUniformRowHeights(true);
     // A label longer than the tree widens the column and the tree scrolls
     // sideways: a cut label can hide what tells two nodes apart.
     setTextElideMode(Qt::ElideNone);
     header()->setStretchLastSection(false);
-    header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    header()->setSectionResizeMode(0, QHeaderView::Fixed);
+    fitColumnAfterChanges();
     connect(this, &QTreeWidget::itemExpanded, this,
             [this](QTreeWidgetItem* item) { emit nodeExpanded(static_cast<TreeNode*>(item)); });
+}
+
+// Measuring the labels costs a text layout per row. A header that sizes its
+// column to its contents measures them again on every change of any node,
+// which makes a walk over all nodes quadratic; here the column is measured
+// once after a run of changes, when the event loop next turns.
+void DCTree::fitColumnAfterChanges() {
+    auto* fit = new QTimer(this);
+    m_fitColumn = fit;
+    fit->setSingleShot(true);
+    fit->setInterval(0);
+    connect(fit, &QTimer::timeout, this, [this] {
+        if (isUpdating())
+            return;
+        resizeColumnToContents(0);
+        // The scroll bars follow the new width now, not one turn later.
+        updateGeometries();
+    });
+    const auto changed = [this, fit] {
+        if (!isUpdating())
+            fit->start();
+    };
+    QAbstractItemModel* nodes = model();
+    connect(nodes, &QAbstractItemModel::rowsInserted, fit, changed);
+    connect(nodes, &QAbstractItemModel::rowsRemoved, fit, changed);
+    connect(nodes, &QAbstractItemModel::rowsMoved, fit, changed);
+    connect(nodes, &QAbstractItemModel::dataChanged, fit, changed);
+    connect(nodes, &QAbstractItemModel::layoutChanged, fit, changed);
+    connect(nodes, &QAbstractItemModel::modelReset, fit, changed);
+    connect(this, &QTreeView::expanded, fit, changed);
+    connect(this, &QTreeView::collapsed, fit, changed);
 }
 
 void DCTree::setImages(SharedImageList images) {
@@ -45,8 +81,24 @@ void DCTree::beginUpdate() {
 }
 
 void DCTree::endUpdate() {
-    if (m_updateDepth > 0 && --m_updateDepth == 0)
-        setUpdatesEnabled(true);
+    if (m_updateDepth == 0 || --m_updateDepth > 0)
+        return;
+    setUpdatesEnabled(true);
+    m_fitColumn->start();
+    if (m_scrollTarget.isValid())
+        scrollTo(m_scrollTarget, m_scrollHint);
+    m_scrollTarget = QPersistentModelIndex();
+}
+
+// Scrolling lays out every shown row first; in a batch only the last
+// request counts.
+void DCTree::scrollTo(const QModelIndex& index, ScrollHint hint) {
+    if (!isUpdating()) {
+        QTreeWidget::scrollTo(index, hint);
+        return;
+    }
+    m_scrollTarget = index;
+    m_scrollHint = hint;
 }
 
 TreeNode* DCTree::nodeAt(const QPoint& viewportPos) const {
@@ -141,7 +193,9 @@ void DCTree::makeVisible(TreeNode* node) {
         return;
     for (TreeNode* owner = node->parentNode(); owner; owner = owner->parentNode())
         owner->setExpanded(true);
-    scrollToItem(node);
+    // Not scrollToItem(): it calls the base view's scrolling by name,
+    // past a batch's.
+    scrollTo(indexFromItem(node));
 }
 
 void DCTree::editNodeText(TreeNode* node) {

@@ -3,9 +3,12 @@
 #include "platform/widgets/image_list.h"
 #include "platform/widgets/tree_node.h"
 
+#include <QPersistentModelIndex>
 #include <QTreeWidget>
 
 #include <functional>
+
+class QTimer;
 
 namespace platform::widgets {
 
@@ -24,7 +27,9 @@ public:
     // Appends as the last child of parent, or as the last root when parent is null.
     TreeNode* addChild(TreeNode* parent, const QString& text, const QString& dataText = {});
 
-    // The tree does not repaint between the outermost begin and its end.
+    // The tree does not repaint between the outermost begin and its end,
+    // nor measure its column or scroll to the selected node: both happen
+    // once, at the end.
     void beginUpdate();
     void endUpdate();
     bool isUpdating() const { return m_updateDepth > 0; }
@@ -66,6 +71,8 @@ public:
     // Called by the in-place editor when the user ends editing.
     void finishEdit(TreeNode* node, QString& text);
 
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+
 signals:
     // Before the selection moves to node; clear *allowChange to keep it where it is.
     void nodeChanging(platform::widgets::TreeNode* node, bool* allowChange);
@@ -89,6 +96,7 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
 
 private:
+    void fitColumnAfterChanges();
     bool allowChange(TreeNode* node);
     void undoRefusedMove(const std::function<void()>& input);
     void setCurrentQuietly(TreeNode* node);
@@ -101,10 +109,25 @@ private:
     void selected(TreeNode* node);
 
     SharedImageList m_images;
+    QTimer* m_fitColumn = nullptr;
+    QPersistentModelIndex m_scrollTarget;
+    ScrollHint m_scrollHint = EnsureVisible;
     int m_updateDepth = 0;
     bool m_quiet = false;
     bool m_vetoed = false;
     bool m_autoExpand = false;
+};
+
+// The tree in a batch update for as long as the scope lasts, however it ends.
+class BatchUpdate {
+public:
+    explicit BatchUpdate(DCTree& tree) : m_tree(tree) { m_tree.beginUpdate(); }
+    ~BatchUpdate() { m_tree.endUpdate(); }
+    BatchUpdate(const BatchUpdate&) = delete;
+    BatchUpdate& operator=(const BatchUpdate&) = delete;
+
+private:
+    DCTree& m_tree;
 };
 
 } // namespace platform::widgets
