@@ -33,10 +33,10 @@ const QString kSaveFilter = QStringLiteral("Microsoft Excel 工作薄(*.xlsx)");
 const QString kWorkbookSuffix = QStringLiteral("xlsx");
 const QString kExporting = QStringLiteral(" 数据导出正在执行，请稍候……");
 const QString kExported = QStringLiteral(" 数据成功导出到 %1 文件中。");
-const QString kCutCells = QStringLiteral("%1的文字超过 %2 个字符，已截断。");
+const QString kCutCells = QStringLiteral("%1的文字超过 %2 字，已截断。");
 const QString kCellPlace = QStringLiteral("第 %1 行第 %2 列");
 const QString kMoreCells = QStringLiteral("等 %1 个单元格");
-constexpr qsizetype kCutCellsNamed = 5; // the status line names no more
+constexpr qsizetype kCutCellsNamed = 3; // more would not fit the status line
 const QString kExportFailed =
     QStringLiteral(" 数据导出过程中发生错误。请确认已经安装Microsoft Excel。");
 

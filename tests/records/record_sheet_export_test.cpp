@@ -285,8 +285,7 @@ TEST_F(RecordSheetExportTest, TextsLongerThanACellHoldsAreCutAndNamed) {
     EXPECT_EQ(sheet.cell(5, 2), text("电源"));
     EXPECT_EQ(statusText(),
               QStringLiteral(" 数据成功导出到 %1 文件中。第 2 行第 12 列、第 2 行第 14 列、第 3 "
-                             "行第 12 列、第 3 行第 14 列、第 4 行第 12 列等 8 "
-                             "个单元格的文字超过 32767 个字符，已截断。")
+                             "行第 12 列等 8 个单元格的文字超过 32767 字，已截断。")
                   .arg(exportedPath("服务器.xlsx")));
 }
 
