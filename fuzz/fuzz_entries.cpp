@@ -5,6 +5,9 @@
 #include "platform/richtext/native_format.h"
 #include "platform/richtext/rtf_reader.h"
 #include "platform/richtext/rtf_writer.h"
+#include "platform/sheets/cell_reference.h"
+#include "platform/sheets/sheet_error.h"
+#include "platform/sheets/workbook_reader.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -27,6 +30,16 @@ QString nativeReadsBack(const QTextDocument& doc) {
     if (NativeFormat::save(back) != saved)
         return QStringLiteral("its native body reads back different");
     return {};
+}
+
+// Writes the input where the readers that take a path find it.
+QString inputFile(const QByteArray& data, const QString& name) {
+    static const QTemporaryDir folder;
+    const QString path = folder.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(data) != data.size())
+        return {};
+    return path;
 }
 
 // Section, key and value of every entry, in file order.
@@ -79,14 +92,9 @@ QString bodyLoader(const QByteArray& data) {
 }
 
 QString iniFile(const QByteArray& data) {
-    static const QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("设置.ini"));
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-            file.write(data) != data.size())
-            return QStringLiteral("cannot write the input");
-    }
+    const QString path = inputFile(data, QStringLiteral("设置.ini"));
+    if (path.isEmpty())
+        return QStringLiteral("cannot write the input");
     platform::IniFile ini(path);
     const QStringList before = entries(ini);
     // A section no input holds, so writing it writes everything else as read.
@@ -97,6 +105,27 @@ QString iniFile(const QByteArray& data) {
     platform::IniFile back(path);
     back.eraseSection(added);
     return entries(back) == before ? QString() : QStringLiteral("entries read back different");
+}
+
+QString workbookReader(const QByteArray& data) {
+    using namespace platform::sheets;
+    const QString path = inputFile(data, QStringLiteral("工作簿.xlsx"));
+    if (path.isEmpty())
+        return QStringLiteral("cannot write the input");
+    // Small limits keep each run quick; the promises are the same.
+    ReadLimits limits;
+    limits.maxUnpackedBytes = 8 << 20;
+    limits.maxCells = 100'000;
+    Sheet sheet;
+    try {
+        sheet = readWorkbook(path, limits);
+    } catch (const SheetError& e) {
+        return e.message().isEmpty() ? QStringLiteral("refused without a reason") : QString();
+    }
+    if (sheet.rowCount() < 0 || sheet.rowCount() > maxSheetRows || sheet.columnCount() < 0 ||
+        sheet.columnCount() > maxSheetColumns)
+        return QStringLiteral("a sheet outside the grid");
+    return {};
 }
 
 } // namespace fuzz

@@ -16,5 +16,8 @@ QString rtfReader(const QByteArray& data);
 QString bodyLoader(const QByteArray& data);
 // A settings file; whatever it held reads the same once written again.
 QString iniFile(const QByteArray& data);
+// A workbook file, .xlsx or .xls: it reads, or is refused with a reason;
+// what it reads stays inside the spreadsheet's grid.
+QString workbookReader(const QByteArray& data);
 
 } // namespace fuzz

@@ -8,6 +8,7 @@
 #include "records/editor_fields.h"
 #include "records/editor_layout.h"
 #include "records/editor_messages.h"
+#include "records/field_lengths.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -72,12 +73,12 @@ MoneyEditor::MoneyEditor(core::Workspace& workspace, QWidget& window, QWidget* p
     ComboBoxAccountId->hide();
     ComboBoxProjectId = newPickList(true);
     ComboBoxProjectId->setToolTip(QStringLiteral("选择项目类别"));
-    ComboBoxProjectId->lineEdit()->setMaxLength(255);
+    ComboBoxProjectId->lineEdit()->setMaxLength(kTextLength);
     ComboBoxProjectId->setEnabled(false);
     layout.addCaptioned(ComboBoxProjectId, QStringLiteral("ComboBoxProjectId"),
                         QStringLiteral("收支科目"), 1, 2);
     EditMoneyNote = layout.addEdit("EditMoneyNote", "明细备注", 2, 0, 3);
-    EditMoneyNote->setMaxLength(255);
+    EditMoneyNote->setMaxLength(kTextLength);
     LblMoneyAtDate = ComboCalendarMoneyAtDate->Ticket();
 
     // Only the user's own choices and typing clear the other category.

@@ -10,6 +10,7 @@
 #include "records/editor_fields.h"
 #include "records/editor_layout.h"
 #include "records/editor_messages.h"
+#include "records/field_lengths.h"
 #include "records/plan_bars.h"
 
 #include <QLabel>
@@ -52,9 +53,9 @@ PlanEditor::PlanEditor(core::Workspace& workspace, QWidget& window, QWidget* pan
                    QStringLiteral("人月神话"), 0, 2);
     EditPlanInput = layout.add(new controls::TDefineEdit, QStringLiteral("EditPlanInput"),
                                QStringLiteral("备注说明"), 1, 2);
-    EditPlanProject->setMaxLength(128);
-    EditPlanPerson->setMaxLength(32);
-    EditPlanInput->setMaxLength(255);
+    EditPlanProject->setMaxLength(kShortTextLength);
+    EditPlanPerson->setMaxLength(kPlanPersonLength);
+    EditPlanInput->setMaxLength(kTextLength);
     EditPlanInput->setText(QStringLiteral("摘要"));
     ComboCalculatorPersondays->setDisplayFormat(QStringLiteral("0"));
 

@@ -18,6 +18,7 @@
 #include <QHash>
 #include <QLabel>
 #include <QSet>
+#include <QStringList>
 
 namespace records {
 
@@ -32,6 +33,10 @@ const QString kSaveFilter = QStringLiteral("Microsoft Excel 工作薄(*.xlsx)");
 const QString kWorkbookSuffix = QStringLiteral("xlsx");
 const QString kExporting = QStringLiteral(" 数据导出正在执行，请稍候……");
 const QString kExported = QStringLiteral(" 数据成功导出到 %1 文件中。");
+const QString kCutCells = QStringLiteral("%1的文字超过 %2 字，已截断。");
+const QString kCellPlace = QStringLiteral("第 %1 行第 %2 列");
+const QString kMoreCells = QStringLiteral("等 %1 个单元格");
+constexpr qsizetype kCutCellsNamed = 3; // more would not fit the status line
 const QString kExportFailed =
     QStringLiteral(" 数据导出过程中发生错误。请确认已经安装Microsoft Excel。");
 
@@ -112,9 +117,20 @@ public:
         for (size_t i = 0; i < fields.size(); ++i) {
             const int c = first + int(i);
             const SheetColumn& column = m_layout.columns[size_t(c - 1)];
-            writeValue(m_writer, sheetRow, c, column.type,
-                       fields[i] < 0 ? QVariant(rowNumber) : query.value(queryRow, fields[i]));
+            if (writeValue(m_writer, sheetRow, c, column.type,
+                           fields[i] < 0 ? QVariant(rowNumber) : query.value(queryRow, fields[i])))
+                m_cutCells.append(kCellPlace.arg(sheetRow).arg(c));
         }
+    }
+
+    // Which cells were written cut; empty when none.
+    QString cutCells() const {
+        if (m_cutCells.isEmpty())
+            return {};
+        QString named = m_cutCells.mid(0, kCutCellsNamed).join(QStringLiteral("、"));
+        if (m_cutCells.size() > kCutCellsNamed)
+            named += kMoreCells.arg(m_cutCells.size());
+        return kCutCells.arg(named).arg(platform::sheets::maxCellTextLength);
     }
 
     // Every row of the query in its current order, numbered from 1.
@@ -132,6 +148,7 @@ private:
     const SheetLayout& m_layout;
     platform::sheets::WorkbookWriter m_writer;
     StatusProgress m_progress;
+    QStringList m_cutCells;
 };
 
 SheetExport::SheetExport(QWidget& window, core::Workspace& workspace,
@@ -174,7 +191,7 @@ void SheetExport::BatchOutputCorvelExcel(TreeNode* node, RecordSheet sheet, cons
         else
             out.writeAll(m_workspace.rsCorvel);
         out.save(path);
-        m_status.StatusBar->setText(kExported.arg(path));
+        m_status.StatusBar->setText(kExported.arg(path) + out.cutCells());
         return;
     } catch (const platform::sheets::SheetError& e) {
         failure = e.message();

@@ -73,7 +73,7 @@ public:
         for (size_t i = 0; i < layout.columns.size(); ++i) {
             const SheetColumn& column = layout.columns[i];
             if (column.imported)
-                m_fromSheet.push_back({int(i) + 1, slot(column.source), column.type});
+                m_fromSheet.push_back({int(i) + 1, slot(column.source), &column});
         }
         for (const NodeValue& value : rule.nodeValues) {
             if (!value.kinds.empty() && !core::isKindOf(node.imageIndex(), value.kinds))
@@ -103,7 +103,7 @@ public:
         const QString id = core::newRecordId();
         values[0] = id;
         for (const FromSheet& f : m_fromSheet)
-            values[f.slot] = importValue(sheet.cell(row, f.column), f.type, row, f.column);
+            values[f.slot] = importValue(sheet.cell(row, f.column), *f.into, row, f.column);
         for (const auto& [at, value] : m_fromNode)
             values[at] = value;
         compute(values);
@@ -123,7 +123,7 @@ private:
     struct FromSheet {
         int column;
         int slot;
-        ValueType type;
+        const SheetColumn* into;
     };
 
     int slot(const QString& field) {

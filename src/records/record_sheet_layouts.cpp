@@ -1,6 +1,7 @@
 #include "records/record_sheet_layouts.h"
 
 #include "core/node_kind.h"
+#include "records/field_lengths.h"
 #include "records/record_sheet_values.h"
 
 #include <algorithm>
@@ -22,14 +23,20 @@ SheetColumn rowNumber(const char* format = "000") {
             QString::fromLatin1(format), L,  false};
 }
 
-SheetColumn text(const char* header, const char* source, Alignment align = General,
-                 bool imported = false, const char* format = "") {
+SheetColumn text(const char* header, const char* source, Alignment align = General) {
+    return {QString::fromUtf8(header), QString::fromLatin1(source), ValueType::Text, {}, align};
+}
+
+// A text column the import reads back, holding each cell to maxLength.
+SheetColumn input(const char* header, const char* source, int maxLength, Alignment align = General,
+                  const char* format = "") {
     return {QString::fromUtf8(header),
             QString::fromLatin1(source),
             ValueType::Text,
             QString::fromLatin1(format),
             align,
-            imported};
+            true,
+            maxLength};
 }
 
 SheetColumn date(const char* header, const char* source, bool imported = false) {
@@ -63,9 +70,10 @@ std::vector<SheetLayout> makeLayouts() {
          QStringLiteral("计划安排"),
          QStringLiteral("my_plan"),
          {text("唯一标识", "id"), text("上级标识", "parentid"), date("开始日期", "datebegin", In),
-          date("结束日期", "dateend", In), text("项目名称", "project", General, In),
-          text("项目负责", "person", General, In), text("完成状态", "status", General, In),
-          whole("人月神话", "persondays", "0", In), text("备注说明", "input", General, In)}},
+          date("结束日期", "dateend", In), input("项目名称", "project", kShortTextLength),
+          input("项目负责", "person", kPlanPersonLength),
+          input("完成状态", "status", kShortTextLength), whole("人月神话", "persondays", "0", In),
+          input("备注说明", "input", kTextLength)}},
         {RecordSheet::WorkLog,
          QStringLiteral("日程安排"),
          {},
@@ -74,11 +82,15 @@ std::vector<SheetLayout> makeLayouts() {
         {RecordSheet::Contacts,
          QStringLiteral("友情通讯"),
          QStringLiteral("my_friend"),
-         {rowNumber(), text("姓名", "name", L, In), date("生日", "birthday", In),
-          text("移动电话", "mobile", L, In, "@"), text("固定电话", "telephone", L, In, "@"),
-          text("电子信箱", "email", L, In), text("毕业学校", "college", L, In),
-          text("公司", "company", L, In), text("部门", "department", L, In),
-          text("职务", "post", L, In), text("工号", "employeeid", L, In, "@"),
+         {rowNumber(), input("姓名", "name", kShortTextLength, L), date("生日", "birthday", In),
+          input("移动电话", "mobile", kShortTextLength, L, "@"),
+          input("固定电话", "telephone", kShortTextLength, L, "@"),
+          input("电子信箱", "email", kShortTextLength, L),
+          input("毕业学校", "college", kShortTextLength, L),
+          input("公司", "company", kShortTextLength, L),
+          input("部门", "department", kShortTextLength, L),
+          input("职务", "post", kShortTextLength, L),
+          input("工号", "employeeid", kShortTextLength, L, "@"),
           date("参加工作时间", "employeedate", In)}},
         {RecordSheet::BankAccounts,
          QStringLiteral("家庭银行"),
@@ -91,34 +103,34 @@ std::vector<SheetLayout> makeLayouts() {
         {RecordSheet::Money,
          QStringLiteral("日常收支"),
          QStringLiteral("my_money"),
-         {rowNumber(), text("收支科目", "projectid", General, In), date("支付日期", "atdate", In),
-          real("金额", "amount", "0.00", In), text("支出类别", "categoryout", General, In),
-          text("收入类别", "categoryin", General, In), text("备注说明", "note", General, In),
-          text("支付方式", "accountid", General, In)}},
+         {rowNumber(), input("收支科目", "projectid", kTextLength), date("支付日期", "atdate", In),
+          real("金额", "amount", "0.00", In), input("支出类别", "categoryout", kShortTextLength),
+          input("收入类别", "categoryin", kShortTextLength), input("备注说明", "note", kTextLength),
+          input("支付方式", "accountid", kShortTextLength)}},
         // The quantity is a whole number and the price has cents: each shows
         // in its own type's format.
         {RecordSheet::Stock,
          QStringLiteral("我的库存"),
          QStringLiteral("my_library"),
          {rowNumber(),
-          text("1级分类", "c1", General, In),
-          text("2级分类", "c2", General, In),
-          text("3级分类", "c3", General, In),
-          text("部件名称", "mc", General, In),
-          text("型号规格", "ph", General, In),
-          text("图纸编号", "th", General, In),
+          input("1级分类", "c1", kShortTextLength),
+          input("2级分类", "c2", kShortTextLength),
+          input("3级分类", "c3", kShortTextLength),
+          input("部件名称", "mc", kShortTextLength),
+          input("型号规格", "ph", kShortTextLength),
+          input("图纸编号", "th", kShortTextLength),
           whole("单机用量", "js", "0", In),
           whole("采购数量", "sl", "0", In),
           real("单价", "jg", "0.00", In),
           real("运费", "yf", "0.00", In),
           real("总价", "zj", "0.00"),
           date("采购日期", "rqcg", In),
-          text("物流编号", "wl", General, In),
+          input("物流编号", "wl", kShortTextLength),
           date("入库日期", "rqrk", In),
-          text("供应商", "dw", General, In),
-          text("供应商联系人", "lx", General, In),
-          text("供应商电话", "dh", L, In),
-          text("备注", "nt", General, In),
+          input("供应商", "dw", kShortTextLength),
+          input("供应商联系人", "lx", kShortTextLength),
+          input("供应商电话", "dh", kShortTextLength, L),
+          input("备注", "nt", kTextLength),
           whole("库存数量", "sy", "0")}},
         {RecordSheet::IssuedThisMonth,
          QStringLiteral("本月出库"),
@@ -145,17 +157,18 @@ std::vector<SheetLayout> makeLayouts() {
         {RecordSheet::Support,
          QStringLiteral("保障条件"),
          QStringLiteral("my_support"),
-         {text("编号", "bh", L, In, "@"), text("设备名称", "mc", General, In),
-          text("规格型号", "ph", General, In), text("供应(商/国)", "supplier", General, In),
-          text("单位(台/套)", "taitao", General, In), real("数量", "quantity", "0.0", In),
+         {input("编号", "bh", kShortTextLength, L, "@"), input("设备名称", "mc", kShortTextLength),
+          input("规格型号", "ph", kShortTextLength),
+          input("供应(商/国)", "supplier", kShortTextLength),
+          input("单位(台/套)", "taitao", kShortTextLength), real("数量", "quantity", "0.0", In),
           real("单价(人民币,万)", "price_rmb", "0.00", In),
           real("单价(外汇,万)", "price_dollar", "0.00", In),
           real("总价(人民币,万)", "amount_rmb", "0.00", In),
           real("总价(外汇,万)", "amount_dollar", "0.00", In),
           real("汇率(人民币/美元)", "exchange", "0.00", In),
-          text("性能指标", "performance", General, In), text("招标情况", "tender", General, In),
-          text("备注说明", "memo", General, In), text("提前启动", "priority", General, In),
-          text("项目制表", "responsible", General, In)}},
+          input("性能指标", "performance", kMemoLength), input("招标情况", "tender", kMemoLength),
+          input("备注说明", "memo", kMemoLength), input("提前启动", "priority", kShortTextLength),
+          input("项目制表", "responsible", kShortTextLength)}},
     };
 }
 

@@ -7,6 +7,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 
 namespace records {
@@ -90,11 +91,24 @@ std::optional<QDateTime> parseDateText(const QString& text) {
     return QDateTime(date, time, Qt::UTC);
 }
 
+SheetError badCell(int row, int column, const QString& what) {
+    return SheetError(QStringLiteral("第 %1 行第 %2 列的%3").arg(row).arg(column).arg(what));
+}
+
 SheetError notA(const char* what, const QString& text, int row, int column) {
-    return SheetError(QStringLiteral("第 %1 行第 %2 列的“%3”不是%4。")
-                          .arg(row)
-                          .arg(column)
-                          .arg(text, QString::fromUtf8(what)));
+    // A message box shows the text: a long one is cut.
+    constexpr qsizetype shown = 40;
+    const QString quoted = text.size() > shown ? text.left(shown) + u'…' : text;
+    return badCell(row, column,
+                   QStringLiteral("“%1”不是%2。").arg(quoted, QString::fromUtf8(what)));
+}
+
+// Tabs and line breaks are text; the other control characters (a NUL
+// above all, which the workbook's "_x0000_" gives) are not.
+bool hasControlCharacter(const QString& text) {
+    return std::any_of(text.begin(), text.end(), [](QChar c) {
+        return c.category() == QChar::Other_Control && c != u'\t' && c != u'\n' && c != u'\r';
+    });
 }
 
 QVariant importDate(const Cell& cell, int row, int column) {
@@ -145,33 +159,38 @@ QString cellText(const Cell& cell) {
     return cell.value.toString();
 }
 
-void writeValue(platform::sheets::WorkbookWriter& writer, int row, int column, ValueType type,
+bool writeValue(platform::sheets::WorkbookWriter& writer, int row, int column, ValueType type,
                 const QVariant& stored) {
     if (!stored.isValid() || stored.isNull())
-        return;
+        return false;
     switch (type) {
     case ValueType::RowNumber:
     case ValueType::Integer:
     case ValueType::Float:
         if (const std::optional<double> value = storedNumber(stored)) {
             writer.writeNumber(row, column, *value);
-            return;
+            return false;
         }
         break;
     case ValueType::Date:
         if (const QDateTime when = storedDate(stored); when.isValid()) {
             writer.writeDate(row, column, when);
-            return;
+            return false;
         }
         break;
     case ValueType::Text:
         break;
     }
-    writer.writeText(row, column, storedText(stored));
+    const QString text = storedText(stored);
+    const QString fits = platform::sheets::cellTextPrefix(text);
+    writer.writeText(row, column, fits);
+    return fits.size() != text.size();
 }
 
-QVariant importValue(const Cell& cell, ValueType type, int row, int column) {
-    switch (type) {
+QVariant importValue(const Cell& cell, const SheetColumn& into, int row, int column) {
+    if (cell.type == CellType::Text && hasControlCharacter(cell.value.toString()))
+        throw badCell(row, column, QStringLiteral("文字含有控制字符。"));
+    switch (into.type) {
     case ValueType::Date:
         return importDate(cell, row, column);
     case ValueType::Integer:
@@ -182,7 +201,10 @@ QVariant importValue(const Cell& cell, ValueType type, int row, int column) {
     case ValueType::Text:
         break;
     }
-    return cellText(cell).trimmed();
+    const QString text = cellText(cell).trimmed();
+    if (text.size() > into.maxLength)
+        throw badCell(row, column, QStringLiteral("文字超过 %1 个字符。").arg(into.maxLength));
+    return text;
 }
 
 } // namespace records

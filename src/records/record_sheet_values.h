@@ -19,14 +19,18 @@ QString cellText(const platform::sheets::Cell& cell);
 
 // Writes a value of the data file as a cell of its column's type. A value
 // that is not of that type (a text in a date column) is written as text, so
-// nothing is lost; a null writes nothing.
-void writeValue(platform::sheets::WorkbookWriter& writer, int row, int column, ValueType type,
+// nothing is lost; a null writes nothing. A text longer than a cell holds is
+// written cut to what it holds; returns whether it was.
+bool writeValue(platform::sheets::WorkbookWriter& writer, int row, int column, ValueType type,
                 const QVariant& stored);
 
-// The value a sheet cell gives a data-file column of `type`, in the form the
-// data file stores: a trimmed text, a date text, a whole or a real number;
-// null for an empty date or number. Throws SheetError, naming the cell, for
-// a value the column cannot take.
-QVariant importValue(const platform::sheets::Cell& cell, ValueType type, int row, int column);
+// The value a sheet cell gives the data-file column of `into`, in the form
+// the data file stores: a trimmed text, a date text, a whole or a real
+// number; null for an empty date or number. Throws SheetError, naming the
+// cell, for a value the column cannot take: one of another type, a text
+// longer than the column's maxLength, or a control character other than
+// tab and line breaks.
+QVariant importValue(const platform::sheets::Cell& cell, const SheetColumn& into, int row,
+                     int column);
 
 } // namespace records

@@ -39,5 +39,6 @@ TEST_P(FuzzCorpus, EveryKeptInputKeepsTheReadersPromises) {
 INSTANTIATE_TEST_SUITE_P(Targets, FuzzCorpus,
                          ::testing::Values(Target{"rtf_reader", fuzz::rtfReader},
                                            Target{"body_loader", fuzz::bodyLoader},
-                                           Target{"ini_file", fuzz::iniFile}),
+                                           Target{"ini_file", fuzz::iniFile},
+                                           Target{"workbook_reader", fuzz::workbookReader}),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -250,6 +250,50 @@ TEST(SheetsWriter, RefusesWhatTheSpreadsheetCannotHold) {
     EXPECT_THROW(writer.writeText(1, 1, QString(40000, u'字')), SheetError);
 }
 
+namespace {
+
+struct PrefixCase {
+    const char* name;
+    QString text;
+    qsizetype kept;
+};
+
+void PrintTo(const PrefixCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SheetsCellTextPrefix : public ::testing::TestWithParam<PrefixCase> {};
+
+const QString smile = QStringLiteral("😀");
+
+} // namespace
+
+// What a cell holds is written whole and reads back as that start of the
+// text.
+TEST_P(SheetsCellTextPrefix, KeepsWhatACellHolds) {
+    const QString& given = GetParam().text;
+    const QString kept = cellTextPrefix(given);
+    EXPECT_EQ(kept, given.left(GetParam().kept));
+    TempFolder folder;
+    const QString path = folder.file(QStringLiteral("长文字.xlsx"));
+    WorkbookWriter writer(QStringLiteral("表"));
+    writer.writeText(1, 1, kept);
+    writer.save(path);
+    EXPECT_EQ(readWorkbook(path).cell(1, 1), text(kept));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, SheetsCellTextPrefix,
+    ::testing::Values(
+        PrefixCase{"short", QStringLiteral("备注 ' or '1'='1"), 14},
+        PrefixCase{"exactlyACell", QString(32767, u'字'), 32767},
+        PrefixCase{"longer", QString(40000, u'字'), 32767},
+        PrefixCase{"pairAcrossTheEnd", QString(32766, u'字') + smile + QStringLiteral("尾"), 32766},
+        PrefixCase{"pairAtTheEnd", QString(32765, u'字') + smile + QStringLiteral("尾"), 32767},
+        PrefixCase{"escapeWrittenLonger", QStringLiteral("_x0041_") + QString(40000, u'字'),
+                   32761}),
+    [](const ::testing::TestParamInfo<PrefixCase>& info) { return info.param.name; });
+
 TEST(SheetsWriter, SaveErrorsAreReportedAndTheWriterIsSpent) {
     TempFolder folder;
     WorkbookWriter writer(QStringLiteral("表"));

@@ -7,6 +7,9 @@
 
 #include <QFile>
 #include <QTest>
+#include <QtEndian>
+
+#include <functional>
 
 using namespace platform::sheets;
 
@@ -95,3 +98,139 @@ TEST(SheetsXls, AMissingFileSaysSo) {
         EXPECT_TRUE(e.message().contains(QStringLiteral("不存在.xls"))) << e.what();
     }
 }
+
+namespace {
+
+// The fixture's bytes with one change to its compound-file container.
+struct DamagedContainerCase {
+    const char* name;
+    std::function<void(QByteArray&)> damage;
+    const char* message; // a part of the error's text
+};
+
+void PrintTo(const DamagedContainerCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+quint32 field32(const QByteArray& xls, qsizetype at) {
+    return qFromLittleEndian<quint32>(xls.constData() + at);
+}
+
+void put16(QByteArray& xls, qsizetype at, quint16 value) {
+    qToLittleEndian(value, xls.data() + at);
+}
+
+void put32(QByteArray& xls, qsizetype at, quint32 value) {
+    qToLittleEndian(value, xls.data() + at);
+}
+
+// Where a 512-byte sector begins: the header takes the first 512 bytes.
+qsizetype sectorAt(quint32 sector) {
+    return (qsizetype(sector) + 1) * 512;
+}
+
+qsizetype firstDirectoryEntry(const QByteArray& xls) {
+    return sectorAt(field32(xls, 0x30));
+}
+
+// The sector table's entry for a sector (its first table sector covers 128).
+qsizetype fatEntry(const QByteArray& xls, quint32 sector) {
+    return sectorAt(field32(xls, 0x4C)) + 4 * qsizetype(sector);
+}
+
+// The fixture's Workbook stream lies whole at the start of the root's mini
+// stream, whose sectors follow each other: where its first record of `type`
+// begins.
+qsizetype recordAt(const QByteArray& xls, quint16 type) {
+    qsizetype at = sectorAt(field32(xls, firstDirectoryEntry(xls) + 0x74));
+    while (qFromLittleEndian<quint16>(xls.constData() + at) != type)
+        at += 4 + qFromLittleEndian<quint16>(xls.constData() + at + 2);
+    return at;
+}
+
+constexpr quint16 kFormat = 0x041E;
+constexpr quint16 kSheet = 0x0085;
+
+class SheetsDamagedXls : public ::testing::TestWithParam<DamagedContainerCase> {};
+
+} // namespace
+
+// FreeXL trusts the container and reads past its buffers where it lies, so
+// a damaged one is refused before FreeXL opens it.
+TEST_P(SheetsDamagedXls, IsRefusedBeforeFreeXlReadsIt) {
+    QFile original(fixture());
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    QByteArray bytes = original.readAll();
+    GetParam().damage(bytes);
+    TempFolder folder;
+    const QString path = folder.file(QStringLiteral("损坏的容器.xls"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    f.close();
+    try {
+        readWorkbook(path);
+        FAIL() << "read without complaint";
+    } catch (const SheetError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("Excel 97-2003 工作簿已损坏：")))
+            << e.what();
+        EXPECT_TRUE(e.message().contains(QString::fromUtf8(GetParam().message))) << e.what();
+        EXPECT_FALSE(e.message().contains(QStringLiteral("FreeXL"))) << e.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SheetsDamagedXls,
+    ::testing::Values(
+        // FreeXL 1.0.6 read 53,085 bytes past a stack buffer for this one.
+        DamagedContainerCase{"nameLengthOutOfRange",
+                             [](QByteArray& x) { put16(x, firstDirectoryEntry(x) + 0x40, 0xCF5D); },
+                             "目录项的名称长度 53085 无效"},
+        DamagedContainerCase{"nameLengthPastTheName",
+                             [](QByteArray& x) { put16(x, firstDirectoryEntry(x) + 0x40, 66); },
+                             "目录项的名称长度 66 无效"},
+        DamagedContainerCase{
+            "nameLengthOdd",
+            [](QByteArray& x) { put16(x, firstDirectoryEntry(x) + 128 + 0x40, 17); },
+            "目录项的名称长度 17 无效"},
+        DamagedContainerCase{"byteOrderMark", [](QByteArray& x) { put16(x, 0x1C, 0xFEFF); },
+                             "文件头无效"},
+        DamagedContainerCase{"sectorSize", [](QByteArray& x) { put16(x, 0x1E, 16); },
+                             "扇区大小无效"},
+        DamagedContainerCase{"directoryOutsideTheFile", [](QByteArray& x) { put32(x, 0x30, 4096); },
+                             "扇区编号 4096 超出文件"},
+        DamagedContainerCase{"tableSectorOutsideTheFile",
+                             [](QByteArray& x) { put32(x, 0x4C, 70000); },
+                             "扇区编号 70000 超出文件"},
+        DamagedContainerCase{"tableEntryOutsideTheFile",
+                             [](QByteArray& x) { put32(x, fatEntry(x, 0), 999); },
+                             "扇区编号 999 超出文件"},
+        DamagedContainerCase{"directoryChainInALoop",
+                             [](QByteArray& x) {
+                                 const quint32 dir = field32(x, 0x30);
+                                 put32(x, fatEntry(x, dir), dir);
+                             },
+                             "被重复使用"},
+        DamagedContainerCase{"tooManyTableSectors", [](QByteArray& x) { put32(x, 0x2C, 5000); },
+                             "扇区表的大小无效"},
+        DamagedContainerCase{
+            "streamLongerThanItsChain",
+            [](QByteArray& x) { put32(x, firstDirectoryEntry(x) + 128 + 0x78, 4000); },
+            "数据流的长度与扇区链不符"},
+        // FreeXL 1.0.6 copied 130,584 bytes from a 17-byte record for this one.
+        DamagedContainerCase{"formatTextPastItsRecord",
+                             [](QByteArray& x) { put16(x, recordAt(x, kFormat) + 6, 0xFF0C); },
+                             "位置 426 的记录中文字的长度超出记录"},
+        DamagedContainerCase{"sheetNamePastItsRecord",
+                             [](QByteArray& x) { x[recordAt(x, kSheet) + 10] = char(0x7F); },
+                             "文字的长度超出记录"},
+        DamagedContainerCase{"recordLongerThanARecordMayBe",
+                             [](QByteArray& x) { put16(x, recordAt(x, kFormat) + 2, 8225); },
+                             "位置 426 的记录长度 8225 无效"},
+        DamagedContainerCase{"recordPastTheStream",
+                             [](QByteArray& x) { put16(x, recordAt(x, kFormat) + 2, 8000); },
+                             "位置 426 的记录长度 8000 无效"},
+        DamagedContainerCase{"cutInsideASector",
+                             [](QByteArray& x) { x.chop(x.size() - sectorAt(4) - 100); },
+                             "超出文件"}),
+    [](const ::testing::TestParamInfo<DamagedContainerCase>& info) { return info.param.name; });

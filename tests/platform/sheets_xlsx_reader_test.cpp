@@ -247,7 +247,15 @@ INSTANTIATE_TEST_SUITE_P(
                             cells(R"(<row><c t="s"><v>99999999999999999999</v></c></row>)"),
                             "共享文字编号“99999999999999999999”无效"},
         HostileWorkbookCase{"badXml", cells(R"(<row><c><v>1</v></row>)"),
-                            "工作簿已损坏：“xl/worksheets/sheet1.xml”第 1 行"},
+                            "工作簿已损坏：“xl/worksheets/sheet1.xml”第 1 行：XML 格式不正确"},
+        HostileWorkbookCase{"tagMismatchOnLineThree", cells("<row>\n<c><v>1</v>\n</x></row>"),
+                            "“xl/worksheets/sheet1.xml”第 3 行：XML 格式不正确（标记不配对"},
+        HostileWorkbookCase{"elementInsideAValue", cells(R"(<row><c><v>1<b/></v></c></row>)"),
+                            "第 1 行：XML 中有不应出现的元素。"},
+        HostileWorkbookCase{"xmlCutShort", parts([](Parts& p) {
+                                p[sheetPath] = "<worksheet>\n<sheetData>\n<row>";
+                            }),
+                            "“xl/worksheets/sheet1.xml”第 3 行：XML 文档意外结束。"},
         HostileWorkbookCase{"entityExpansion", parts([](Parts& p) {
                                 p[sheetPath] =
                                     "<?xml version=\"1.0\"?><!DOCTYPE w [<!ENTITY a "
@@ -307,5 +315,5 @@ INSTANTIATE_TEST_SUITE_P(
                             "工作簿中没有工作表"},
         HostileWorkbookCase{"notAnOle2Workbook",
                             bytes("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1" + QByteArray(2000, '\x07')),
-                            "FreeXL 错误"}),
+                            "Excel 97-2003 工作簿已损坏：文件头无效"}),
     [](const ::testing::TestParamInfo<HostileWorkbookCase>& info) { return info.param.name; });

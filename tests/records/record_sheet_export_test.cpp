@@ -266,6 +266,31 @@ TEST_F(RecordSheetExportTest, ASupportItemComesFirstThenItsSubItems) {
                  {text("1.1"), text("硬盘"), none, none, none, number(8), number(900)}});
 }
 
+// A cell holds 32,767 characters: a longer note is written cut and the
+// status line names its cell, the rest of the sheet as it is.
+TEST_F(RecordSheetExportTest, TextsLongerThanACellHoldsAreCutAndNamed) {
+    open();
+    const QString memo = QString(30000, u'注') + QString(10000, u'尾');
+    const QString performance = QStringLiteral("' or '1'='1") + QString(40000, u'能');
+    execute("insert into my_support (id,parentid,bh,mc) values ('S8','S1','1.2','内存'),"
+            "('S9','S1','1.3','电源')");
+    execute("update my_support set memo=?,performance=?", {memo, performance});
+    const Sheet sheet = exportAt({"保障条件－保障日历", "服务器"}, "服务器.xlsx");
+    EXPECT_EQ(sheet.rowCount(), 5);
+    const Cell cutPerformance{platform::sheets::CellType::Text, performance.left(32767)};
+    const Cell cutMemo{platform::sheets::CellType::Text, memo.left(32767)};
+    for (int row = 2; row <= 5; ++row) {
+        EXPECT_EQ(sheet.cell(row, 12), cutPerformance) << row;
+        EXPECT_EQ(sheet.cell(row, 14), cutMemo) << row;
+    }
+    EXPECT_EQ(sheet.cell(2, 2), text("服务器"));
+    EXPECT_EQ(sheet.cell(5, 2), text("电源"));
+    EXPECT_EQ(statusText(),
+              QStringLiteral(" 数据成功导出到 %1 文件中。第 2 行第 12 列、第 2 行第 14 列、第 3 "
+                             "行第 12 列等 8 个单元格的文字超过 32767 字，已截断。")
+                  .arg(exportedPath("服务器.xlsx")));
+}
+
 namespace {
 
 struct ReviewViewer {

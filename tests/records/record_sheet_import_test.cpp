@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -325,6 +326,159 @@ TEST_F(RecordSheetImportTest, AFractionInAWholeNumberColumnStopsTheImport) {
     EXPECT_EQ(statusText(), kImportFailed);
     EXPECT_TRUE(rows("Select id From my_library Where mc='甲'").isEmpty());
 }
+
+namespace {
+
+struct LongCellCase {
+    const char* name;
+    QStringList at; // the node imported at
+    RecordSheet sheet;
+    int column; // of the long text, from 1
+    const char* table;
+    const char* field;
+    int maxLength; // what its editor or its column allows
+};
+
+class LongCells : public RecordSheetImportTest,
+                  public ::testing::WithParamInterface<LongCellCase> {};
+
+QByteArray inlineCell(int row, int column, const QString& text) {
+    return QStringLiteral(R"(<c r="%1%2" t="inlineStr"><is><t>%3</t></is></c>)")
+        .arg(QChar(u'A' + column - 1))
+        .arg(row)
+        .arg(text.toHtmlEscaped())
+        .toUtf8();
+}
+
+// Made by hand, as a spreadsheet holds no more than 32,767 characters in a
+// cell: the layout's headers, then a row for each text, its column 2 "甲"
+// (the column that must be filled) and the text in `column`.
+void writeLongCells(const QString& path, RecordSheet sheet, int column, const QStringList& texts) {
+    QByteArray data = "<row r=\"1\">";
+    const std::vector<SheetColumn>& columns = sheetLayout(sheet).columns;
+    for (size_t c = 0; c < columns.size(); ++c)
+        data += inlineCell(1, int(c) + 1, columns[c].header);
+    data += "</row>";
+    for (int i = 0; i < texts.size(); ++i) {
+        const int row = i + 2;
+        data += QStringLiteral(R"(<row r="%1">)").arg(row).toUtf8();
+        if (column != 2)
+            data += inlineCell(row, 2, QStringLiteral("甲"));
+        data += inlineCell(row, column, texts[i]) + "</row>";
+    }
+    sheets_test::writeParts(path, sheets_test::workbookParts(data));
+}
+
+} // namespace
+
+// A text as long as its field allows comes in; one character more stops the
+// import at that cell, the row before staying.
+TEST_P(LongCells, ATextLongerThanItsFieldStopsTheImport) {
+    const LongCellCase& c = GetParam();
+    open();
+    const QString fits(c.maxLength, u'长');
+    const QString path = folder.file("长文字.xlsx");
+    writeLongCells(path, c.sheet, c.column, {fits, fits + u'长'});
+    importAt(c.at, path);
+    EXPECT_EQ(statusText(), kImportFailed);
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_EQ(
+        messages()[0],
+        QStringLiteral("第 3 行第 %1 列的文字超过 %2 个字符。").arg(c.column).arg(c.maxLength));
+    EXPECT_EQ(rows(QStringLiteral("Select length(%1) From %2 Where length(%1)>=%3")
+                       .arg(QLatin1String(c.field), QLatin1String(c.table))
+                       .arg(c.maxLength)),
+              (QList<QVariantList>{{c.maxLength}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, LongCells,
+    ::testing::Values(LongCellCase{"planPersonAsItsEditor", kProjects, RecordSheet::Plans, 6,
+                                   "my_plan", "person", 32},
+                      LongCellCase{"planRemarkAsItsEditor", kProjects, RecordSheet::Plans, 9,
+                                   "my_plan", "input", 255},
+                      LongCellCase{"moneySubjectAsItsEditor", kMoneyRoot, RecordSheet::Money, 2,
+                                   "my_money", "projectid", 255},
+                      LongCellCase{"contactNameAsItsColumn",
+                                   {"人力资源－生日日历", "财务部"},
+                                   RecordSheet::Contacts,
+                                   2,
+                                   "my_friend",
+                                   "name",
+                                   128},
+                      LongCellCase{"stockNoteAsItsColumn", kStock, RecordSheet::Stock, 19,
+                                   "my_library", "nt", 255},
+                      LongCellCase{"supportMemoAsItsColumn", kSupportRoot + QStringList{"服务器"},
+                                   RecordSheet::Support, 14, "my_support", "memo", 65535}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A 13 KB workbook whose one 1 MB shared text fills column 2 of 1,000 rows
+// once grew the data file by gigabytes.
+TEST_F(RecordSheetImportTest, OneHugeSharedTextUsedByManyRowsAddsNothing) {
+    open();
+    QByteArray sheetData =
+        R"(<row r="1"><c r="B1" t="inlineStr"><is><t>收支科目</t></is></c></row>)";
+    for (int r = 2; r <= 1001; ++r)
+        sheetData +=
+            QStringLiteral(R"(<row r="%1"><c r="B%1" t="s"><v>0</v></c></row>)").arg(r).toUtf8();
+    QMap<QString, QByteArray> parts = sheets_test::workbookParts(sheetData);
+    parts["xl/sharedStrings.xml"].replace("甲", QByteArray(1 << 20, 'x'));
+    const QString path = folder.file("小文件大文字.xlsx");
+    sheets_test::writeParts(path, parts);
+    ASSERT_LT(QFileInfo(path).size(), 64 * 1024);
+    const int before = rows("Select id From my_money").size();
+    importAt(kMoneyRoot, path);
+    EXPECT_EQ(statusText(), kImportFailed);
+    EXPECT_EQ(messages(), QStringList{"第 2 行第 2 列的文字超过 255 个字符。"});
+    EXPECT_EQ(rows("Select id From my_money").size(), before);
+}
+
+// The message quotes a cell its column cannot take, but not a whole page of it.
+TEST_F(RecordSheetImportTest, ALongTextThatIsNoDateIsQuotedShort) {
+    open();
+    importAt(kMoneyRoot,
+             workbook("长日期.xlsx", RecordSheet::Money, {{1, "甲", QString(30000, u'昨')}}));
+    EXPECT_EQ(statusText(), kImportFailed);
+    EXPECT_EQ(
+        messages(),
+        QStringList{QStringLiteral("第 2 行第 3 列的“%1…”不是日期。").arg(QString(40, u'昨'))});
+}
+
+struct ControlCase {
+    const char* name;
+    const char* escaped; // as the workbook writes it
+};
+
+class ControlCharacters : public RecordSheetImportTest,
+                          public ::testing::WithParamInterface<ControlCase> {};
+
+// Tabs and line breaks are kept; any other control character, a NUL above
+// all, stops the import at its cell.
+TEST_P(ControlCharacters, AreRefusedButTabsAndLineBreaksAreKept) {
+    open();
+    const QByteArray sheetData =
+        R"(<row r="1"><c r="B1" t="inlineStr"><is><t>收支科目</t></is></c></row>)"
+        R"(<row r="2"><c r="B2" t="inlineStr"><is><t>控制甲</t></is></c>)"
+        R"(<c r="G2" t="inlineStr"><is><t>一_x0009_二_x000A_三_x000D_</t></is></c></row>)"
+        R"(<row r="3"><c r="B3" t="inlineStr"><is><t>控制乙</t></is></c>)"
+        R"(<c r="G3" t="inlineStr"><is><t>坏)" +
+        QByteArray(GetParam().escaped) + R"(字</t></is></c></row>)";
+    const QString path = folder.file("控制字符.xlsx");
+    sheets_test::writeParts(path, sheets_test::workbookParts(sheetData));
+    importAt(kMoneyRoot, path);
+    EXPECT_EQ(statusText(), kImportFailed);
+    EXPECT_EQ(messages(), QStringList{"第 3 行第 7 列的文字含有控制字符。"});
+    EXPECT_EQ(rows("Select projectid,note From my_money Where projectid like '控制%'"),
+              (QList<QVariantList>{{"控制甲", "一\t二\n三"}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, ControlCharacters,
+                         ::testing::Values(ControlCase{"nul", "_x0000_"},
+                                           ControlCase{"bell", "_x0007_"},
+                                           ControlCase{"escape", "_x001B_"},
+                                           ControlCase{"delete", "_x007F_"},
+                                           ControlCase{"nextLine", "_x0085_"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 namespace {
 

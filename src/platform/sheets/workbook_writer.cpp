@@ -21,6 +21,18 @@ const QString defaultDateFormat = QStringLiteral("yyyy-mm-dd");
 
 } // namespace
 
+QString cellTextPrefix(const QString& text) {
+    qsizetype keep = qMin(text.size(), maxCellTextLength);
+    for (;;) {
+        if (keep > 0 && keep < text.size() && text[keep - 1].isHighSurrogate())
+            --keep;
+        const qsizetype written = guardEscapeSequences(text.left(keep)).size();
+        if (written <= maxCellTextLength)
+            return text.left(keep);
+        keep -= written - maxCellTextLength;
+    }
+}
+
 WorkbookWriter::WorkbookWriter(const QString& sheetName)
     : m_file(QDir::temp().filePath(QStringLiteral("tesmora-sheet-XXXXXX.xlsx"))),
       m_workbook(nullptr, lxw_workbook_free) {

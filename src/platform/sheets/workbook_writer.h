@@ -15,6 +15,14 @@ namespace platform::sheets {
 
 enum class Alignment { General, Left, Right };
 
+// The most characters a cell's text holds.
+constexpr qsizetype maxCellTextLength = 32767;
+
+// The longest start of `text` that WorkbookWriter::writeText takes: a
+// "_xHHHH_" in the text counts as written, six characters longer, and a
+// character of two UTF-16 units is never split.
+QString cellTextPrefix(const QString& text);
+
 // A new .xlsx workbook of one worksheet. Rows and columns count from 1 and
 // cells may be written in any order. Every call that fails throws
 // SheetError.
@@ -32,7 +40,8 @@ public:
     void setColumnFormat(int column, const QString& numberFormat, Alignment alignment);
 
     // Always a text cell, whatever it looks like: "=1+1" stays text. An
-    // empty text writes nothing, as the spreadsheet keeps no empty texts.
+    // empty text writes nothing, as the spreadsheet keeps no empty texts; a
+    // longer one than cellTextPrefix() keeps is refused.
     void writeText(int row, int column, const QString& text);
     void writeNumber(int row, int column, double value);
     // The wall-clock date and time, its time zone not looked at. Shown in

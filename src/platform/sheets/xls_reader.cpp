@@ -1,5 +1,7 @@
 #include "xls_reader.h"
 
+#include "platform/sheets/biff_records.h"
+#include "platform/sheets/compound_file.h"
 #include "platform/sheets/sheet_error.h"
 
 #include <QFile>
@@ -79,6 +81,15 @@ Sheet readXls(const QString& path, const ReadLimits& limits) {
     if (QFileInfo(path).size() > limits.maxUnpackedBytes)
         throw SheetError(QStringLiteral("文件超过 %1 MB，不予读取。")
                              .arg(limits.maxUnpackedBytes / (1024 * 1024)));
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            throw SheetError(file.errorString());
+        const uchar* bytes = file.map(0, file.size());
+        if (!bytes)
+            throw SheetError(file.errorString());
+        checkBiffRecords(checkCompoundFile(QByteArrayView(bytes, file.size())));
+    }
     const Handle xls(path);
     unsigned int sheets = 0;
     check(freexl_get_info(xls.get(), FREEXL_BIFF_SHEET_COUNT, &sheets));

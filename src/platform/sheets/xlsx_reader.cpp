@@ -33,6 +33,21 @@ void checkListRoom(qsizetype entries, const QString& part) {
         throw damaged(QStringLiteral("“%1”中的条目过多。").arg(part));
 }
 
+// The parser's own text is English, and no part of ours.
+QString xmlError(QXmlStreamReader::Error error) {
+    switch (error) {
+    case QXmlStreamReader::PrematureEndOfDocumentError:
+        return QStringLiteral("XML 文档意外结束。");
+    case QXmlStreamReader::UnexpectedElementError:
+        return QStringLiteral("XML 中有不应出现的元素。");
+    case QXmlStreamReader::NotWellFormedError:
+    case QXmlStreamReader::CustomError:
+    case QXmlStreamReader::NoError:
+        break;
+    }
+    return QStringLiteral("XML 格式不正确（标记不配对、字符无效或多出内容）。");
+}
+
 // Runs onStart on every start element of the named part; false when the
 // package has no such part. Throws when the part turns out damaged.
 template <typename OnStart> bool readPart(ZipPackage& zip, const QString& name, OnStart onStart) {
@@ -58,7 +73,7 @@ template <typename OnStart> bool readPart(ZipPackage& zip, const QString& name, 
         throw damaged(QStringLiteral("“%1”第 %2 行：%3")
                           .arg(name)
                           .arg(xml.lineNumber())
-                          .arg(xml.errorString()));
+                          .arg(xmlError(xml.error())));
     return true;
 }
 
