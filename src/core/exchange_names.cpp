@@ -39,7 +39,9 @@ QString ExchangeNames::safeFileName(QString name) {
 }
 
 bool ExchangeNames::IsValidDate(const QString& text) {
-    static const QRegularExpression shape(QStringLiteral("^[0-9]{4}-[0-9]{2}-[0-9]{2}$"));
+    // The whole text: "$" alone would also pass a date followed by a line break.
+    static const QRegularExpression shape(
+        QRegularExpression::anchoredPattern(QStringLiteral("[0-9]{4}-[0-9]{2}-[0-9]{2}")));
     return shape.match(text).hasMatch() && platform::parseShortDate(text).isValid();
 }
 

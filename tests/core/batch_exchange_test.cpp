@@ -319,6 +319,83 @@ TEST_F(BatchExchangeTest, FilesOfOneDateGoInFrontOfTheDaysTextWithAPageBreak) {
     EXPECT_EQ(status(), " 共有4篇日记导入到岚舟随记的电子日记。另有0篇日记导入失败");
 }
 
+namespace {
+
+// RTF that names every character by its code, so the bytes need no code page.
+QByteArray unicodeRtf(const QStringList& paragraphs, const QByteArray& paragraphFormat) {
+    QByteArray rtf = "{\\rtf1\\ansi\\uc1{\\fonttbl{\\f0\\fnil\\fcharset134 SimSun;}}";
+    for (const QString& text : paragraphs) {
+        rtf += "\\pard" + paragraphFormat + "\\f0\\fs24 ";
+        for (QChar c : text)
+            rtf += "\\u" + QByteArray::number(c.unicode()) + "?";
+        rtf += "\\par\n";
+    }
+    return rtf + "}";
+}
+
+QTextBlockFormat withoutPageBreak(QTextBlockFormat format) {
+    format.clearProperty(QTextFormat::PageBreakPolicy);
+    return format;
+}
+
+} // namespace
+
+TEST_F(BatchExchangeTest, AFileInFrontOfADaysEntryLeavesEveryOldParagraphAsItWas) {
+    // The day as a new entry starts: the template's centred title, then text.
+    QFile stencil(
+        QFileInfo(QString::fromUtf8(__FILE__)).dir().filePath("../../resources/stencil.kvx"));
+    ASSERT_TRUE(stencil.open(QIODevice::ReadOnly));
+    QTextDocument seeded;
+    ASSERT_TRUE(RtfReader::load(stencil.readAll(), seeded).ok());
+    QTextCursor c(&seeded);
+    c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    c.insertText("五月三日的标题", c.charFormat());
+    c.movePosition(QTextCursor::NextBlock);
+    c.insertText("原有的正文 ' or '1'='1", c.charFormat());
+    const QByteArray oldBody = NativeFormat::save(seeded);
+    QTextDocument old;
+    ASSERT_TRUE(NativeFormat::load(oldBody, old).ok());
+    ASSERT_EQ(old.begin().blockFormat().alignment(), Qt::AlignHCenter);
+
+    addDay(kMay3, oldBody);
+    showDiary();
+    importDays({in("2024-05-03.rtf", unicodeRtf({"导入的第一段", "导入的第二段"}, "\\ql\\li600"))});
+    ASSERT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+
+    platform::db::Query q(workspace().ADOConnection);
+    q.setSql("Select Content From " + sqlName(diaryTable) + " Where InputDate=" + sqlDate(kMay3));
+    q.open();
+    QTextDocument stored;
+    ASSERT_TRUE(NativeFormat::load(q.field("Content").asBytes(), stored).ok());
+    ASSERT_GT(stored.blockCount(), old.blockCount());
+    QTextBlock imported = stored.begin();
+    EXPECT_EQ(imported.text(), "导入的第一段");
+    EXPECT_EQ(imported.blockFormat().leftMargin(), 40);
+    EXPECT_EQ(imported.next().text(), "导入的第二段");
+    EXPECT_EQ(imported.next().blockFormat().leftMargin(), 40);
+
+    QTextBlock now = stored.findBlockByNumber(stored.blockCount() - old.blockCount());
+    EXPECT_EQ(now.text(), "五月三日的标题");
+    EXPECT_TRUE(now.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore);
+    for (QTextBlock was = old.begin(); was.isValid(); was = was.next(), now = now.next()) {
+        ASSERT_TRUE(now.isValid());
+        EXPECT_EQ(now.text(), was.text());
+        EXPECT_EQ(now.blockFormat().alignment(), was.blockFormat().alignment())
+            << now.text().toStdString();
+        EXPECT_EQ(withoutPageBreak(now.blockFormat()), withoutPageBreak(was.blockFormat()))
+            << now.text().toStdString();
+        EXPECT_EQ(now.charFormat(), was.charFormat()) << now.text().toStdString();
+        auto nowRun = now.begin();
+        for (auto wasRun = was.begin(); !wasRun.atEnd(); ++wasRun, ++nowRun) {
+            ASSERT_FALSE(nowRun.atEnd());
+            EXPECT_EQ(nowRun.fragment().text(), wasRun.fragment().text());
+            EXPECT_EQ(nowRun.fragment().charFormat(), wasRun.fragment().charFormat())
+                << nowRun.fragment().text().toStdString();
+        }
+        EXPECT_TRUE(nowRun.atEnd());
+    }
+}
+
 TEST_F(BatchExchangeTest, NamesThatAreNoDateAreReportedAsSuchAndCounted) {
     addDay(kJan10, nativeBody("一月十日"));
     showDiary();

@@ -38,7 +38,8 @@ INSTANTIATE_TEST_SUITE_P(
                       DateCase{"2024-05-03 ", false}, DateCase{"2024-05-03x", false},
                       DateCase{"2024-05-03' or '1'='1", false}, DateCase{"#2024-05-03#", false},
                       DateCase{"２０２４-05-03", false}, DateCase{"", false},
-                      DateCase{"日记", false}));
+                      DateCase{"日记", false}, DateCase{"2024-05-20\n", false},
+                      DateCase{"2024-05-20\r\n", false}, DateCase{"\n2024-05-20", false}));
 
 TEST(ExchangeDayNames, TheNameWithoutItsExtensionIsTheDay) {
     EXPECT_EQ(ExchangeNames::dayOf(QStringLiteral("2024-05-03.rtf")), QDate(2024, 5, 3));
@@ -47,6 +48,8 @@ TEST(ExchangeDayNames, TheNameWithoutItsExtensionIsTheDay) {
     EXPECT_FALSE(ExchangeNames::dayOf(QStringLiteral("2024-05-03.text")).isValid());
     EXPECT_FALSE(ExchangeNames::dayOf(QStringLiteral("2024-05-03@旅行.rtf")).isValid());
     EXPECT_FALSE(ExchangeNames::dayOf(QStringLiteral(".rtf")).isValid());
+    EXPECT_FALSE(ExchangeNames::dayOf(QStringLiteral("2024-05-20\n.txt")).isValid());
+    EXPECT_FALSE(ExchangeNames::noteOf(QStringLiteral("2024-05-20\n@旅行.txt")));
     EXPECT_EQ(ExchangeNames::stem(QStringLiteral("ab")), QString());
 }
 

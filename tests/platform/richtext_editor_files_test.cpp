@@ -111,9 +111,19 @@ TEST_F(RichTextEditorFiles, RtfGoesInBeforeTheOldText) {
     const QString path = file(
         QStringLiteral("格式 ' or '1'='1.rtf"),
         "{\\rtf1\\ansi\\ansicpg936 {\\b \\'b4\\'d6\\'cc\\'e5}\\par \\u31532?\\u20108?\\u27573?}");
+    const QTextBlockFormat oldParagraph = editor.document()->begin().blockFormat();
+    const QTextCharFormat oldText = editor.document()->begin().begin().fragment().charFormat();
     ASSERT_TRUE(editor.insertFile(path).ok());
-    EXPECT_EQ(editor.toPlainText(), QString::fromUtf8("粗体\n第二段旧的日记"));
+    // The file's paragraphs come in front; the old one keeps its own formats.
+    EXPECT_EQ(editor.toPlainText(), QString::fromUtf8("粗体\n第二段\n旧的日记"));
     EXPECT_EQ(editor.document()->begin().begin().fragment().charFormat().fontWeight(), QFont::Bold);
+    const QTextBlock old = editor.document()->lastBlock();
+    EXPECT_EQ(old.blockFormat(), oldParagraph);
+    EXPECT_EQ(old.begin().fragment().charFormat(), oldText);
+    EXPECT_EQ(editor.textCursor().block(), old);
+    EXPECT_TRUE(editor.textCursor().atBlockStart());
+    editor.undo();
+    EXPECT_EQ(editor.toPlainText(), QStringLiteral("旧的日记"));
 }
 
 TEST_F(RichTextEditorFiles, FileThatCannotBeUsedIsReportedAndInsertsNothing) {

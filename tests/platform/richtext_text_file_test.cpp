@@ -36,6 +36,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"Utf8WithBom", encoded(QStringConverter::Utf8, true)},
                       Case{"Utf16LittleEndianWithBom", encoded(QStringConverter::Utf16LE, true)},
                       Case{"Utf16BigEndianWithBom", encoded(QStringConverter::Utf16BE, true)},
+                      Case{"Utf16LittleEndianWithoutBom",
+                           encoded(QStringConverter::Utf16LE, false)},
+                      Case{"Utf16BigEndianWithoutBom", encoded(QStringConverter::Utf16BE, false)},
                       Case{"Gbk", CodePage::encode(kText, 936)}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -54,6 +57,28 @@ TEST(RichTextTextFileLines, GbkIsTakenOnlyWhenTheBytesAreNoUtf8) {
 
 TEST(RichTextTextFileLines, BinaryDataIsNoText) {
     EXPECT_FALSE(TextFile::decode(QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)));
-    // UTF-16 without a byte-order mark reads as text with NULs: refused too.
-    EXPECT_FALSE(TextFile::decode(QByteArray("a\0b\0", 4)));
+    EXPECT_FALSE(TextFile::decode(QByteArray("\0\0\0\0", 4)));
+}
+
+TEST(RichTextTextFileLines, Utf16WithoutAMarkIsToldByItsZeroBytes) {
+    EXPECT_EQ(TextFile::decode(QByteArray("a\0b\0", 4)), QStringLiteral("ab"));
+    EXPECT_EQ(TextFile::decode(QByteArray("\0a\0b", 4)), QStringLiteral("ab"));
+    // One "一" (U+4E00) among Latin letters does not turn the order round.
+    EXPECT_EQ(TextFile::decode(QByteArray("\0a\x4e\0\0b\0c", 8)), QStringLiteral("a一bc"));
+}
+
+TEST(RichTextTextFileLines, Utf16OfChineseAloneIsReadInEitherOrder) {
+    const QString diary = QStringLiteral("中文日记，“岚舟”。");
+    for (const auto order : {QStringConverter::Utf16BE, QStringConverter::Utf16LE})
+        EXPECT_EQ(TextFile::decode(QStringEncoder(order).encode(diary)), diary);
+    EXPECT_EQ(TextFile::decode(
+                  QStringEncoder(QStringConverter::Utf16BE).encode(QStringLiteral("中文日记"))),
+              QStringLiteral("中文日记"));
+}
+
+TEST(RichTextTextFileLines, BytesThatAreNeitherUtf8NorGbkAreRefusedNotGuessed) {
+    // A lead byte of GBK with nothing after it, and one with no GBK trail.
+    EXPECT_FALSE(TextFile::decode("\xd6\xd0\xce"));
+    EXPECT_FALSE(TextFile::decode("\xd6\xd0\xce\x0a"));
+    EXPECT_FALSE(TextFile::decode("ab\xff"));
 }

@@ -57,6 +57,10 @@ QByteArray convert(const QByteArray& from, const QByteArray& to, const QByteArra
     return out;
 }
 
+QString fromUtf16Le(const QByteArray& utf16) {
+    return QString(reinterpret_cast<const QChar*>(utf16.constData()), utf16.size() / 2);
+}
+
 } // namespace
 
 QString CodePage::decode(const QByteArray& bytes, int codePage) {
@@ -70,7 +74,16 @@ QString CodePage::decode(const QByteArray& bytes, int codePage) {
         convert(iconvName(codePage), "UTF-16LE", bytes, true, QByteArray("\xfd\xff", 2));
     if (utf16.isEmpty())
         return QString::fromLatin1(bytes);
-    return QString(reinterpret_cast<const QChar*>(utf16.constData()), utf16.size() / 2);
+    return fromUtf16Le(utf16);
+}
+
+std::optional<QString> CodePage::decodeExactly(const QByteArray& bytes, int codePage) {
+    if (bytes.isEmpty())
+        return QString();
+    const QByteArray utf16 = convert(iconvName(codePage), "UTF-16LE", bytes, false, {});
+    if (utf16.isEmpty())
+        return std::nullopt;
+    return fromUtf16Le(utf16);
 }
 
 QByteArray CodePage::encode(const QString& text, int codePage) {

@@ -2,6 +2,7 @@
 
 #include "platform/richtext/rv_style.h"
 
+#include <QTextCursor>
 #include <QTextDocument>
 
 namespace platform::richtext {
@@ -11,7 +12,12 @@ LoadResult replaceContent(QTextDocument& doc, const std::function<LoadResult()>&
     doc.setUndoRedoEnabled(false);
     doc.clear();
     RVStyle::attach(&doc, RVStyle::designed());
+    // One change for the layout: told of every paragraph on its own, an
+    // editor showing `doc` would lay it out again after each.
+    QTextCursor whole(&doc);
+    whole.beginEditBlock();
     const LoadResult result = guardedRead(read);
+    whole.endEditBlock();
     if (!result.ok())
         doc.clear();
     doc.setUndoRedoEnabled(undo);

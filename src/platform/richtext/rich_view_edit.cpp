@@ -3,6 +3,7 @@
 #include "platform/richtext/body_loader.h"
 #include "platform/richtext/native_format.h"
 #include "platform/richtext/pictures.h"
+#include "platform/richtext/rtf_content.h"
 #include "platform/richtext/rtf_reader.h"
 #include "platform/richtext/rtf_writer.h"
 #include "platform/richtext/rv_style.h"
@@ -64,6 +65,26 @@ void settlePageBreaks(QTextCursor& cursor) {
     without(second.previous(), QTextFormat::PageBreak_AlwaysAfter);
 }
 
+// With the caret at the start of a paragraph that has text, splits off an
+// empty paragraph in front for the caret, so RTF inserted there comes as
+// paragraphs with their own formats and the paragraph keeps every format it
+// had.
+// The result stays at the start of that paragraph; a null cursor when
+// nothing was split.
+QTextCursor openParagraphBefore(QTextCursor& cursor) {
+    const QTextBlock block = cursor.block();
+    if (!cursor.atBlockStart() || block.length() <= 1)
+        return {};
+    QTextCharFormat mark = block.charFormat();
+    // A table cell's start mark stays with the cell's first paragraph.
+    if (mark.objectType() != QTextFormat::NoObject)
+        mark = QTextCharFormat();
+    cursor.insertBlock(block.blockFormat(), mark);
+    QTextCursor kept = cursor;
+    cursor.movePosition(QTextCursor::PreviousBlock);
+    return kept;
+}
+
 } // namespace
 
 RichViewEdit::RichViewEdit(QWidget* parent) : QTextEdit(parent) {
@@ -120,20 +141,31 @@ LoadResult RichViewEdit::insertFile(const QString& path) {
     const LoadResult read = readFile(path, data);
     if (!read.ok())
         return read;
-    QTextCursor cursor = textCursor();
-    if (RtfReader::looksLikeRtf(data)) {
-        const LoadResult r = RtfReader::insert(data, cursor);
-        if (!r.ok())
-            return unreadable(r.error, path, r.message);
-        setTextCursor(cursor);
-        return r;
-    }
-    const std::optional<QString> text = TextFile::decode(data);
-    if (!text)
+    const bool rtf = RtfReader::looksLikeRtf(data);
+    RtfContent content;
+    std::optional<QString> text;
+    if (rtf) {
+        const LoadResult parsed = RtfReader::read(data, content);
+        if (!parsed.ok())
+            return unreadable(parsed.error, path, parsed.message);
+    } else if (!(text = TextFile::decode(data))) {
         return unreadable(BodyError::NotText, path, QStringLiteral("既不是 RTF 也不是文本文件。"));
-    cursor.insertText(*text);
+    }
+    QTextCursor cursor = textCursor();
+    {
+        const EditBlock block(cursor);
+        cursor.removeSelectedText();
+        if (rtf) {
+            const QTextCursor after = openParagraphBefore(cursor);
+            content.build(cursor, cursor.block().text().isEmpty());
+            if (!after.isNull())
+                cursor = after;
+        } else {
+            cursor.insertText(*text);
+        }
+    }
     setTextCursor(cursor);
-    return {BodyKind::Text, BodyError::None, {}};
+    return {rtf ? BodyKind::Rtf : BodyKind::Text, BodyError::None, {}};
 }
 
 void RichViewEdit::insertPageBreak() {

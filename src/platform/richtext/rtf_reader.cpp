@@ -730,6 +730,10 @@ LoadResult RtfReader::load(const QByteArray& data, QTextDocument& doc) {
     });
 }
 
+LoadResult RtfReader::read(const QByteArray& data, RtfContent& content) {
+    return guardedRead([&] { return parse(data, content); });
+}
+
 LoadResult RtfReader::insert(const QByteArray& data, QTextCursor& cursor) {
     return guardedRead([&] {
         RtfContent content;

@@ -9,6 +9,8 @@ class QTextDocument;
 
 namespace platform::richtext {
 
+struct RtfContent;
+
 // Reads RTF as word processors write it. Input comes from outside, so the
 // reader is bounded (group depth, picture size), never runs or embeds
 // objects, and skips every destination it does not know.
@@ -20,6 +22,8 @@ public:
     static bool looksLikeRtf(const QByteArray& data);
     // Replaces `doc`'s content. On failure `doc` is left empty.
     static LoadResult load(const QByteArray& data, QTextDocument& doc);
+    // Reads the content without building it; on failure `content` is of no use.
+    static LoadResult read(const QByteArray& data, RtfContent& content);
     // Inserts at the cursor as one editing operation.
     static LoadResult insert(const QByteArray& data, QTextCursor& cursor);
 };

@@ -8,7 +8,8 @@
 namespace platform::richtext {
 
 // Text files as people keep them here: UTF-8 or UTF-16 with a byte-order
-// mark, UTF-8 without one, and otherwise GBK, the Chinese Windows code page.
+// mark, UTF-8 or UTF-16 of either order without one, and otherwise GBK, the
+// Chinese Windows code page. Bytes that read as none of them are no text.
 class TextFile {
 public:
     // The text with its lines joined by '\n' and no final line break;
