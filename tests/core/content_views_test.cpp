@@ -6,6 +6,7 @@
 #include "core/content_views.h"
 #include "core/format_bar.h"
 #include "core/node_kind.h"
+#include "core/print_command.h"
 #include "core/tree_loading.h"
 #include "platform/db/sql_text.h"
 #include "platform/locale.h"
@@ -17,6 +18,7 @@
 #include "platform/richtext/rich_view_edit.h"
 #include "platform/widgets/dc_tree.h"
 #include "support/main_window_fixture.h"
+#include "support/pdf_text.h"
 #include "support/rich_text_input.h"
 
 #include <QApplication>
@@ -640,16 +642,55 @@ TEST_F(FormatBarTest, LooksRight) {
             << b->objectName().toStdString();
 }
 
-} // namespace
+struct DialogPrintCase {
+    const char* name;
+    bool accept;         // the print dialog's answer
+    const char* pdfFile; // what the dialog chose, under the test's folder
+    const char* askedKinds;
+    const char* printed; // the PDF's text, or null for no file
+};
 
-TEST_F(ContentViewsTest, PrintingWithoutAPrinterSaysSo) {
-    if (!QPrinterInfo::availablePrinters().isEmpty())
-        GTEST_SKIP() << "a printer is installed here: the command would print";
-    addDays({{QDate(2024, 3, 1), {}}});
+void PrintTo(const DialogPrintCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PrintWithoutADefaultPrinter : public ContentViewsTest,
+                                    public ::testing::WithParamInterface<DialogPrintCase> {};
+
+TEST_P(PrintWithoutADefaultPrinter, OffersThePrintDialog) {
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        GTEST_SKIP() << "a default printer is installed here: the command would print on it";
+    const DialogPrintCase& c = GetParam();
+    addDays({{kDay2, nativeBody("无打印机也能打印")}});
+    ASSERT_TRUE(select(dayNode(kDay2)));
+    QPrinter& printer = form().printCommand().contentPrinter();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString path = file.folder() + QLatin1Char('/') + QString::fromUtf8(c.pdfFile);
+    printer.setOutputFileName(path);
+    dialogs.answer(c.accept);
     ASSERT_TRUE(controls().MenuFilePrint->isEnabled());
     controls().MenuFilePrint->trigger();
-    ASSERT_EQ(dialogs.asked.size(), 1);
-    EXPECT_EQ(dialogs.asked[0].kind, QStringLiteral("message"));
-    EXPECT_EQ(dialogs.asked[0].text, QStringLiteral("没有可用的打印机，无法打印。"));
-    EXPECT_EQ(dialogs.asked[0].icon, platform::ui::Icon::Warning);
+    QStringList kinds;
+    for (const platform::ui::Asked& asked : dialogs.asked)
+        kinds << asked.kind;
+    EXPECT_EQ(kinds.join(QLatin1Char(',')), QString::fromLatin1(c.askedKinds));
+    EXPECT_EQ(dialogs.asked.value(0).caption, QStringLiteral("打印设置"));
+    if (kinds.size() > 1) {
+        EXPECT_EQ(dialogs.asked[1].text, QStringLiteral("没有可用的打印机，无法打印。"));
+        EXPECT_EQ(dialogs.asked[1].icon, platform::ui::Icon::Warning);
+    }
+    ASSERT_EQ(QFile::exists(path), c.printed != nullptr);
+    if (c.printed) {
+        EXPECT_EQ(::pdfText(path).trimmed(), QString::fromUtf8(c.printed));
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PrintWithoutADefaultPrinter,
+    ::testing::Values(DialogPrintCase{"ToAPdfFile", true, "日记.pdf", "print", "无打印机也能打印"},
+                      DialogPrintCase{"Cancelled", false, "取消.pdf", "print", nullptr},
+                      DialogPrintCase{"ToAFileThatCannotBeWritten", true, "没有的文件夹/日记.pdf",
+                                      "print,message", nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
