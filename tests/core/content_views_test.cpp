@@ -5,6 +5,7 @@
 #include "core/content_search.h"
 #include "core/content_views.h"
 #include "core/format_bar.h"
+#include "core/main_controls.h"
 #include "core/node_kind.h"
 #include "core/print_command.h"
 #include "core/tree_loading.h"
@@ -16,12 +17,14 @@
 #include "platform/richtext/paragraph_conversion.h"
 #include "platform/richtext/rich_edit_actions.h"
 #include "platform/richtext/rich_view_edit.h"
+#include "platform/richtext/rv_ruler.h"
 #include "platform/widgets/dc_tree.h"
 #include "support/main_window_fixture.h"
 #include "support/pdf_text.h"
 #include "support/rich_text_input.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontComboBox>
@@ -32,6 +35,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QRegularExpression>
+#include <QSplitter>
 #include <QStackedWidget>
 #include <QTest>
 #include <QTextBlock>
@@ -636,11 +640,44 @@ TEST_F(FormatBarTest, LooksRight) {
     const QImage shot = controls().PanelDocument->grab().toImage();
     EXPECT_TRUE(shot.save(file.folder() + "/正文面板.png"));
     // The whole bar fits the panel: no button is cut off at its right edge.
-    EXPECT_LE(controls().PanelFormatBar->sizeHint().width(), controls().PanelDocument->width());
-    for (auto* b : controls().PanelFormatBar->findChildren<controls::TKvxDynaButon*>())
-        EXPECT_TRUE(controls().PanelFormatBar->rect().contains(b->geometry()))
+    QWidget* formatBar = controls().PanelFormatBar;
+    for (auto* b : formatBar->findChildren<controls::TKvxDynaButon*>())
+        EXPECT_TRUE(formatBar->rect().contains(QRect(b->mapTo(formatBar, QPoint()), b->size())))
             << b->objectName().toStdString();
 }
+
+// The window restored to 1024 pixels, the navigator `GetParam()` wide.
+class NarrowFormatBar : public FormatBarTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(NarrowFormatBar, WrapsItsControlsWithoutOverlapping) {
+    addDays({{kDay2, nativeBody("窄窗口里的格式条")}});
+    ASSERT_TRUE(select(dayNode(kDay2)));
+    form().SetWindowState(platform::wsNormal);
+    form().resize(1024, 700);
+    controls().SplitterV->setSizes({GetParam(), 1024 - GetParam()});
+    QApplication::processEvents();
+    QWidget* formatBar = controls().PanelFormatBar;
+    EXPECT_TRUE(
+        formatBar->grab().save(file.folder() + QStringLiteral("/格式条%1.png").arg(GetParam())));
+
+    QList<QPair<QString, QRect>> placed;
+    for (QWidget* w : formatBar->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(formatBar) ||
+            !(qobject_cast<controls::TKvxDynaButon*>(w) || qobject_cast<QComboBox*>(w)))
+            continue;
+        const QRect rect(w->mapTo(formatBar, QPoint()), w->size());
+        EXPECT_TRUE(formatBar->rect().contains(rect)) << w->objectName().toStdString();
+        for (const auto& [name, other] : std::as_const(placed))
+            EXPECT_FALSE(rect.intersects(other))
+                << w->objectName().toStdString() << " over " << name.toStdString();
+        placed.append({w->objectName(), rect});
+    }
+    EXPECT_EQ(placed.size(), 39);
+    EXPECT_FALSE(formatBar->geometry().intersects(editor().geometry()));
+    EXPECT_FALSE(formatBar->geometry().intersects(controls().RVRuler->geometry()));
+}
+
+INSTANTIATE_TEST_SUITE_P(NavigatorWidths, NarrowFormatBar, ::testing::Values(173, 320, 480, 640));
 
 struct DialogPrintCase {
     const char* name;
