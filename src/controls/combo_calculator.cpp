@@ -2,6 +2,8 @@
 
 #include "controls/flat_screen_calculator.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
 
 #include <cmath>
@@ -11,7 +13,8 @@ namespace controls {
 TFlatComboCalculator::TFlatComboCalculator(QWidget* parent)
     : DropDownEdit(parent), m_keypad(new TFlatScreenCalculator(this)) {
     setPopupContent(m_keypad);
-    // Only typed digits reach the text: no pasting or dropping.
+    // Only digits reach the text: pasting goes through the keyboard's check,
+    // the menu's and dropping would not.
     setContextMenuPolicy(Qt::NoContextMenu);
     setAcceptDrops(false);
     updateKeypadGeometry();
@@ -76,32 +79,53 @@ void TFlatComboCalculator::PopupClosed() {
     setValue(textValue(text()).value_or(m_value));
 }
 
-bool TFlatComboCalculator::acceptsCharacter(QChar ch) const {
-    if (ch >= QLatin1Char('0') && ch <= QLatin1Char('9'))
-        return true;
-    return ch == QLatin1Char('.') && !text().contains(QLatin1Char('.'));
+bool TFlatComboCalculator::accepts(const QString& input) const {
+    QString kept = text();
+    if (hasSelectedText())
+        kept.remove(selectionStart(), selectedText().size());
+    // A whole-number edit takes no point, so it never holds a fraction.
+    const bool decimals = m_displayFormat.contains(QLatin1Char('.'));
+    qsizetype points = kept.count(QLatin1Char('.'));
+    for (QChar ch : input) {
+        if (ch >= QLatin1Char('0') && ch <= QLatin1Char('9'))
+            continue;
+        if (ch == QLatin1Char('.') && decimals && ++points == 1)
+            continue;
+        return false;
+    }
+    return true;
 }
 
 bool TFlatComboCalculator::typeCharacter(QChar ch) {
-    if (!acceptsCharacter(ch))
+    if (!accepts(QString(ch)))
         return false;
     insert(QString(ch));
     return true;
 }
 
 void TFlatComboCalculator::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Paste)) {
+        const QString pasted = QGuiApplication::clipboard()->text().trimmed();
+        if (accepts(pasted))
+            insert(pasted);
+        event->accept();
+        return;
+    }
     const int key = event->key();
     const bool passes = key == Qt::Key_Backspace || key == Qt::Key_Delete || key == Qt::Key_Left ||
                         key == Qt::Key_Right || key == Qt::Key_Home || key == Qt::Key_End ||
                         key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab ||
-                        key == Qt::Key_Backtab || key == Qt::Key_Escape;
+                        key == Qt::Key_Backtab || key == Qt::Key_Escape ||
+                        event->matches(QKeySequence::SelectAll) ||
+                        event->matches(QKeySequence::Copy) || event->matches(QKeySequence::Cut) ||
+                        event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo);
     if (passes) {
         DropDownEdit::keyPressEvent(event);
         return;
     }
     const QString typed = event->text();
     const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
-    if (plain && typed.size() == 1 && acceptsCharacter(typed.at(0)))
+    if (plain && typed.size() == 1 && accepts(typed))
         DropDownEdit::keyPressEvent(event);
     else
         event->accept();

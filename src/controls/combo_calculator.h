@@ -8,8 +8,9 @@ namespace controls {
 
 class TFlatScreenCalculator;
 
-// A number edit with a drop-down keypad. Typing takes digits, one decimal
-// point and backspace; the keypad computes into the edit.
+// A number edit with a drop-down keypad. Typing and pasting take digits and
+// one decimal point (none where the format shows no decimals), besides the
+// usual editing keys; the keypad computes into the edit.
 class TFlatComboCalculator : public DropDownEdit {
     Q_OBJECT
 public:
@@ -48,7 +49,8 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
-    bool acceptsCharacter(QChar ch) const;
+    // Whether `input` may replace the selection or land at the caret.
+    bool accepts(const QString& input) const;
     void updateKeypadGeometry();
 
     double m_value = 0;

@@ -155,8 +155,7 @@ void TFlatScreenCalculator::Evaluate() {
         break;
     case Operation::Divide:
         if (m_operand == 0) {
-            // The display goes back to the number the user had.
-            showResult();
+            // The display keeps the typed 0, so closing leaves no stale result.
             reportError(m_edit, kDivideByZeroMessage);
             return;
         }

@@ -2,10 +2,10 @@
 
 #include "controls/cjk_font.h"
 #include "controls/db_grid_ten.h"
+#include "controls/printer_choice.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
 #include "platform/locale.h"
-#include "platform/ui/dialogs.h"
 
 #include <QDate>
 #include <QFontInfo>
@@ -353,7 +353,7 @@ int TPrintGrid::Print(const QString& title, QPrinter& printer) {
 int TPrintGrid::PrintWithDialog(const QString& title, QPrinter& printer, QWidget* parent) {
     FromPage = 1;
     EndPage = 1000;
-    if (!platform::ui::Dialogs::print(parent, &printer, title))
+    if (!choosePrinter(printer, PrinterChoice::Ask, title, parent))
         return 0;
     Orientation = printer.pageLayout().orientation() == QPageLayout::Portrait
                       ? TPrinterOrientation::poPortrait

@@ -21,7 +21,6 @@
 #include <QBoxLayout>
 #include <QMenu>
 #include <QPrinter>
-#include <QPrinterInfo>
 
 namespace core {
 
@@ -268,15 +267,6 @@ void ContentViews::ApplyTemplateFont(QObject* sender) {
 
 int ContentViews::PrintContent(QPrinter& printer) {
     return platform::richtext::RichPrint::print(*m_document.RichViewEdit->document(), printer);
-}
-
-void ContentViews::PrintContent() {
-    if (QPrinterInfo::availablePrinters().isEmpty()) {
-        platform::ui::Dialogs::message(&m_window, QStringLiteral("没有可用的打印机，无法打印。"));
-        return;
-    }
-    QPrinter printer(QPrinter::HighResolution);
-    PrintContent(printer);
 }
 
 } // namespace core

@@ -76,9 +76,6 @@ public:
 
     // The editor's document on `printer`; the number of pages printed.
     int PrintContent(QPrinter& printer);
-    // The same on the default printer (File, print outside the
-    // information-management section).
-    void PrintContent();
 
     // True while the editor shows a body that could not be read.
     bool bodyUnreadable() const { return m_unreadable; }

@@ -203,9 +203,6 @@ bool TFormLogin::EditPasswordKeyPress(int key) {
     case Qt::Key_Enter:
         BtnOkClick();
         return true;
-    case Qt::Key_Escape:
-        BtnCancelClick();
-        return true;
     default:
         return false;
     }

@@ -5,6 +5,7 @@
 #include "core/main_controls.h"
 #include "platform/richtext/rich_edit_actions.h"
 #include "platform/richtext/rich_view_edit.h"
+#include "platform/widgets/flow_layout.h"
 
 #include <QFontComboBox>
 #include <QFontInfo>
@@ -13,7 +14,6 @@
 #include <QMenu>
 #include <QPainter>
 #include <QScopedValueRollback>
-#include <QVBoxLayout>
 
 namespace core {
 
@@ -105,25 +105,26 @@ FormatBar::FormatBar(const DocumentControls& document, RichEditActions& actions,
 
 void FormatBar::CreateButtons() {
     QWidget* bar = m_bar;
-    auto* rows = new QVBoxLayout(bar);
-    // A narrow work area clips the bar rather than squeezing the navigator.
-    rows->setSizeConstraint(QLayout::SetNoConstraint);
-    bar->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    rows->setContentsMargins(4, 3, 4, 3);
-    rows->setSpacing(2);
-    auto* first = new QHBoxLayout;
-    auto* second = new QHBoxLayout;
-    for (QHBoxLayout* row : {first, second}) {
-        row->setSpacing(1);
-        rows->addLayout(row);
-    }
-    QHBoxLayout* row = first;
+    // The groups of controls wrap onto further lines where the bar is
+    // narrow, and a narrow work area never squeezes the navigator.
+    auto* flow = new platform::widgets::FlowLayout(bar, 8, 2);
+    flow->setSizeConstraint(QLayout::SetNoConstraint);
+    bar->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    flow->setContentsMargins(4, 3, 4, 3);
+    QHBoxLayout* row = nullptr;
     const auto add = [&](QWidget* w) { row->addWidget(w); };
-    const auto gap = [&] { row->addSpacing(8); };
+    const auto startGroup = [&] {
+        auto* group = new QWidget(bar);
+        row = new QHBoxLayout(group);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(1);
+        flow->addWidget(group);
+    };
 
+    startGroup();
     add(BtnSave = button(QStringLiteral("BtnSave"), -1, QStringLiteral("存")));
     BtnSave->setToolTip(QStringLiteral("保存"));
-    gap();
+    startGroup();
     add(BtnCut = button(QStringLiteral("BtnCut"), RichEditActions::Cut, QStringLiteral("剪")));
     add(BtnCopy = button(QStringLiteral("BtnCopy"), RichEditActions::Copy, QStringLiteral("复")));
     add(BtnPaste =
@@ -132,7 +133,7 @@ void FormatBar::CreateButtons() {
     add(BtnRedo = button(QStringLiteral("BtnRedo"), RichEditActions::Redo, QStringLiteral("↷")));
     add(BtnReplace = button(QStringLiteral("BtnReplace"), RichEditActions::FindReplace,
                             QStringLiteral("查")));
-    gap();
+    startGroup();
 
     ComboBoxFontName = new QFontComboBox(bar);
     ComboBoxFontName->setObjectName(QStringLiteral("ComboBoxFontName"));
@@ -147,7 +148,7 @@ void FormatBar::CreateButtons() {
     ComboBoxFontSize->setFixedWidth(56);
     add(ComboBoxFontName);
     add(ComboBoxFontSize);
-    gap();
+    startGroup();
 
     add(BtnBold = button(QStringLiteral("BtnBold"), RichEditActions::Bold, QStringLiteral("B")));
     add(BtnItalic =
@@ -163,7 +164,7 @@ void FormatBar::CreateButtons() {
                               QStringLiteral("x²")));
     add(BtnVShiftDec = button(QStringLiteral("BtnVShiftDec"), RichEditActions::Subscript,
                               QStringLiteral("x₂")));
-    gap();
+    startGroup();
 
     const auto aligned = [&](const QString& name, int action, Qt::Alignment alignment) {
         Button* b = button(name, action, QString());
@@ -179,9 +180,7 @@ void FormatBar::CreateButtons() {
     BtnRight = aligned(QStringLiteral("BtnRight"), RichEditActions::AlignRight, Qt::AlignRight);
     BtnJustify =
         aligned(QStringLiteral("BtnJustify"), RichEditActions::AlignJustify, Qt::AlignJustify);
-    first->addStretch(1);
-
-    row = second;
+    startGroup();
     add(BtnFirstIndentInc = button(QStringLiteral("BtnFirstIndentInc"),
                                    RichEditActions::FirstIndentIncrease, QStringLiteral("缩+")));
     add(BtnFirstIndentDec = button(QStringLiteral("BtnFirstIndentDec"),
@@ -194,7 +193,7 @@ void FormatBar::CreateButtons() {
                                  RichEditActions::LineSpacingIncrease, QStringLiteral("行+")));
     add(BtnLineSpaceDec = button(QStringLiteral("BtnLineSpaceDec"),
                                  RichEditActions::LineSpacingDecrease, QStringLiteral("行-")));
-    gap();
+    startGroup();
     add(BtnNumberingBullet = button(QStringLiteral("BtnNumberingBullet"), RichEditActions::Bullets,
                                     QStringLiteral("•")));
     add(BtnNumberingnsArabic = button(QStringLiteral("BtnNumberingnsArabic"),
@@ -204,7 +203,7 @@ void FormatBar::CreateButtons() {
             button(QStringLiteral("BtnWordWrap"), RichEditActions::WordWrap, QStringLiteral("↵")));
     add(BtnInserPic = button(QStringLiteral("BtnInserPic"), RichEditActions::InsertPicture,
                              QStringLiteral("图")));
-    gap();
+    startGroup();
     add(BtnInsertTable = button(QStringLiteral("BtnInsertTable"), -1, QStringLiteral("表")));
     BtnInsertTable->setToolTip(QStringLiteral("插入表格"));
     add(BtnTableProperties1 = button(QStringLiteral("BtnTableProperties1"),
@@ -225,7 +224,6 @@ void FormatBar::CreateButtons() {
                                     RichEditActions::DeleteRows, QStringLiteral("删行")));
     add(BtnTableDeleteCols = button(QStringLiteral("BtnTableDeleteCols"),
                                     RichEditActions::DeleteColumns, QStringLiteral("删列")));
-    second->addStretch(1);
 }
 
 // A button for action `action` (or none when negative). A checkable action

@@ -1,11 +1,13 @@
 #include "core/print_command.h"
 
 #include "controls/db_grid_ten.h"
+#include "controls/printer_choice.h"
 #include "controls/qel_tab_bar.h"
 #include "core/action_binding.h"
 #include "core/content_views.h"
 #include "core/main_controls.h"
 #include "core/view_dispatch.h"
+#include "platform/ui/dialogs.h"
 #include "platform/widgets/dc_tree.h"
 
 #include <QPrinter>
@@ -17,6 +19,7 @@ namespace {
 // The grid printer's margins and gaps are in printer pixels of about this
 // resolution.
 const int kGridPrinterResolution = 600;
+const QString kContentJobTitle = QStringLiteral("打印设置");
 
 } // namespace
 
@@ -43,12 +46,29 @@ QPrinter& PrintCommand::gridPrinter() {
     return *m_gridPrinter;
 }
 
+QPrinter& PrintCommand::contentPrinter() {
+    if (!m_contentPrinter)
+        m_contentPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *m_contentPrinter;
+}
+
 void PrintCommand::MenuFilePrintClick() {
     if (m_navigator.TabBar->ActiveSection() != m_navigator.TabBarCorvel) {
-        m_contentViews.PrintContent();
+        PrintContent();
         return;
     }
     PrintRecordGrid();
+}
+
+void PrintCommand::PrintContent() {
+    QPrinter& printer = contentPrinter();
+    if (!controls::choosePrinter(printer, controls::PrinterChoice::DefaultFirst, kContentJobTitle,
+                                 &m_window))
+        return;
+    // Nothing printed: the printer could not start the job, as when it is
+    // gone or its PDF file cannot be written.
+    if (m_contentViews.PrintContent(printer) == 0)
+        platform::ui::Dialogs::message(&m_window, QStringLiteral("没有可用的打印机，无法打印。"));
 }
 
 void PrintCommand::PrintRecordGrid() {

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScreen>
@@ -135,6 +136,7 @@ void TwkmNeoForm::FormCreate(const NeoFormDesign& design) {
     ImageIcon->setVisible(m_shown.icon);
     ImageIcon->setEnabled(m_shown.icon);
     SetCanResize(isSizeable(design.borderStyle));
+    m_dialog = design.borderStyle == bsDialog;
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setMinimumSize(FormCanResize(QSize(0, 0)));
     setMaximumSize(FormCanResize(QSize(INT_MAX, INT_MAX)));
@@ -191,6 +193,17 @@ void TwkmNeoForm::showEvent(QShowEvent* event) {
     move(area.center() - rect().center());
     if (m_designedState == wsMaximized)
         SetWindowState(wsMaximized);
+}
+
+void TwkmNeoForm::keyPressEvent(QKeyEvent* event) {
+    // Escape cancels a dialog, as its cancel or close button does: each of
+    // them closes the window and lets it decide what closing keeps. A grid's
+    // cell editor or an open list takes Escape before it arrives here.
+    if (m_dialog && event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void TwkmNeoForm::SetWindowState(TWindowState state) {

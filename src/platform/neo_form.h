@@ -76,6 +76,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -89,6 +90,7 @@ private:
     void resizeBy(const QPoint& globalPos);
 
     bool m_resizable = false;
+    bool m_dialog = false;
     bool m_dragging = false;
     QPoint m_dragDelta;
     QPoint m_currentCursor;

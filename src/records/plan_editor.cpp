@@ -120,12 +120,13 @@ void PlanEditor::SavePlanRecord() {
     if (!fieldsUnchanged()) {
         const QDate begin = ComboCalendarBegin->CalendarDate();
         const QDate end = ComboCalendarEnd->CalendarDate();
+        // The parent's check and the integer column take the same whole number.
+        const qlonglong days = qRound64(shownNumber(ComboCalculatorPersondays));
         if (hasParent) {
             const qlonglong planned = parent.field(QStringLiteral("persondays")).asInteger();
             const qlonglong used = parent.field(QStringLiteral("workdays")).asInteger();
             const qlonglong own = row.field(QStringLiteral("persondays")).asInteger();
-            if (double(planned - used + own) - ComboCalculatorPersondays->Value() < 0 &&
-                refused(kTooManyDays))
+            if (planned - used + own - days < 0 && refused(kTooManyDays))
                 return;
             if ((parent.field(QStringLiteral("datebegin")).asDate() > begin ||
                  parent.field(QStringLiteral("dateend")).asDate() < end || begin > end) &&
@@ -140,7 +141,7 @@ void PlanEditor::SavePlanRecord() {
         row.field(QStringLiteral("Project")).setString(EditPlanProject->text());
         row.field(QStringLiteral("Person")).setString(EditPlanPerson->text());
         row.field(QStringLiteral("Input")).setString(EditPlanInput->text());
-        row.field(QStringLiteral("PersonDays")).setString(ComboCalculatorPersondays->text());
+        row.field(QStringLiteral("PersonDays")).setInteger(days);
         row.post();
         // The tree follows the file only once the row is stored.
         if (EditPlanProject->text() != oldProject)

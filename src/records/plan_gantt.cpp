@@ -68,6 +68,9 @@ void PlanGantt::ShowPlanGantt() {
         rows.setDateParameter({});
         rows.open();
     }
+    // No plans, no chart: the panel in front stays there, and nothing is said.
+    if (rows.isEmpty())
+        return;
     loadBars();
     follow();
     core::BringToFront(m_grids.PanelGantt);

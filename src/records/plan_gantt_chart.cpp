@@ -237,25 +237,44 @@ int PlanGanttChart::axisStep(const QString& format) const {
     return labelStep(double(plotRect().width()) / m_days, textWidth + 8);
 }
 
-void PlanGanttChart::paintAxis(QPainter& painter, int lineY, int textTop,
-                               const QString& format) const {
+QVector<PlanGanttChart::AxisLabel> PlanGanttChart::axisLabels(Axis axis) const {
+    QVector<AxisLabel> labels;
+    if (m_days <= 0)
+        return labels;
+    const QString& format = axis == Axis::Top ? kTopFormat : kBottomFormat;
+    const QRect plot = plotRect();
+    const QFontMetrics metrics = fontMetrics();
+    const int top = axis == Axis::Top ? plot.top() - metrics.height() - 2 : plot.bottom() + 3;
+    const int step = axisStep(format);
+    int free = 0;
+    for (int day = 0; day <= m_days; day += step) {
+        const QDate date = m_first.addDays(day);
+        const QString text = date.toString(format);
+        const int textWidth = metrics.horizontalAdvance(text);
+        const int centred = int(std::lround(xOf(date))) - textWidth / 2;
+        // Moved inside the chart at its edges; one that then meets its
+        // neighbour is left out.
+        const int left = std::max(0, std::min(centred, width() - textWidth));
+        if (left < free || left + textWidth > width())
+            continue;
+        labels.append({QRect(left, top, textWidth, metrics.height()), text});
+        free = left + textWidth + kLabelGap;
+    }
+    return labels;
+}
+
+void PlanGanttChart::paintAxis(QPainter& painter, Axis axis) const {
     const QRect plot = plotRect();
     painter.setPen(Qt::black);
+    const int lineY = axis == Axis::Top ? plot.top() : plot.bottom();
     painter.drawLine(plot.left(), lineY, plot.right(), lineY);
-    if (m_days <= 0)
-        return;
-    const QFontMetrics metrics = fontMetrics();
-    const int textWidth = metrics.horizontalAdvance(m_first.toString(format)) + 8;
-    const int step = axisStep(format);
-    for (int day = 0; day <= m_days; day += step) {
-        const int x = int(std::lround(xOf(m_first.addDays(day))));
-        if (x + textWidth / 2 > width())
-            break;
-        // The first label may not start left of the chart.
-        const int left = std::max(0, x - textWidth / 2);
-        painter.drawText(QRect(left, textTop, textWidth, metrics.height()),
-                         Qt::AlignHCenter | Qt::AlignTop, m_first.addDays(day).toString(format));
-    }
+    for (const AxisLabel& label : axisLabels(axis))
+        painter.drawText(label.rect, Qt::AlignHCenter | Qt::AlignTop, label.text);
+}
+
+QRect PlanGanttChart::labelRect(int index) const {
+    const QRect row = rowRect(index);
+    return QRect(plotRect().right() + kLabelGap, row.top(), labelWidth(), row.height());
 }
 
 void PlanGanttChart::paintEvent(QPaintEvent* event) {
@@ -276,8 +295,6 @@ void PlanGanttChart::paintEvent(QPaintEvent* event) {
     // Only the rows in view: a chart of many plans is far taller than its box.
     const int firstRow = std::max(0, (clip.top() - kTopBand) / kRowHeight);
     const int lastRow = std::min(int(m_bars.size()) - 1, (clip.bottom() - kTopBand) / kRowHeight);
-    const int labelLeft = plot.right() + kLabelGap;
-    const int labels = labelWidth();
     for (int row = firstRow; row <= lastRow; ++row) {
         painter.setPen(Qt::black);
         const QRect bar = barRect(row);
@@ -285,16 +302,15 @@ void PlanGanttChart::paintEvent(QPaintEvent* event) {
             painter.setBrush(kBarColours[row % std::size(kBarColours)]);
             painter.drawRect(bar);
         }
-        const QRect line = rowRect(row);
-        painter.drawText(QRect(labelLeft, line.top(), labels, line.height()),
-                         Qt::AlignLeft | Qt::AlignVCenter,
-                         metrics.elidedText(m_bars[row].label, Qt::ElideRight, labels));
+        const QRect label = labelRect(row);
+        painter.drawText(label, Qt::AlignLeft | Qt::AlignVCenter,
+                         metrics.elidedText(m_bars[row].label, Qt::ElideRight, label.width()));
     }
     painter.setBrush(Qt::NoBrush);
     if (clip.top() <= plot.top())
-        paintAxis(painter, plot.top(), plot.top() - metrics.height() - 2, kTopFormat);
+        paintAxis(painter, Axis::Top);
     if (clip.bottom() >= plot.bottom())
-        paintAxis(painter, plot.bottom(), plot.bottom() + 3, kBottomFormat);
+        paintAxis(painter, Axis::Bottom);
 }
 
 } // namespace records

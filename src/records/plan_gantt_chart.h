@@ -42,6 +42,17 @@ public:
     const QVector<GanttBar>& bars() const { return m_bars; }
     std::optional<Dates> barOf(int recordNumber) const override;
 
+    enum class Axis { Top, Bottom };
+    struct AxisLabel {
+        QRect rect;
+        QString text;
+    };
+    // The dates an axis shows, left to right: each centred on its day where
+    // the chart has room, none running into the next or past the chart.
+    QVector<AxisLabel> axisLabels(Axis axis) const;
+    // Where bar `index`'s project name is written, at the right of the bars.
+    QRect labelRect(int index) const;
+
     QRect rowRect(int index) const;
     QRect barRect(int index) const;
     // The bar under `pos`; -1 where there is none.
@@ -81,7 +92,7 @@ private:
     void dragTo(const QPoint& pos);
     // Days between two labels of an axis showing `format`.
     int axisStep(const QString& format) const;
-    void paintAxis(QPainter& painter, int lineY, int textTop, const QString& format) const;
+    void paintAxis(QPainter& painter, Axis axis) const;
 
     QVector<GanttBar> m_bars;
     QDate m_first;

@@ -133,15 +133,16 @@ TEST_F(CalculatorFixture, ChangeSignWithoutPendingStartsTheNextSum) {
     EXPECT_EQ(edit->Value(), -10.0);
 }
 
-TEST_F(CalculatorFixture, DivisionByZeroKeepsTheValue) {
+TEST_F(CalculatorFixture, DivisionByZeroKeepsTheTypedZero) {
     open();
-    clickAll(QStringLiteral("9/0="));
+    EXPECT_EQ(clickAll(QStringLiteral("9/0")), QStringList({"9", "9.00", "0"}));
+    click(QLatin1Char('='));
     ASSERT_EQ(responder.asked.size(), 1);
     EXPECT_EQ(responder.asked.at(0).text, QStringLiteral("发生除数许为零的错误！"));
     EXPECT_EQ(responder.asked.at(0).icon, platform::ui::Icon::None);
     EXPECT_FALSE(edit->isDroppedDown());
-    EXPECT_EQ(edit->Value(), 9.0);
-    EXPECT_EQ(edit->text(), QStringLiteral("9.00"));
+    EXPECT_EQ(edit->Value(), 0.0);
+    EXPECT_EQ(edit->text(), QStringLiteral("0.00"));
 }
 
 TEST_F(CalculatorFixture, OverflowShowsTheUnknownErrorMessage) {
@@ -195,6 +196,68 @@ TEST_F(CalculatorFixture, TypingTakesDigitsAndOnePoint) {
     QTest::keyClick(edit, Qt::Key_Backspace);
     EXPECT_EQ(edit->text(), QString());
     EXPECT_EQ(edit->Value(), 0.0);
+}
+
+struct ShortcutCase {
+    const char* name;
+    const char* format;
+    const char* clipboard;
+    const char* keys; // typed after a click and Ctrl+A, Ctrl+V where "v" stands
+    const char* text;
+    double value;
+};
+
+class EditingShortcuts : public CalculatorFixture,
+                         public ::testing::WithParamInterface<ShortcutCase> {};
+
+TEST_P(EditingShortcuts, WorkAndKeepTheTextANumber) {
+    const ShortcutCase& c = GetParam();
+    edit->setDisplayFormat(QString::fromLatin1(c.format));
+    edit->setValue(0);
+    QGuiApplication::clipboard()->setText(QString::fromUtf8(c.clipboard));
+    QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(4, edit->height() / 2));
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    for (char key : std::string(c.keys)) {
+        if (key == 'v')
+            QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        else
+            QTest::keyClick(edit, key);
+    }
+    EXPECT_EQ(edit->text(), QString::fromLatin1(c.text));
+    EXPECT_EQ(edit->Value(), c.value);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EditingShortcuts,
+    ::testing::Values(ShortcutCase{"SelectAllThenTypeReplaces", "0.00", "", "35.5", "35.5", 35.5},
+                      ShortcutCase{"PasteANumber", "0.00", "12.75", "v", "12.75", 12.75},
+                      ShortcutCase{"PasteRefusesText", "0.00", "' or '1'='1", "v", "0.00", 0},
+                      ShortcutCase{"PasteRefusesASecondPoint", "0.00", "1.5", "2.v", "2.", 2},
+                      ShortcutCase{"PasteRefusesChineseDigits", "0.00", "三十", "v", "0.00", 0},
+                      ShortcutCase{"WholeNumbersTakeNoPoint", "0", "", "3.4", "34", 34},
+                      ShortcutCase{"WholeNumbersRefuseAPastedFraction", "0", "3.4", "v", "0", 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CalculatorFixture, CopyCutAndUndoWork) {
+    edit->setValue(48.5);
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("48.50"));
+    QTest::keyClick(edit, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(edit->text(), QString());
+    EXPECT_EQ(edit->Value(), 0.0);
+    QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(edit->text(), QStringLiteral("48.50"));
+    EXPECT_EQ(edit->Value(), 48.5);
+}
+
+TEST_F(CalculatorFixture, TheWholeNumberKeypadHasNoPoint) {
+    edit->setDisplayFormat(QStringLiteral("0"));
+    open();
+    EXPECT_EQ(clickAll(QStringLiteral("3.4")), QStringList({"3", "3", "34"}));
+    click(QLatin1Char('='));
+    EXPECT_EQ(edit->Value(), 34.0);
 }
 
 TEST_F(CalculatorFixture, LonePointKeepsTheValue) {

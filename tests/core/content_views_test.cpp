@@ -5,7 +5,9 @@
 #include "core/content_search.h"
 #include "core/content_views.h"
 #include "core/format_bar.h"
+#include "core/main_controls.h"
 #include "core/node_kind.h"
+#include "core/print_command.h"
 #include "core/tree_loading.h"
 #include "platform/db/sql_text.h"
 #include "platform/locale.h"
@@ -15,11 +17,14 @@
 #include "platform/richtext/paragraph_conversion.h"
 #include "platform/richtext/rich_edit_actions.h"
 #include "platform/richtext/rich_view_edit.h"
+#include "platform/richtext/rv_ruler.h"
 #include "platform/widgets/dc_tree.h"
 #include "support/main_window_fixture.h"
+#include "support/pdf_text.h"
 #include "support/rich_text_input.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontComboBox>
@@ -30,6 +35,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QRegularExpression>
+#include <QSplitter>
 #include <QStackedWidget>
 #include <QTest>
 #include <QTextBlock>
@@ -634,22 +640,94 @@ TEST_F(FormatBarTest, LooksRight) {
     const QImage shot = controls().PanelDocument->grab().toImage();
     EXPECT_TRUE(shot.save(file.folder() + "/正文面板.png"));
     // The whole bar fits the panel: no button is cut off at its right edge.
-    EXPECT_LE(controls().PanelFormatBar->sizeHint().width(), controls().PanelDocument->width());
-    for (auto* b : controls().PanelFormatBar->findChildren<controls::TKvxDynaButon*>())
-        EXPECT_TRUE(controls().PanelFormatBar->rect().contains(b->geometry()))
+    QWidget* formatBar = controls().PanelFormatBar;
+    for (auto* b : formatBar->findChildren<controls::TKvxDynaButon*>())
+        EXPECT_TRUE(formatBar->rect().contains(QRect(b->mapTo(formatBar, QPoint()), b->size())))
             << b->objectName().toStdString();
 }
 
-} // namespace
+// The window restored to 1024 pixels, the navigator `GetParam()` wide.
+class NarrowFormatBar : public FormatBarTest, public ::testing::WithParamInterface<int> {};
 
-TEST_F(ContentViewsTest, PrintingWithoutAPrinterSaysSo) {
-    if (!QPrinterInfo::availablePrinters().isEmpty())
-        GTEST_SKIP() << "a printer is installed here: the command would print";
-    addDays({{QDate(2024, 3, 1), {}}});
+TEST_P(NarrowFormatBar, WrapsItsControlsWithoutOverlapping) {
+    addDays({{kDay2, nativeBody("窄窗口里的格式条")}});
+    ASSERT_TRUE(select(dayNode(kDay2)));
+    form().SetWindowState(platform::wsNormal);
+    form().resize(1024, 700);
+    controls().SplitterV->setSizes({GetParam(), 1024 - GetParam()});
+    QApplication::processEvents();
+    QWidget* formatBar = controls().PanelFormatBar;
+    EXPECT_TRUE(
+        formatBar->grab().save(file.folder() + QStringLiteral("/格式条%1.png").arg(GetParam())));
+
+    QList<QPair<QString, QRect>> placed;
+    for (QWidget* w : formatBar->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(formatBar) ||
+            !(qobject_cast<controls::TKvxDynaButon*>(w) || qobject_cast<QComboBox*>(w)))
+            continue;
+        const QRect rect(w->mapTo(formatBar, QPoint()), w->size());
+        EXPECT_TRUE(formatBar->rect().contains(rect)) << w->objectName().toStdString();
+        for (const auto& [name, other] : std::as_const(placed))
+            EXPECT_FALSE(rect.intersects(other))
+                << w->objectName().toStdString() << " over " << name.toStdString();
+        placed.append({w->objectName(), rect});
+    }
+    EXPECT_EQ(placed.size(), 39);
+    EXPECT_FALSE(formatBar->geometry().intersects(editor().geometry()));
+    EXPECT_FALSE(formatBar->geometry().intersects(controls().RVRuler->geometry()));
+}
+
+INSTANTIATE_TEST_SUITE_P(NavigatorWidths, NarrowFormatBar, ::testing::Values(173, 320, 480, 640));
+
+struct DialogPrintCase {
+    const char* name;
+    bool accept;         // the print dialog's answer
+    const char* pdfFile; // what the dialog chose, under the test's folder
+    const char* askedKinds;
+    const char* printed; // the PDF's text, or null for no file
+};
+
+void PrintTo(const DialogPrintCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PrintWithoutADefaultPrinter : public ContentViewsTest,
+                                    public ::testing::WithParamInterface<DialogPrintCase> {};
+
+TEST_P(PrintWithoutADefaultPrinter, OffersThePrintDialog) {
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        GTEST_SKIP() << "a default printer is installed here: the command would print on it";
+    const DialogPrintCase& c = GetParam();
+    addDays({{kDay2, nativeBody("无打印机也能打印")}});
+    ASSERT_TRUE(select(dayNode(kDay2)));
+    QPrinter& printer = form().printCommand().contentPrinter();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString path = file.folder() + QLatin1Char('/') + QString::fromUtf8(c.pdfFile);
+    printer.setOutputFileName(path);
+    dialogs.answer(c.accept);
     ASSERT_TRUE(controls().MenuFilePrint->isEnabled());
     controls().MenuFilePrint->trigger();
-    ASSERT_EQ(dialogs.asked.size(), 1);
-    EXPECT_EQ(dialogs.asked[0].kind, QStringLiteral("message"));
-    EXPECT_EQ(dialogs.asked[0].text, QStringLiteral("没有可用的打印机，无法打印。"));
-    EXPECT_EQ(dialogs.asked[0].icon, platform::ui::Icon::Warning);
+    QStringList kinds;
+    for (const platform::ui::Asked& asked : dialogs.asked)
+        kinds << asked.kind;
+    EXPECT_EQ(kinds.join(QLatin1Char(',')), QString::fromLatin1(c.askedKinds));
+    EXPECT_EQ(dialogs.asked.value(0).caption, QStringLiteral("打印设置"));
+    if (kinds.size() > 1) {
+        EXPECT_EQ(dialogs.asked[1].text, QStringLiteral("没有可用的打印机，无法打印。"));
+        EXPECT_EQ(dialogs.asked[1].icon, platform::ui::Icon::Warning);
+    }
+    ASSERT_EQ(QFile::exists(path), c.printed != nullptr);
+    if (c.printed) {
+        EXPECT_EQ(::pdfText(path).trimmed(), QString::fromUtf8(c.printed));
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PrintWithoutADefaultPrinter,
+    ::testing::Values(DialogPrintCase{"ToAPdfFile", true, "日记.pdf", "print", "无打印机也能打印"},
+                      DialogPrintCase{"Cancelled", false, "取消.pdf", "print", nullptr},
+                      DialogPrintCase{"ToAFileThatCannotBeWritten", true, "没有的文件夹/日记.pdf",
+                                      "print,message", nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

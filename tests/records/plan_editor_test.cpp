@@ -80,6 +80,39 @@ TEST_F(PlanEditorTest, ThePersonDaysOfTheSubPlansFitTheParent) {
     EXPECT_EQ(stored("P2", "persondays").toInt(), 3);
 }
 
+TEST_F(PlanEditorTest, TypedPersonDaysStayWholeSoSubPlansFitTheParent) {
+    openFilled(planTree);
+    openPlan();
+    const auto retype = [this](const char* text) {
+        controls::TFlatComboCalculator* days = editor().ComboCalculatorPersondays;
+        QTest::mouseClick(days, Qt::LeftButton);
+        QTest::keyClick(days, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(days, QString::fromLatin1(text));
+        return days->text();
+    };
+    moveTo("P2");
+    EXPECT_EQ(retype("3.4"), QStringLiteral("34")) << "the point is refused";
+    save();
+    EXPECT_EQ(messages(), QStringList{"输入或修改失败！申报工作量超出预给定工作量！"});
+    EXPECT_EQ(retype("3"), QStringLiteral("3"));
+    save();
+
+    moveTo("P3");
+    EXPECT_EQ(retype("8"), QStringLiteral("8"));
+    save();
+    EXPECT_EQ(messages().size(), 2) << "10 - 3 leaves 7";
+    EXPECT_EQ(retype("7"), QStringLiteral("7"));
+    save();
+    EXPECT_EQ(messages().size(), 2);
+
+    platform::db::Query q(workspace().ADOConnection);
+    q.setSql(QStringLiteral("select sum(persondays) as total, group_concat(distinct "
+                            "typeof(persondays)) as kinds from my_plan where parentid='P1'"));
+    q.open();
+    EXPECT_EQ(q.field(QStringLiteral("total")).asString(), QStringLiteral("10"));
+    EXPECT_EQ(q.field(QStringLiteral("kinds")).asString(), QStringLiteral("integer"));
+}
+
 TEST_F(PlanEditorTest, ATopLevelPlanTakesAnyDaysAndDates) {
     openFilled(planTree);
     select(controls().TreeCorvel, {kProjects, QStringLiteral("项目管理")});

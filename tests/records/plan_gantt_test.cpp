@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSplitter>
 #include <QStackedWidget>
 #include <QTest>
 
@@ -132,6 +133,50 @@ TEST_F(PlanGanttTest, TheRootShowsEveryPlanOneBarPerRowInTheirOrder) {
     EXPECT_NEAR(chart().barRect(design).left() - chart().barRect(may).left(), dayWidth(design), 1);
 }
 
+// Plans of a winter at the end of 2026: the axes begin on 2026-12-01.
+void winterPlans(Connection& c) {
+    insertPlan(c, {"W1", "01", "冬季项目 ' or '1'='1 的很长的名字", "张三", "2026-12-01",
+                   "2027-01-31", "F", 10});
+    insertPlan(c, {"W2", "01", "年终盘点", "张三", "2026-12-20", "2027-01-05", "F", 3});
+}
+
+// The window restored to 1024 pixels and the navigator widened step by step:
+// at every chart width the dates and names stay apart and inside the chart.
+TEST_F(PlanGanttTest, LabelsNeitherRunTogetherNorPastTheChartAtAnyWidth) {
+    openFilled(winterPlans);
+    form().SetWindowState(platform::wsNormal);
+    form().resize(1024, 700);
+    openChart();
+    ASSERT_EQ(chart().bars().size(), 2);
+    for (int navigator = 173; navigator <= 700; navigator += 3) {
+        controls().SplitterV->setSizes({navigator, 1024 - navigator});
+        QApplication::processEvents();
+        const QRect whole = chart().rect();
+        const std::string at = "navigator " + std::to_string(navigator);
+        for (const auto axis : {PlanGanttChart::Axis::Top, PlanGanttChart::Axis::Bottom}) {
+            const auto labels = chart().axisLabels(axis);
+            ASSERT_GE(labels.size(), 2) << at;
+            for (int i = 0; i < labels.size(); ++i) {
+                EXPECT_TRUE(whole.contains(labels[i].rect))
+                    << at << " " << labels[i].text.toStdString();
+                EXPECT_GE(labels[i].rect.width(),
+                          chart().fontMetrics().horizontalAdvance(labels[i].text));
+                if (i > 0)
+                    EXPECT_FALSE(labels[i].rect.intersects(labels[i - 1].rect))
+                        << at << " " << labels[i - 1].text.toStdString()
+                        << labels[i].text.toStdString();
+            }
+        }
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_TRUE(whole.contains(chart().labelRect(i))) << at;
+            EXPECT_FALSE(chart().labelRect(i).intersects(chart().barRect(i))) << at;
+        }
+    }
+    controls().SplitterV->setSizes({400, 624});
+    QApplication::processEvents();
+    EXPECT_TRUE(chart().grab().save(file.folder() + QStringLiteral("/甘特图.png")));
+}
+
 TEST_F(PlanGanttTest, ClickingTheThirdBarMakesTheThirdRowCurrent) {
     openFilled(planTree);
     openChart();
@@ -167,14 +212,18 @@ TEST_F(PlanGanttTest, OthersSeeTheRowsTheirViewLoaded) {
     EXPECT_EQ(chart().height(), 71);
 }
 
-TEST_F(PlanGanttTest, AnEmptyListShowsAnEmptyChart) {
+TEST_F(PlanGanttTest, AnEmptyListLeavesThePreviousPanelInFront) {
     openFilled(planTree, QStringLiteral("tesmora"), QDate(2023, 6, 1));
+    openChart();
+    ASSERT_EQ(chart().bars().size(), 5);
     ASSERT_TRUE(select(controls().TreeCorvel, {kProjects, QStringLiteral("今日任务")}));
     ASSERT_TRUE(workspace().rsCorvel.isEmpty());
+    QWidget* const before = controls().PanelCharts->currentWidget();
+    ASSERT_NE(before, controls().PanelGantt);
     showChart();
-    EXPECT_EQ(controls().PanelCharts->currentWidget(), controls().PanelGantt);
-    EXPECT_TRUE(chart().bars().isEmpty());
-    EXPECT_EQ(chart().height(), 50);
+    EXPECT_EQ(controls().PanelCharts->currentWidget(), before);
+    EXPECT_EQ(chart().bars().size(), 5) << "the chart is not loaded";
+    EXPECT_TRUE(dialogs.asked.isEmpty());
 }
 
 TEST_F(PlanGanttTest, ADraggedBarIsStoredWhenThePlanIsSaved) {

@@ -28,7 +28,9 @@ int RichPrint::print(const QTextDocument& doc, QPrinter& printer) {
     copy->setPageSize(page.size());
     const int pages = copy->pageCount();
     if (pages > 0) {
-        QPainter painter(&printer);
+        QPainter painter;
+        if (!painter.begin(&printer))
+            return 0;
         for (int i = 0; i < pages; ++i) {
             if (i > 0)
                 printer.newPage();

@@ -11,7 +11,8 @@ class RichPrint {
 public:
     static constexpr int kMarginMm = 20;
 
-    // The number of pages printed; nothing is printed when it is 0.
+    // The number of pages printed; 0 when nothing was printed, also when
+    // the printer could not start the job.
     static int print(const QTextDocument& doc, QPrinter& printer);
 };
 
