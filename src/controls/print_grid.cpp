@@ -353,7 +353,7 @@ int TPrintGrid::Print(const QString& title, QPrinter& printer) {
 int TPrintGrid::PrintWithDialog(const QString& title, QPrinter& printer, QWidget* parent) {
     FromPage = 1;
     EndPage = 1000;
-    if (!choosePrinter(printer, PrinterChoice::Ask, title, parent))
+    if (!choosePrinter(printer, PrinterChoice::Ask, title, parent, EndPage))
         return 0;
     Orientation = printer.pageLayout().orientation() == QPageLayout::Portrait
                       ? TPrinterOrientation::poPortrait

@@ -7,11 +7,11 @@
 
 namespace controls {
 
-bool choosePrinter(QPrinter& printer, PrinterChoice choice, const QString& caption,
-                   QWidget* parent) {
+bool choosePrinter(QPrinter& printer, PrinterChoice choice, const QString& caption, QWidget* parent,
+                   int lastPage) {
     if (choice == PrinterChoice::DefaultFirst && !QPrinterInfo::defaultPrinter().isNull())
         return true;
-    return platform::ui::Dialogs::print(parent, &printer, caption);
+    return platform::ui::Dialogs::print(parent, &printer, caption, lastPage);
 }
 
 } // namespace controls

@@ -13,7 +13,8 @@ namespace controls {
 enum class PrinterChoice { Ask, DefaultFirst };
 
 // Sets `printer` up for the next job; false when the dialog was cancelled.
-bool choosePrinter(QPrinter& printer, PrinterChoice choice, const QString& caption,
-                   QWidget* parent);
+// With `lastPage` the dialog offers the pages from 1 to it.
+bool choosePrinter(QPrinter& printer, PrinterChoice choice, const QString& caption, QWidget* parent,
+                   int lastPage = 0);
 
 } // namespace controls

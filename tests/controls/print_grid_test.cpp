@@ -246,6 +246,7 @@ TEST_F(PrintGridTest, RangeFromTheDialogStartsOnItsFirstPage) {
     EXPECT_EQ(printGrid.PrintWithDialog(kJobTitle, printer), 2);
     ASSERT_EQ(responder.asked.size(), 1);
     EXPECT_EQ(responder.asked.first().kind, QStringLiteral("print"));
+    EXPECT_EQ(responder.asked.first().lastPage, 1000) << "pages 1 to 1000 offered";
     EXPECT_EQ(printGrid.FromPage, 2);
     EXPECT_EQ(printGrid.EndPage, 3);
     const QStringList pages = pageTexts(pdf);

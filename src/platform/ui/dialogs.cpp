@@ -165,11 +165,17 @@ std::optional<QString> Dialogs::input(QWidget* parent, const QString& caption, c
     return value;
 }
 
-bool Dialogs::print(QWidget* parent, QPrinter* printer, const QString& caption) {
-    if (g_responder)
-        return scripted(QStringLiteral("print"), caption, QString(), Icon::None).toBool();
+bool Dialogs::print(QWidget* parent, QPrinter* printer, const QString& caption, int lastPage) {
+    if (g_responder) {
+        g_responder->asked << Asked{QStringLiteral("print"), caption, {}, Icon::None, {}, lastPage};
+        return g_responder->next().toBool();
+    }
     QPrintDialog dialog(printer, parent);
     dialog.setWindowTitle(caption);
+    if (lastPage > 0) {
+        dialog.setOption(QAbstractPrintDialog::PrintPageRange);
+        dialog.setMinMax(1, lastPage);
+    }
     return dialog.exec() == QDialog::Accepted;
 }
 

@@ -22,7 +22,8 @@ struct Asked {
     QString caption;
     QString text;
     Icon icon = Icon::None;
-    QString folder; // where a file or folder dialog opens
+    QString folder;   // where a file or folder dialog opens
+    int lastPage = 0; // the last page a print dialog lets the user choose
 };
 
 // Answers the modal questions in tests, in order, and records every dialog.
@@ -68,8 +69,9 @@ public:
     static std::optional<QString> input(QWidget* parent, const QString& caption,
                                         const QString& label, const QString& text = {},
                                         bool masked = false);
-    // The print dialog over `printer`; false when cancelled.
-    static bool print(QWidget* parent, QPrinter* printer, const QString& caption);
+    // The print dialog over `printer`; false when cancelled. With `lastPage`
+    // the user may choose a range of pages from 1 to it.
+    static bool print(QWidget* parent, QPrinter* printer, const QString& caption, int lastPage = 0);
 
     // Tests install a responder; nullptr restores the real dialogs. Either
     // forgets the folders chosen before, so each test starts from the default.
