@@ -480,7 +480,7 @@ TEST_F(BatchExchangeTest, AFileOverTheSizeLimitIsRefusedAndLeavesNothing) {
         }
     ASSERT_EQ(shown.size(), 2);
     EXPECT_TRUE(shown[0].startsWith("文件【2024-05-03.rtf】导入失败："));
-    EXPECT_TRUE(shown[0].contains("最多 1000000 个段落，这个文件有 1000001 个"))
+    EXPECT_TRUE(shown[0].contains("最多 200000 个段落，这个文件有 200001 个"))
         << shown[0].toStdString();
     EXPECT_TRUE(shown[1].contains("最大 32 MB（33554432 字节），这个文件有 33554433 字节"))
         << shown[1].toStdString();
@@ -499,7 +499,7 @@ TEST_F(BatchExchangeTest, AFileOverTheSizeLimitIsRefusedAndLeavesNothing) {
 TEST_F(BatchExchangeTest, FilesFarLargerThanADayComeInWhole) {
     addDay(kMay3, nativeBody("原有的日记"));
     showDiary();
-    constexpr int paragraphs = 200000;
+    constexpr int paragraphs = RichViewEdit::kMaxRtfParagraphs;
     const QByteArray text = chineseLines(8 * 1024 * 1024);
     importDays({in("2024-05-03.rtf", emptyParagraphs(paragraphs)), in("2024-05-04.txt", text)});
 

@@ -19,7 +19,7 @@ public:
     // The largest files insertFile takes: importing one of them and storing
     // it takes a few seconds.
     static constexpr qint64 kMaxTextFileBytes = 32 * 1024 * 1024;
-    static constexpr int kMaxRtfParagraphs = 1000000;
+    static constexpr int kMaxRtfParagraphs = 200000;
 
     explicit RichViewEdit(QWidget* parent = nullptr);
 
