@@ -1,15 +1,21 @@
 #include "bench_main.h"
+#include "paired_ratio.h"
 #include "platform/richtext/code_page.h"
+#include "platform/richtext/layout_pause.h"
 #include "platform/richtext/native_format.h"
 #include "platform/richtext/pictures.h"
+#include "platform/richtext/rich_view_edit.h"
 #include "platform/richtext/rtf_reader.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -212,12 +218,68 @@ void rtfImport(benchmark::State& state) {
     state.counters["rtf_MB"] = double(chineseRtf().size()) / (1024 * 1024);
 }
 
+// The largest files an entry takes: empty RTF paragraphs and lines of
+// Chinese text.
+QByteArray largeFile(bool rtf) {
+    if (rtf)
+        return "{\\rtf1 " + QByteArray("\\par ").repeated(RichViewEdit::kMaxRtfParagraphs - 1) +
+               "}";
+    const QByteArray line =
+        QStringLiteral("岚舟随记是一个中文的信息管理程序，它保存日记、文档和各种记录。\n").toUtf8();
+    return line.repeated(RichViewEdit::kMaxTextFileBytes / line.size());
+}
+
+// A file imported into a shown entry and stored, as the exchange does,
+// against the floor of putting its paragraphs into a document nobody shows
+// and saving that.
+void largeImport(benchmark::State& state) {
+    const bool rtf = state.range(0) == 1;
+    QTemporaryDir folder;
+    const QString path =
+        folder.filePath(rtf ? QStringLiteral("大文件.rtf") : QStringLiteral("大文件.txt"));
+    {
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(largeFile(rtf));
+    }
+    RichViewEdit editor;
+    editor.resize(800, 600);
+    editor.show();
+    runPaired(
+        state,
+        [&] {
+            editor.loadBody({});
+            QCoreApplication::processEvents();
+            {
+                const LayoutPause pause(*editor.document());
+                benchmark::DoNotOptimize(editor.insertFile(path));
+                benchmark::DoNotOptimize(editor.saveBody());
+                editor.moveCursor(QTextCursor::Start);
+            }
+            QCoreApplication::processEvents();
+        },
+        [&] {
+            QFile file(path);
+            file.open(QIODevice::ReadOnly);
+            const QByteArray bytes = file.readAll();
+            QTextDocument doc;
+            if (rtf)
+                bareTokenizer(bytes, doc);
+            else
+                QTextCursor(&doc).insertText(QString::fromUtf8(bytes));
+            benchmark::DoNotOptimize(NativeFormat::save(doc));
+        });
+    state.counters["file_MB"] = double(QFileInfo(path).size()) / (1024 * 1024);
+}
+
 } // namespace
 
 BENCHMARK(nativeSave)->Unit(benchmark::kMillisecond);
 BENCHMARK(nativeLoad)->Unit(benchmark::kMillisecond);
 BENCHMARK(rtfImport)->Unit(benchmark::kMillisecond);
 BENCHMARK(rtfImportUnicode)->Unit(benchmark::kMillisecond)->UseManualTime();
+// 0: text, 1: RTF.
+BENCHMARK(largeImport)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 int main(int argc, char** argv) {
     return runBenchmarks(argc, argv);

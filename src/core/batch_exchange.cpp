@@ -11,6 +11,7 @@
 #include "core/workspace.h"
 #include "platform/db/sql_text.h"
 #include "platform/locale.h"
+#include "platform/richtext/layout_pause.h"
 #include "platform/richtext/rich_view_edit.h"
 #include "platform/ui/dialogs.h"
 #include "platform/widgets/dc_tree.h"
@@ -265,6 +266,9 @@ void BatchExchange::ImportEntry(DCTree& tree, const QString& path,
             throw FileFailure{kEntryNotShown};
         if (m_contentViews.bodyUnreadable())
             throw FileFailure{kEntryUnreadable};
+        // Laid out as it is inserted, a large file would hold the window;
+        // laid out afterwards, only what shows is laid out at once.
+        const platform::richtext::LayoutPause pause(*editor->document());
         editor->moveCursor(QTextCursor::Start);
         const platform::richtext::LoadResult inserted = editor->insertFile(path);
         if (!inserted.ok())
@@ -272,6 +276,9 @@ void BatchExchange::ImportEntry(DCTree& tree, const QString& path,
         if (entry.existing)
             editor->insertPageBreak();
         m_contentViews.StoreContent();
+        // Shown from its top like any entry, so the caret needs no layout
+        // of the file to its end.
+        editor->moveCursor(QTextCursor::Start);
         transaction.commit();
     } catch (...) {
         DiscardEntry(tree, entry, before);

@@ -450,6 +450,70 @@ TEST_F(BatchExchangeTest, AFileThatCannotBeReadLeavesNoRowNoNodeAndIsReportedWit
                         "2024-07-01.rtf、2031-01-01.txt、2024-01-10.txt、2024-09-09.txt");
 }
 
+// An RTF file of `paragraphs` empty paragraphs.
+QByteArray emptyParagraphs(int paragraphs) {
+    return "{\\rtf1 " + QByteArray("\\par ").repeated(paragraphs) + "}";
+}
+
+// UTF-8 lines of Chinese, `bytes` long.
+QByteArray chineseLines(qint64 bytes) {
+    const QByteArray line = QStringLiteral("春眠不觉晓，处处闻啼鸟。' or '1'='1\n").toUtf8();
+    QByteArray text = line.repeated(bytes / line.size());
+    return text + QByteArray(bytes - text.size(), 'x');
+}
+
+using platform::richtext::RichViewEdit;
+
+// Files the editor would need long for are refused whole, each named with
+// the limit it is over, in front of an old day and into a new one.
+TEST_F(BatchExchangeTest, AFileOverTheSizeLimitIsRefusedAndLeavesNothing) {
+    addDay(kMay3, nativeBody("原有的日记"));
+    showDiary();
+    importDays({in("2024-05-03.rtf", emptyParagraphs(RichViewEdit::kMaxRtfParagraphs + 1)),
+                in("2024-05-05.txt", chineseLines(RichViewEdit::kMaxTextFileBytes + 1))});
+
+    QStringList shown;
+    for (const auto& a : dialogs.asked)
+        if (a.kind == "message") {
+            EXPECT_EQ(a.caption, "系统提示");
+            shown << a.text;
+        }
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_TRUE(shown[0].startsWith("文件【2024-05-03.rtf】导入失败："));
+    EXPECT_TRUE(shown[0].contains("最多 200000 个段落，这个文件有 200001 个"))
+        << shown[0].toStdString();
+    EXPECT_TRUE(shown[1].contains("最大 32 MB（33554432 字节），这个文件有 33554433 字节"))
+        << shown[1].toStdString();
+    EXPECT_EQ(dayBody(kMay3), "原有的日记");
+    EXPECT_EQ(dayRows(QDate(2024, 5, 5)), 0);
+    EXPECT_FALSE(day(QDate(2024, 5, 5)));
+    EXPECT_EQ(childTexts(day(kMay3)->parentNode()), QStringList({"03日 FRI"}));
+    EXPECT_EQ(editor().toPlainText(), "原有的日记");
+    EXPECT_FALSE(editor().isModified());
+    EXPECT_EQ(status(), " 共有0篇日记导入到岚舟随记的电子日记。另有2篇日记导入失败："
+                        "2024-05-03.rtf、2024-05-05.txt");
+}
+
+// Files that once held the window for minutes come in whole, in front of
+// an old day's text too.
+TEST_F(BatchExchangeTest, FilesFarLargerThanADayComeInWhole) {
+    addDay(kMay3, nativeBody("原有的日记"));
+    showDiary();
+    constexpr int paragraphs = RichViewEdit::kMaxRtfParagraphs;
+    const QByteArray text = chineseLines(8 * 1024 * 1024);
+    importDays({in("2024-05-03.rtf", emptyParagraphs(paragraphs)), in("2024-05-04.txt", text)});
+
+    EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+    const QString may3 = dayBody(kMay3);
+    EXPECT_EQ(may3.count('\n'), paragraphs);
+    EXPECT_TRUE(may3.endsWith("\n原有的日记"));
+    EXPECT_EQ(dayBody(kMay4), QString::fromUtf8(text));
+    EXPECT_EQ(diary().selectedNode(), day(kMay4));
+    EXPECT_EQ(editor().document()->blockCount(), text.count('\n') + 1);
+    EXPECT_FALSE(editor().isModified());
+    EXPECT_EQ(status(), " 共有2篇日记导入到岚舟随记的电子日记。另有0篇日记导入失败");
+}
+
 struct StoreFailureCase {
     const char* name;
     bool existingDay;

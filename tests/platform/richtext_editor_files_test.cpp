@@ -137,6 +137,13 @@ TEST_F(RichTextEditorFiles, FileThatCannotBeUsedIsReportedAndInsertsNothing) {
         {folder.path(), BodyError::Unreadable},
         {file(QStringLiteral("嵌套 ' or '1'='1.rtf"), deep), BodyError::BadRtf},
         {file(QStringLiteral("图片.txt"), richtext_test::picturePng(4, 4)), BodyError::NotText},
+        {file(QStringLiteral("空段落 ' or '1'='1.rtf"),
+              "{\\rtf1 " + QByteArray("\\par ").repeated(RichViewEdit::kMaxRtfParagraphs + 1) +
+                  "}"),
+         BodyError::TooLarge},
+        {file(QStringLiteral("长文本.txt"),
+              QStringLiteral("春").toUtf8().repeated(RichViewEdit::kMaxTextFileBytes / 3 + 1)),
+         BodyError::TooLarge},
     };
     for (const auto& c : cases) {
         const LoadResult r = editor.insertFile(c.path);

@@ -20,6 +20,7 @@ enum class BodyError {
     BadRtf,       // hostile or broken RTF (too deep, oversized picture)
     Unreadable,   // a file that cannot be opened or read
     NotText,      // a file that is neither RTF nor text
+    TooLarge,     // a file larger than the editor takes in at once
 };
 
 struct LoadResult {

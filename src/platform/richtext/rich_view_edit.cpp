@@ -1,6 +1,7 @@
 #include "platform/richtext/rich_view_edit.h"
 
 #include "platform/richtext/body_loader.h"
+#include "platform/richtext/layout_pause.h"
 #include "platform/richtext/native_format.h"
 #include "platform/richtext/pictures.h"
 #include "platform/richtext/rtf_content.h"
@@ -37,6 +38,12 @@ void selectionInto(const QTextEdit& edit, QTextDocument& out) {
 LoadResult unreadable(BodyError error, const QString& path, const QString& why) {
     return LoadResult::failed(
         error, QStringLiteral("无法读取文件“%1”：%2").arg(QDir::toNativeSeparators(path), why));
+}
+
+LoadResult tooLarge(const QString& path, const QString& limit) {
+    return LoadResult::failed(
+        BodyError::TooLarge,
+        QStringLiteral("文件“%1”太大，没有导入：%2").arg(QDir::toNativeSeparators(path), limit));
 }
 
 // The file's bytes, or why they cannot be had.
@@ -101,6 +108,7 @@ RichViewEdit::RichViewEdit(QWidget* parent) : QTextEdit(parent) {
 }
 
 LoadResult RichViewEdit::loadBody(const QByteArray& data) {
+    const LayoutPause pause(*document());
     const LoadResult result = BodyLoader::load(data, *document());
     document()->setDocumentMargin(kMargin);
     document()->clearUndoRedoStacks();
@@ -148,6 +156,15 @@ LoadResult RichViewEdit::insertFile(const QString& path) {
         const LoadResult parsed = RtfReader::read(data, content);
         if (!parsed.ok())
             return unreadable(parsed.error, path, parsed.message);
+        if (content.paragraphCount() > kMaxRtfParagraphs)
+            return tooLarge(path, QStringLiteral("RTF 文件最多 %1 个段落，这个文件有 %2 个。")
+                                      .arg(kMaxRtfParagraphs)
+                                      .arg(content.paragraphCount()));
+    } else if (data.size() > kMaxTextFileBytes) {
+        return tooLarge(path, QStringLiteral("文本文件最大 %1 MB（%2 字节），这个文件有 %3 字节。")
+                                  .arg(kMaxTextFileBytes / (1024 * 1024))
+                                  .arg(kMaxTextFileBytes)
+                                  .arg(data.size()));
     } else if (!(text = TextFile::decode(data))) {
         return unreadable(BodyError::NotText, path, QStringLiteral("既不是 RTF 也不是文本文件。"));
     }

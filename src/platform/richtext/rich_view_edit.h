@@ -16,6 +16,10 @@ public:
     static constexpr int kMargin = 10;
     static inline const QString kNativeMime = QStringLiteral("application/x-tesmora-richtext");
     static inline const QString kRtfMime = QStringLiteral("text/rtf");
+    // The largest files insertFile takes: importing one of them and storing
+    // it takes a few seconds.
+    static constexpr qint64 kMaxTextFileBytes = 32 * 1024 * 1024;
+    static constexpr int kMaxRtfParagraphs = 200000;
 
     explicit RichViewEdit(QWidget* parent = nullptr);
 
@@ -32,8 +36,8 @@ public:
     // nothing inserted, when the file cannot be read.
     bool insertRtfFile(const QString& path);
     // Inserts an RTF or text file at the caret as one editing step, RTF told
-    // by its content; text takes the caret's format. On failure nothing is
-    // inserted and the result says why.
+    // by its content; text takes the caret's format. On failure, a file over
+    // the limits above included, nothing is inserted and the result says why.
     LoadResult insertFile(const QString& path);
     // The text after the caret starts a new page when printed: a paragraph
     // of its own that breaks the page before it.

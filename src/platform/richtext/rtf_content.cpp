@@ -185,6 +185,20 @@ EditBlock::~EditBlock() {
     m_cursor.endEditBlock();
 }
 
+qsizetype RtfContent::paragraphCount() const {
+    qsizetype n = 0;
+    for (const auto& item : items) {
+        if (std::holds_alternative<RtfParagraph>(item)) {
+            ++n;
+            continue;
+        }
+        for (const auto& row : std::get<RtfTable>(item).rows)
+            for (const RtfCell& cell : row)
+                n += cell.paragraphs.size();
+    }
+    return n;
+}
+
 void RtfContent::build(QTextCursor& cursor, bool fresh) const {
     const EditBlock block(cursor);
     Builder(*this).items(cursor, fresh);

@@ -53,6 +53,9 @@ struct RtfContent {
     QList<std::variant<RtfParagraph, RtfTable>> items;
     QHash<int, QTextListFormat> lists;
 
+    // Every paragraph, those in table cells included.
+    qsizetype paragraphCount() const;
+
     // Builds the content at the cursor. `fresh`: the cursor's block is empty
     // and takes the first paragraph's formats.
     void build(QTextCursor& cursor, bool fresh) const;
