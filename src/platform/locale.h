@@ -9,8 +9,9 @@ namespace platform {
 
 // The program speaks Chinese whatever the desktop's locale: the toolkit's
 // dates, sizes and numbers are formatted with this one.
-inline QLocale programLocale() {
-    return QLocale(QLocale::Chinese, QLocale::China);
+inline const QLocale& programLocale() {
+    static const QLocale locale(QLocale::Chinese, QLocale::China);
+    return locale;
 }
 
 // The locale's short date format: diary keys, date literals, captions.
