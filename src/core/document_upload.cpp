@@ -129,15 +129,12 @@ void DocumentStore::UploadDirectory(const QString& parentKey, const QString& dir
 
 QString DocumentStore::FreeReportId() {
     const QString user = m_workspace.LoginState.CurrentUser;
-    platform::db::Query& taken = m_workspace.rsTemp;
+    platform::db::Connection& connection = m_workspace.ADOConnection;
     return freeTimeId(
         QDateTime::currentDateTime(),
         [&user](const QDateTime& when) { return userTimeId(user, when); },
-        [&taken](const QString& id) {
-            taken.close();
-            taken.setSql(kSelectReport.arg(sqlText(id)));
-            taken.open();
-            return !taken.isEmpty();
+        [&connection](const QString& id) {
+            return !connection.scalar(kSelectReport.arg(sqlText(id))).isNull();
         });
 }
 
