@@ -342,8 +342,7 @@ QTextBlockFormat withoutPageBreak(QTextBlockFormat format) {
 
 TEST_F(BatchExchangeTest, AFileInFrontOfADaysEntryLeavesEveryOldParagraphAsItWas) {
     // The day as a new entry starts: the template's centred title, then text.
-    QFile stencil(
-        QFileInfo(QString::fromUtf8(__FILE__)).dir().filePath("../../resources/stencil.kvx"));
+    QFile stencil(sourceFile("resources/stencil.kvx"));
     ASSERT_TRUE(stencil.open(QIODevice::ReadOnly));
     QTextDocument seeded;
     ASSERT_TRUE(RtfReader::load(stencil.readAll(), seeded).ok());
