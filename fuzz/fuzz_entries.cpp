@@ -118,7 +118,8 @@ QString workbookReader(const QByteArray& data) {
     limits.maxCells = 100'000;
     Sheet sheet;
     try {
-        sheet = readWorkbook(path, limits);
+        // FreeXL too runs here, where the sanitizers see its faults.
+        sheet = readWorkbookInProcess(path, limits);
     } catch (const SheetError& e) {
         return e.message().isEmpty() ? QStringLiteral("refused without a reason") : QString();
     }

@@ -1,3 +1,4 @@
+#include "platform/sheets/compound_file.h"
 #include "platform/sheets/sheet_error.h"
 #include "platform/sheets/workbook_reader.h"
 #include "support/source_files.h"
@@ -5,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTest>
 #include <QtEndian>
@@ -89,13 +91,23 @@ TEST(SheetsXls, DamagedAndOversizedFilesAreRefused) {
     EXPECT_THROW(readWorkbook(fixture(), tiny), SheetError);
 }
 
-TEST(SheetsXls, AMissingFileSaysSo) {
+// The system's text is English: the cause comes first, in Chinese.
+TEST(SheetsXls, AFileThatCannotBeOpenedSaysWhyInChinese) {
     TempFolder folder;
-    try {
-        readWorkbook(folder.file(QStringLiteral("不存在.xls")));
-        FAIL() << "read a missing file";
-    } catch (const SheetError& e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("不存在.xls"))) << e.what();
+    const QString missing = folder.file(QStringLiteral("不存在.xls"));
+    const QString directory = folder.file(QStringLiteral("文件夹.xls"));
+    ASSERT_TRUE(QDir().mkdir(directory));
+    for (const auto& [path, cause] :
+         {std::pair{missing, QStringLiteral("：文件不存在。（")},
+          std::pair{directory, QStringLiteral("：这是文件夹，不是文件。（")}}) {
+        try {
+            readWorkbook(path);
+            ADD_FAILURE() << "read " << path.toStdString();
+        } catch (const SheetError& e) {
+            EXPECT_TRUE(
+                e.message().startsWith(QStringLiteral("无法读取工作簿“%1”%2").arg(path, cause)))
+                << e.what();
+        }
     }
 }
 
@@ -234,3 +246,58 @@ INSTANTIATE_TEST_SUITE_P(
                              [](QByteArray& x) { x.chop(x.size() - sectorAt(4) - 100); },
                              "超出文件"}),
     [](const ::testing::TestParamInfo<DamagedContainerCase>& info) { return info.param.name; });
+
+namespace {
+
+// A version 4 compound file of 4096-byte sectors: the header's sector, the
+// sector table in sector 0, the directory in sector 1 with the root and one
+// stream, "Workbook", of `size` bytes that holds no sector at all.
+QByteArray version4File(quint64 size) {
+    QByteArray file(3 * 4096, '\0');
+    file.replace(0, 8, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1");
+    put16(file, 0x18, 0x3E);
+    put16(file, 0x1A, 4);
+    put16(file, 0x1C, 0xFFFE);
+    put16(file, 0x1E, 12);
+    put16(file, 0x20, 6);
+    put32(file, 0x2C, 1);          // sector table sectors
+    put32(file, 0x30, 1);          // the directory's first sector
+    put32(file, 0x38, 4096);       // streams below this live in the mini stream
+    put32(file, 0x3C, 0xFFFFFFFE); // no mini sector table
+    put32(file, 0x44, 0xFFFFFFFE); // no extension of the sector table
+    for (qsizetype at = 0x4C; at < 512; at += 4)
+        put32(file, at, 0xFFFFFFFF);
+    put32(file, 0x4C, 0);
+    const qsizetype table = 4096;
+    for (qsizetype at = table; at < 2 * 4096; at += 4)
+        put32(file, at, 0xFFFFFFFF);
+    put32(file, table, 0xFFFFFFFD);     // sector 0 holds the table
+    put32(file, table + 4, 0xFFFFFFFE); // the directory's one sector
+    const auto entry = [&](qsizetype at, const QString& name, quint8 type, quint64 bytes) {
+        file.replace(at, name.size() * 2, reinterpret_cast<const char*>(name.utf16()),
+                     name.size() * 2);
+        put16(file, at + 0x40, quint16((name.size() + 1) * 2));
+        file[at + 0x42] = char(type);
+        put32(file, at + 0x74, 0xFFFFFFFE);
+        qToLittleEndian(bytes, file.data() + at + 0x78);
+    };
+    entry(2 * 4096, QStringLiteral("Root Entry"), 5, 0);
+    entry(2 * 4096 + 128, QStringLiteral("Workbook"), 2, size);
+    return file;
+}
+
+} // namespace
+
+// A size near 2^64 must not wrap round to the empty chain's length.
+TEST(SheetsXls, AStreamSizeNear2To64IsNoEmptyStream) {
+    EXPECT_TRUE(checkCompoundFile(version4File(0)).isEmpty());
+    for (const quint64 size : {~quint64(0), ~quint64(0) - 4094, quint64(1) << 63}) {
+        try {
+            checkCompoundFile(version4File(size));
+            ADD_FAILURE() << "took a stream of " << size << " bytes in no sector";
+        } catch (const SheetError& e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("数据流的长度与扇区链不符")))
+                << e.what();
+        }
+    }
+}

@@ -207,6 +207,27 @@ QByteArray manyCells(int n) {
     return data + "</row>";
 }
 
+// Ten million levels inside the sheet, on its second line: 30 MB that pack
+// into some 70 KB.
+QByteArray nestedDeep() {
+    return "\n" + QByteArray("<x>").repeated(10'000'000);
+}
+
+// One cell with 80,000 attributes, on its second line.
+QByteArray manyAttributes() {
+    QByteArray data = "<row r=\"1\">\n<c r=\"A1\"";
+    for (int i = 0; i < 80'000; ++i)
+        data += " a" + QByteArray::number(i) + "=\"1\"";
+    return data + "><v>1</v></c></row>";
+}
+
+// The sheet part in UTF-16, little-endian with its byte order mark.
+void utf16Sheet(Parts& p, const QByteArray& sheetData) {
+    const QString xml = QString::fromUtf8(workbookParts(sheetData)[sheetPath]);
+    p[sheetPath] = QByteArray("\xFF\xFE") +
+                   QByteArray(reinterpret_cast<const char*>(xml.utf16()), xml.size() * 2);
+}
+
 ReadLimits smallLimits() {
     ReadLimits limits;
     limits.maxUnpackedBytes = 1 << 20;
@@ -313,7 +334,60 @@ INSTANTIATE_TEST_SUITE_P(
                                                                         "../../../etc/passwd");
                             }),
                             "工作簿中没有工作表"},
+        HostileWorkbookCase{
+            "nestedTenMillionDeep", cells(nestedDeep()),
+            "工作簿已损坏：“xl/worksheets/sheet1.xml”第 2 行：元素嵌套超过 256 层。"},
+        HostileWorkbookCase{
+            "eightyThousandAttributes", cells(manyAttributes()),
+            "工作簿已损坏：“xl/worksheets/sheet1.xml”第 2 行：一个元素的属性超过 1000 个。"},
+        HostileWorkbookCase{"nestedDeepInUtf16", parts([](Parts& p) {
+                                utf16Sheet(p, "\n\n" + QByteArray("<行>").repeated(300));
+                            }),
+                            "“xl/worksheets/sheet1.xml”第 3 行：元素嵌套超过 256 层。"},
+        HostileWorkbookCase{"nestedDeepInRelationships", parts([](Parts& p) {
+                                p["_rels/.rels"] = QByteArray("<a>").repeated(257);
+                            }),
+                            "“_rels/.rels”第 1 行：元素嵌套超过 256 层。"},
         HostileWorkbookCase{"notAnOle2Workbook",
                             bytes("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1" + QByteArray(2000, '\x07')),
                             "Excel 97-2003 工作簿已损坏：文件头无效"}),
     [](const ::testing::TestParamInfo<HostileWorkbookCase>& info) { return info.param.name; });
+
+namespace {
+
+QByteArray nested(int levels) {
+    return QByteArray("<x>").repeated(levels) + QByteArray("</x>").repeated(levels);
+}
+
+// 1,000 attributes whose values hold what a careless count would take
+// for more: "=", ">", "/>" and quotes of the other kind.
+QByteArray busyCell() {
+    QByteArray data = "<c r=\"A1\" t=\"inlineStr\"";
+    for (int i = 3; i <= 1000; ++i) // after r and t
+        data += " a" + QByteArray::number(i) + (i % 2 ? "=\"a=b '/>\"" : "='x=\"y\">'");
+    return data + "><is><t>满</t></is></c>";
+}
+
+} // namespace
+
+// The worksheet and sheetData take two levels, so 254 more reach the bound.
+// Comments, CDATA and instructions hold tags that are none.
+TEST(SheetsXlsxReader, ElementsUpToTheBoundsRead) {
+    const QByteArray notTags = "<!-- " + QByteArray("<x a=\"1\">").repeated(300) +
+                               " --><?pi <x><x> ?><![CDATA[" + QByteArray("<x>").repeated(300) +
+                               "]]>";
+    const Sheet sheet = readParts(workbookParts(nested(254) + notTags + "<row r=\"1\">" +
+                                                busyCell() + "<c r=\"B1\"/></row>"));
+    EXPECT_EQ(sheet.cell(1, 1), text(QStringLiteral("满")));
+
+    TempFolder folder;
+    const QString path = folder.file(QStringLiteral("深一层.xlsx"));
+    writeParts(path, workbookParts(nested(255)));
+    try {
+        readWorkbook(path);
+        FAIL() << "read one level past the bound";
+    } catch (const SheetError& e) {
+        EXPECT_TRUE(e.message().endsWith(QStringLiteral("第 1 行：元素嵌套超过 256 层。")))
+            << e.what();
+    }
+}

@@ -521,6 +521,12 @@ void writeTruncated(const QString& path) {
     file.resize(file.size() / 2);
 }
 
+// Ten million levels: 30 MB of XML the parser would hold in memory.
+void writeNestedDeep(const QString& path) {
+    sheets_test::writeParts(path, sheets_test::workbookParts(
+                                      moneySheetData() + QByteArray("<x>").repeated(10'000'000)));
+}
+
 void writeText(const QString& path) {
     QFile file(path);
     file.open(QIODevice::WriteOnly);
@@ -549,6 +555,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BrokenCase{"missingSheet", writeWithoutSheet, "缺少工作表"},
                       BrokenCase{"truncated", writeTruncated, "压缩包已损坏"},
                       BrokenCase{"notAWorkbook", writeText, "不是 Excel 工作簿"},
+                      BrokenCase{"nestedDeep", writeNestedDeep,
+                                 "“xl/worksheets/sheet1.xml”第 1 行：元素嵌套超过 256 层。"},
                       BrokenCase{"missingFile", [](const QString&) {}, "坏的.xlsx"}),
     [](const auto& info) { return std::string(info.param.name); });
 

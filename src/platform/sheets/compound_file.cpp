@@ -193,7 +193,10 @@ private:
     }
 
     static void checkLength(size_t sectors, quint64 size, int shift) {
-        if (sectors != (size + (quint64(1) << shift) - 1) >> shift)
+        // Rounded up without adding to the size, which in a version 4 file
+        // may be as large as 2^64 - 1.
+        const quint64 needed = (size >> shift) + ((size & ((quint64(1) << shift) - 1)) != 0);
+        if (sectors != needed)
             throw damaged(QStringLiteral("数据流的长度与扇区链不符。"));
     }
 

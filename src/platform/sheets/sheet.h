@@ -28,6 +28,8 @@ public:
     int columnCount() const { return m_columnCount; }
     // Rows and columns from 1; an Empty cell wherever nothing is stored.
     Cell cell(int row, int column) const;
+    // Every stored cell, by row, then column.
+    const std::vector<Entry>& entries() const { return m_entries; }
 
 private:
     QString m_name;

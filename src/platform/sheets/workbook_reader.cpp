@@ -1,7 +1,9 @@
 #include "workbook_reader.h"
 
+#include "platform/sheets/open_failure.h"
 #include "platform/sheets/sheet_error.h"
 #include "platform/sheets/xls_reader.h"
+#include "platform/sheets/xls_reader_process.h"
 #include "platform/sheets/xlsx_reader.h"
 
 #include <QFile>
@@ -21,29 +23,44 @@ Format sniff(const QByteArray& head) {
     return Format::Other;
 }
 
-Sheet readFormat(const QString& path, const ReadLimits& limits) {
+enum class XlsIn { ReaderProcess, ThisProcess };
+
+Sheet readFormat(const QString& path, const ReadLimits& limits, XlsIn where) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw SheetError(file.errorString());
+        throw SheetError(openFailure(file));
     switch (sniff(file.read(8))) {
     case Format::Xlsx:
         return readXlsx(path, limits);
     case Format::Xls:
-        return readXls(path, limits);
+        if (where == XlsIn::ThisProcess)
+            return readXls(path, limits);
+        // The container is checked here too, where its fault is told
+        // plainly rather than as the reader's refusal.
+        checkXls(path, limits);
+        return readXlsInReaderProcess(path, limits);
     case Format::Other:
         break;
     }
     throw SheetError::notWorkbook();
 }
 
-} // namespace
-
-Sheet readWorkbook(const QString& path, const ReadLimits& limits) {
+Sheet readNamingThePath(const QString& path, const ReadLimits& limits, XlsIn where) {
     try {
-        return readFormat(path, limits);
+        return readFormat(path, limits, where);
     } catch (const SheetError& e) {
         throw SheetError(QStringLiteral("无法读取工作簿“%1”：%2").arg(path, e.message()));
     }
+}
+
+} // namespace
+
+Sheet readWorkbook(const QString& path, const ReadLimits& limits) {
+    return readNamingThePath(path, limits, XlsIn::ReaderProcess);
+}
+
+Sheet readWorkbookInProcess(const QString& path, const ReadLimits& limits) {
+    return readNamingThePath(path, limits, XlsIn::ThisProcess);
 }
 
 } // namespace platform::sheets

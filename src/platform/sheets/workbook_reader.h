@@ -11,6 +11,12 @@ namespace platform::sheets {
 // not by the file name. Formulas are not evaluated: a formula cell reads as
 // the value the workbook saved with it. Throws SheetError for a file that
 // cannot be read, is no workbook, is damaged or goes past the limits.
+// An .xls is read by a process of its own (xls_reader_process.h); an .xlsx
+// here, as its reader is ours and bounded in memory and time.
 Sheet readWorkbook(const QString& path, const ReadLimits& limits = {});
+
+// The same, with an .xls read by FreeXL in this process too: for the fuzzer,
+// whose sanitizers find FreeXL's faults where they happen.
+Sheet readWorkbookInProcess(const QString& path, const ReadLimits& limits);
 
 } // namespace platform::sheets

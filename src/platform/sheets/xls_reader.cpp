@@ -2,6 +2,7 @@
 
 #include "platform/sheets/biff_records.h"
 #include "platform/sheets/compound_file.h"
+#include "platform/sheets/open_failure.h"
 #include "platform/sheets/sheet_error.h"
 
 #include <QFile>
@@ -76,20 +77,22 @@ Cell toCell(const FreeXL_CellValue& v) {
 
 } // namespace
 
-Sheet readXls(const QString& path, const ReadLimits& limits) {
+void checkXls(const QString& path, const ReadLimits& limits) {
     // freexl takes the whole file into memory.
     if (QFileInfo(path).size() > limits.maxUnpackedBytes)
         throw SheetError(QStringLiteral("文件超过 %1 MB，不予读取。")
                              .arg(limits.maxUnpackedBytes / (1024 * 1024)));
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            throw SheetError(file.errorString());
-        const uchar* bytes = file.map(0, file.size());
-        if (!bytes)
-            throw SheetError(file.errorString());
-        checkBiffRecords(checkCompoundFile(QByteArrayView(bytes, file.size())));
-    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw SheetError(openFailure(file));
+    const uchar* bytes = file.map(0, file.size());
+    if (!bytes)
+        throw SheetError(openFailure(file));
+    checkBiffRecords(checkCompoundFile(QByteArrayView(bytes, file.size())));
+}
+
+Sheet readXls(const QString& path, const ReadLimits& limits) {
+    checkXls(path, limits);
     const Handle xls(path);
     unsigned int sheets = 0;
     check(freexl_get_info(xls.get(), FREEXL_BIFF_SHEET_COUNT, &sheets));

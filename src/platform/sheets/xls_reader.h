@@ -5,7 +5,12 @@
 
 namespace platform::sheets {
 
-// The first worksheet of an Excel 97-2003 (.xls) file; throws SheetError.
+// Checks an Excel 97-2003 (.xls) file's size, its container and its
+// records, as far as FreeXL trusts them; throws SheetError.
+void checkXls(const QString& path, const ReadLimits& limits);
+
+// The first worksheet of an .xls file, checked, then read by FreeXL in this
+// process; throws SheetError.
 Sheet readXls(const QString& path, const ReadLimits& limits);
 
 } // namespace platform::sheets

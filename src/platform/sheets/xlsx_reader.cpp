@@ -5,6 +5,7 @@
 #include "platform/sheets/number_format.h"
 #include "platform/sheets/serial_date.h"
 #include "platform/sheets/sheet_error.h"
+#include "platform/sheets/xml_bounds.h"
 #include "platform/sheets/zip_package.h"
 
 #include <QDir>
@@ -48,21 +49,37 @@ QString xmlError(QXmlStreamReader::Error error) {
     return QStringLiteral("XML 格式不正确（标记不配对、字符无效或多出内容）。");
 }
 
+SheetError damagedAt(const QString& part, qint64 line, const QString& why) {
+    return damaged(QStringLiteral("“%1”第 %2 行：%3").arg(part).arg(line).arg(why));
+}
+
 // Runs onStart on every start element of the named part; false when the
 // package has no such part. Throws when the part turns out damaged.
 template <typename OnStart> bool readPart(ZipPackage& zip, const QString& name, OnStart onStart) {
     const std::unique_ptr<ZipPart> part = zip.open(name);
     if (!part)
         return false;
-    QXmlStreamReader xml(part.get());
-    while (!xml.atEnd()) {
-        // The package's parts never declare a document type: refusing one
-        // keeps entity expansion out.
-        if (xml.readNext() == QXmlStreamReader::DTD)
-            throw damaged(QStringLiteral("“%1”带有文档类型定义。").arg(name));
-        if (xml.isStartElement())
-            onStart(xml);
+    XmlBoundsCheck bounded(*part);
+    const auto checkBounds = [&] {
+        if (!bounded.failure().isEmpty())
+            throw damagedAt(name, bounded.failureLine(), bounded.failure());
+    };
+    QXmlStreamReader xml(&bounded);
+    try {
+        while (!xml.atEnd()) {
+            // The package's parts never declare a document type: refusing
+            // one keeps entity expansion out.
+            if (xml.readNext() == QXmlStreamReader::DTD)
+                throw damaged(QStringLiteral("“%1”带有文档类型定义。").arg(name));
+            if (xml.isStartElement())
+                onStart(xml);
+        }
+    } catch (const SheetError&) {
+        // What the parser saw cut short at a bound may look damaged too.
+        checkBounds();
+        throw;
     }
+    checkBounds();
     // Reading on to the end proves the part's checksum.
     char rest[4096];
     while (!xml.hasError() && part->read(rest, sizeof rest) > 0) {
@@ -70,10 +87,7 @@ template <typename OnStart> bool readPart(ZipPackage& zip, const QString& name, 
     if (!part->failure().isEmpty())
         throw SheetError(part->failure());
     if (xml.hasError())
-        throw damaged(QStringLiteral("“%1”第 %2 行：%3")
-                          .arg(name)
-                          .arg(xml.lineNumber())
-                          .arg(xmlError(xml.error())));
+        throw damagedAt(name, xml.lineNumber(), xmlError(xml.error()));
     return true;
 }
 

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/sheets/read_limits.h"
+#include "platform/sheets/sheet.h"
+
+#include <QString>
+
+namespace platform::sheets {
+
+// FreeXL reads past its buffers on some damaged files, faster than checks in
+// front of it can be written, so the program never runs it itself: the
+// cells of an .xls come from a reader program of their own, one per file,
+// under limits on memory, processor time and wall time, with no way to
+// write a file and no file of the program's open.
+
+// The reader installed beside the running program.
+QString xlsReaderProgram();
+
+// The program's side: runs `program` on the .xls at `path` and takes the
+// sheet from its pipe. Events are served while it waits, user input aside,
+// so windows paint. Throws SheetError for the reader's own refusal, and for
+// a crash, a broken limit, a timeout or a garbled answer.
+Sheet readXlsInReaderProcess(const QString& path, const ReadLimits& limits,
+                             const QString& program = xlsReaderProgram());
+
+// The reader's side, its whole main: arguments are the path and the two
+// read limits; the answer goes to its standard output.
+int runXlsReader(int argc, char** argv);
+
+} // namespace platform::sheets
