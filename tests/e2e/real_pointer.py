@@ -185,17 +185,15 @@ class Scenario:
         self.pointer.click(acc, button=3)
         self.pointer.click(self.popup_item(caption))
 
-    def row_cell(self, note):
-        return self.wait_deep(self.at.ROLE_TABLE_CELL, note, f'the row "{note}"')
-
-    def tree_item(self, text):
-        """A node of a shown navigation tree (the toolkit names its rows cells)."""
-        def in_trees(window):
+    def cell_in(self, role, text):
+        """A shown cell named `text` inside a shown object of `role`: the
+        toolkit names the rows of a tree cells too."""
+        def probe(window):
             queue = [window]
             while queue:
                 acc = queue.pop(0)
                 try:
-                    if acc.getRole() == self.at.ROLE_TREE:
+                    if acc.getRole() == role and self.driver.showing(acc):
                         found = self.deep(acc, self.at.ROLE_TABLE_CELL, text)
                         if found:
                             return found
@@ -204,7 +202,14 @@ class Scenario:
                 except Exception:
                     continue
             return None
-        return wait_for(f'the tree node "{text}"', lambda: self.anywhere(in_trees))
+        return self.anywhere(probe)
+
+    def row_cell(self, text):
+        return wait_for(f'the grid row "{text}"',
+                        lambda: self.cell_in(self.at.ROLE_TABLE, text))
+
+    def tree_item(self, text):
+        return wait_for(f'the tree node "{text}"', lambda: self.cell_in(self.at.ROLE_TREE, text))
 
     def open_node(self, text):
         """Selects the node and unfolds it. A click on the selected node would
@@ -251,8 +256,8 @@ class Scenario:
         self.right_click_menu(cells[0], "删除记录")
         self.answer("是")
         for key in MARKED:
-            wait_for(f'"{ROWS[key]}" gone from the grid', lambda k=key: not self.anywhere(
-                lambda w: self.deep(w, at.ROLE_TABLE_CELL, ROWS[k])))
+            wait_for(f'"{ROWS[key]}" gone from the grid',
+                     lambda k=key: not self.cell_in(at.ROLE_TABLE, ROWS[k]))
         kept = self.row_cell(ROWS["E2"])
         print("two marked rows deleted through the context menu")
 
