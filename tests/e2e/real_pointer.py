@@ -133,20 +133,31 @@ class Scenario:
                 continue
         return None
 
-    def deep(self, root, role, name):
-        """Like the driver's search, but into lists, tables and menus too;
-        `name` is the name or a test of it."""
-        named = name if callable(name) else lambda text: text == name
+    @staticmethod
+    def walk(root, enter=lambda acc: True):
+        """`root` and what lies below it, level by level; below an object only
+        when `enter` lets in. Objects gone while we look are passed over."""
         queue = [root]
         while queue:
             acc = queue.pop(0)
             try:
-                if acc.getRole() == role and named(acc.name) and self.driver.showing(acc):
-                    return acc
-                queue.extend(child for child in acc if child is not None)
+                inside = [child for child in acc if child is not None] if enter(acc) else []
             except Exception:
                 continue
-        return None
+            yield acc
+            queue.extend(inside)
+
+    def matches(self, acc, role, name):
+        """`name` is the name or a test of it."""
+        try:
+            named = name(acc.name) if callable(name) else acc.name == name
+            return acc.getRole() == role and named and self.driver.showing(acc)
+        except Exception:
+            return False
+
+    def deep(self, root, role, name):
+        """Like the driver's search, but into lists, tables and menus too."""
+        return next((acc for acc in self.walk(root) if self.matches(acc, role, name)), None)
 
     def wait_deep(self, role, name, what=None):
         return wait_for(what or f'"{name}" on the screen',
@@ -189,18 +200,11 @@ class Scenario:
         """A shown cell named `text` inside a shown object of `role`: the
         toolkit names the rows of a tree cells too."""
         def probe(window):
-            queue = [window]
-            while queue:
-                acc = queue.pop(0)
-                try:
-                    if acc.getRole() == role and self.driver.showing(acc):
-                        found = self.deep(acc, self.at.ROLE_TABLE_CELL, text)
-                        if found:
-                            return found
-                        continue
-                    queue.extend(child for child in acc if child is not None)
-                except Exception:
-                    continue
+            for acc in self.walk(window, lambda acc: acc.getRole() != role):
+                if self.matches(acc, role, lambda _: True):
+                    found = self.deep(acc, self.at.ROLE_TABLE_CELL, text)
+                    if found:
+                        return found
             return None
         return self.anywhere(probe)
 
