@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QTemporaryDir>
 
 namespace core {
@@ -58,8 +59,13 @@ void DocumentStore::OpenStoredFile(const QString& id) {
         QFile::remove(path);
         return;
     }
-    if (!platform::Shell::openFile(path))
-        Dialogs::message(&m_window, kNoProgram.arg(name));
+    // The desktop's opener may report failure after it has started.
+    const auto noProgram = [window = QPointer<QWidget>(&m_window), name] {
+        if (window)
+            Dialogs::message(window, kNoProgram.arg(name));
+    };
+    if (!platform::Shell::openFile(path, noProgram))
+        noProgram();
 }
 
 void DocumentStore::DownloadFile(const QString& id) {

@@ -1,9 +1,11 @@
 #include "platform/shell.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSaveFile>
 #include <QStandardPaths>
 
@@ -13,6 +15,9 @@ namespace {
 
 Shell::Opener g_opener;
 QString g_desktopFolder;
+
+// The desktop's lookups take a few shell scripts; a hung one is no answer.
+constexpr int kLookupMs = 10000;
 
 // A value of a desktop entry: backslash and line breaks escaped.
 QString entryValue(const QString& text) {
@@ -60,16 +65,65 @@ QString writeFile(const QString& path, const QByteArray& data) {
     return {};
 }
 
-} // namespace
-
-bool Shell::open(const QUrl& url) {
-    if (g_opener)
-        return g_opener(url);
-    return QDesktopServices::openUrl(url);
+// The first word of xdg-mime's answer ("text/plain; charset=..." gives the
+// type); empty when it could not answer.
+QString askXdgMime(const QStringList& arguments) {
+    QProcess lookup;
+    lookup.setStandardInputFile(QProcess::nullDevice());
+    lookup.setStandardErrorFile(QProcess::nullDevice());
+    lookup.start(QStringLiteral("xdg-mime"), arguments);
+    if (!lookup.waitForFinished(kLookupMs)) {
+        lookup.kill();
+        lookup.waitForFinished();
+        return {};
+    }
+    if (lookup.exitStatus() != QProcess::NormalExit || lookup.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(lookup.readAllStandardOutput())
+        .section(QLatin1Char(';'), 0, 0)
+        .trimmed();
 }
 
-bool Shell::openFile(const QString& path) {
-    return open(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+// xdg-open, unlike the toolkit's opener, tells by its exit code whether the
+// file was opened. It may wait for the program it started, so it is not
+// waited for here.
+bool startXdgOpen(const QString& path, const std::function<void()>& failed) {
+    auto* opener = new QProcess(QCoreApplication::instance());
+    opener->setStandardInputFile(QProcess::nullDevice());
+    opener->setStandardOutputFile(QProcess::nullDevice());
+    opener->setStandardErrorFile(QProcess::nullDevice());
+    QObject::connect(opener, &QProcess::finished, opener,
+                     [opener, failed](int code, QProcess::ExitStatus status) {
+                         opener->deleteLater();
+                         if ((status != QProcess::NormalExit || code != 0) && failed)
+                             failed();
+                     });
+    opener->start(QStringLiteral("xdg-open"), {path});
+    if (opener->waitForStarted(kLookupMs))
+        return true;
+    delete opener;
+    return false;
+}
+
+} // namespace
+
+bool Shell::open(const QUrl& url, const std::function<void()>& failed) {
+    if (g_opener)
+        return g_opener(url);
+    if (!url.isLocalFile())
+        return QDesktopServices::openUrl(url);
+    const QString path = url.toLocalFile();
+    return hasProgramFor(path) && startXdgOpen(path, failed);
+}
+
+bool Shell::openFile(const QString& path, const std::function<void()>& failed) {
+    return open(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()), failed);
+}
+
+bool Shell::hasProgramFor(const QString& path) {
+    const QString type = askXdgMime({QStringLiteral("query"), QStringLiteral("filetype"), path});
+    return !type.isEmpty() &&
+           !askXdgMime({QStringLiteral("query"), QStringLiteral("default"), type}).isEmpty();
 }
 
 QString Shell::desktopFolder() {

@@ -12,10 +12,17 @@ namespace platform {
 // the desktop and temporary folders, and desktop launchers.
 class Shell {
 public:
-    // Hands a file or address to the program the desktop chooses for it;
-    // false when the desktop could not start one.
-    static bool open(const QUrl& url);
-    static bool openFile(const QString& path);
+    // Hands a file or address to the program the desktop chooses for it.
+    // False when no program on the desktop takes the file's type or none
+    // could be started; `failed` runs should the desktop's opener end in
+    // failure later.
+    static bool open(const QUrl& url, const std::function<void()>& failed = {});
+    static bool openFile(const QString& path, const std::function<void()>& failed = {});
+
+    // Whether the desktop names a program for the file's type: the lookups
+    // xdg-open itself makes (the file's type, then the type's default
+    // application).
+    static bool hasProgramFor(const QString& path);
 
     static QString desktopFolder();
     static QString temporaryFolder();

@@ -7,7 +7,6 @@
 #include "platform/db/field_format.h"
 #include "platform/locale.h"
 
-#include <QGuiApplication>
 #include <QPainter>
 
 #include <initializer_list>
@@ -109,11 +108,6 @@ void RecordGridDrawing::DBGridDrawColumnCell(DBGridTen& grid, CellDrawing& cell)
             cell.fontColor = kDueDeposit;
     }
 
-    // Rows are collected only while Ctrl is held, and kept for the context
-    // menu while the right button is down; any other repaint drops them.
-    if (!(QGuiApplication::keyboardModifiers() & Qt::ControlModifier) &&
-        !(QGuiApplication::mouseButtons() & Qt::RightButton))
-        grid.clearSelectedRows();
     if (grid.isRowSelected(cell.row)) {
         cell.brush = kChosenRow;
         cell.fontColor = Qt::white;

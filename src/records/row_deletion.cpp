@@ -137,12 +137,15 @@ void RowDeletion::PopupMenuDeleteRowClick(QObject* sender) {
     const Case* c = CaseOf(node->imageIndex());
     if (!c || RefusedBeforeAsking(c->rows))
         return;
-    // Taken before the question: the grid drops its marks when it repaints
-    // behind the question.
+    // Collecting the marked rows walks the cursor through them; declining
+    // puts it back, so that nothing has changed.
+    const int current = rows.currentRow();
     const QStringList ids = ChosenIds(*c);
     if (!c->question.isEmpty() &&
-        !Dialogs::askYesNo(&m_window, c->question, false, Dialogs::kCaption, c->icon))
+        !Dialogs::askYesNo(&m_window, c->question, false, Dialogs::kCaption, c->icon)) {
+        rows.moveTo(current);
         return;
+    }
     QStringList deleted;
     platform::db::Transaction transaction(m_workspace.ADOConnection);
     for (const QString& id : ids) {

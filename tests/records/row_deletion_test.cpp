@@ -11,10 +11,14 @@
 #include "support/table_rows.h"
 #include "support/tree_paths.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+
+#include <algorithm>
 
 using core::MenuSurface;
 using core::PopupItem;
@@ -459,6 +463,49 @@ TEST_F(RowDeletionTest, DecliningTheQuestionChangesNothing) {
     EXPECT_NE(root->childWithKey(kHostilePlan), nullptr);
     EXPECT_GE(recordRow(kHostilePlan), 0);
     EXPECT_EQ(statusText(), kSentinel);
+}
+
+TEST_F(RowDeletionTest, DecliningMarkedRowsKeepsTheCursorAndTheMarks) {
+    open();
+    ASSERT_NE(select(controls().TreeCorvel, kFinance + "本年账目"), nullptr);
+    controls::DBGridTen* money = grid(RecordGrid::Money);
+    const QStringList before = everyRow();
+    // The row marked last lies above the other: collecting the marks walks
+    // the cursor down past it.
+    QStringList marked = {"M1", "M3"};
+    if (recordRow("M1") < recordRow("M3"))
+        std::swap(marked[0], marked[1]);
+    dialogs.answer(false);
+    deleteRows(RecordGrid::Money, marked);
+    ASSERT_EQ(dialogs.asked.size(), 1);
+    const int current = recordRow(marked[1]);
+    EXPECT_EQ(workspace().rsCorvel.currentRow(), current);
+    EXPECT_EQ(money->currentIndex().row(), current);
+    QList<int> rows = {recordRow("M1"), recordRow("M3")};
+    std::sort(rows.begin(), rows.end());
+    EXPECT_EQ(money->selectedRows(), rows);
+    EXPECT_EQ(everyRow(), before);
+    EXPECT_EQ(statusText(), kSentinel);
+}
+
+TEST_F(RowDeletionTest, MarksOutlastARepaintWhileTheMenuIsOpen) {
+    open();
+    ASSERT_NE(select(controls().TreeCorvel, kFinance + "本年账目"), nullptr);
+    controls::DBGridTen* money = grid(RecordGrid::Money);
+    const QStringList before = everyRow();
+    for (const char* id : {"M1", "M3"})
+        QTest::mouseClick(money->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                          rowCentre(money, recordRow(id)));
+    const QPoint at = rowCentre(money, recordRow("M3"));
+    // On a display the grid paints again once the menu has taken the focus,
+    // by then with neither Ctrl nor the right button down.
+    rightClick(money->viewport(), at);
+    ASSERT_TRUE(controls().PopupMenu->isVisible());
+    money->viewport()->repaint();
+    QApplication::processEvents();
+    dialogs.answer(true);
+    ASSERT_TRUE(clickMenuItem(controls().PopupMenu, controls().item(PopupItem::DeleteRow)));
+    EXPECT_EQ(everyRow(), withoutRows(before, {"my_money:M1", "my_money:M3"}));
 }
 
 TEST_F(RowDeletionTest, AFailingStepLeavesEveryRowAndNode) {
