@@ -21,7 +21,8 @@ using platform::widgets::TreeNode;
 namespace {
 
 // The tree's measuring of its column after a run of changes, which the
-// event loop's next turn runs: `waited` returns once it has run.
+// event loop's next turn runs: `waited` returns once it has run, and the
+// scroll bars have been shown or hidden (a call the new range posts).
 class ColumnFit {
 public:
     explicit ColumnFit(DCTree& tree)
@@ -30,7 +31,10 @@ public:
     bool waited() {
         if (!m_timer || !m_timer->isActive())
             return false; // the changes asked for no measuring
-        return m_ran.wait(5000);
+        if (!m_ran.wait(5000))
+            return false;
+        QCoreApplication::sendPostedEvents();
+        return true;
     }
 
 private:
