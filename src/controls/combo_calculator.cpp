@@ -83,13 +83,13 @@ bool TFlatComboCalculator::accepts(const QString& input) const {
     QString kept = text();
     if (hasSelectedText())
         kept.remove(selectionStart(), selectedText().size());
-    // A whole-number edit takes no point, so it never holds a fraction.
-    const bool decimals = m_displayFormat.contains(QLatin1Char('.'));
+    // A whole-number edit takes a point too: dropping it would change the
+    // typed number's size, so the editors refuse a fraction when saving.
     qsizetype points = kept.count(QLatin1Char('.'));
     for (QChar ch : input) {
         if (ch >= QLatin1Char('0') && ch <= QLatin1Char('9'))
             continue;
-        if (ch == QLatin1Char('.') && decimals && ++points == 1)
+        if (ch == QLatin1Char('.') && ++points == 1)
             continue;
         return false;
     }

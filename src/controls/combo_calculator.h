@@ -9,8 +9,8 @@ namespace controls {
 class TFlatScreenCalculator;
 
 // A number edit with a drop-down keypad. Typing and pasting take digits and
-// one decimal point (none where the format shows no decimals), besides the
-// usual editing keys; the keypad computes into the edit.
+// one decimal point, besides the usual editing keys; the keypad computes
+// into the edit.
 class TFlatComboCalculator : public DropDownEdit {
     Q_OBJECT
 public:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class QPrinter;
 class QString;
 class QWidget;
@@ -16,5 +18,9 @@ enum class PrinterChoice { Ask, DefaultFirst };
 // With `lastPage` the dialog offers the pages from 1 to it.
 bool choosePrinter(QPrinter& printer, PrinterChoice choice, const QString& caption, QWidget* parent,
                    int lastPage = 0);
+
+// Tests say whether the system has a default printer; nullptr asks the
+// system again.
+void setDefaultPrinterProbe(std::function<bool()> probe);
 
 } // namespace controls

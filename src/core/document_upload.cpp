@@ -41,8 +41,20 @@ const QString kReportTitle = QStringLiteral(" 上传失败的文件");
 const QString kSomeFailed =
     QStringLiteral("有部分文件上传失败，请转到“文档资料”面板中的“上传失败的文件”节点查看。");
 const QString kFailedFiles = QStringLiteral("有部分文件上传失败，以下文件未能上传：\n%1");
+const QString kMoreFailed = QStringLiteral("另有%1个文件未能上传。");
+// A message box names this many failed files and counts the rest: a longer
+// list would make the box taller than the screen.
+constexpr int kNamedFailures = 20;
 // The parent key of a document at the top level.
 const QString kTopLevel = QStringLiteral("0");
+
+// The failed files one a line, the first kNamedFailures of them named.
+QString failedList(const QStringList& names) {
+    QString list = names.mid(0, kNamedFailures).join(QLatin1Char('\n'));
+    if (names.size() > kNamedFailures)
+        list += QLatin1Char('\n') + kMoreFailed.arg(names.size() - kNamedFailures);
+    return list;
+}
 
 } // namespace
 
@@ -144,8 +156,7 @@ void DocumentStore::ReportFailedUploads(const QString& failed) {
     // list is shown instead.
     if (!m_contentViews.SaveContent()) {
         const QStringList names = failed.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
-        Dialogs::message(&m_window, kFailedFiles.arg(names.join(QLatin1Char('\n'))),
-                         platform::ui::Icon::Error);
+        Dialogs::message(&m_window, kFailedFiles.arg(failedList(names)), platform::ui::Icon::Error);
         return;
     }
     const QString id = FreeReportId();

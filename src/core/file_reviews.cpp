@@ -14,6 +14,11 @@ namespace {
 const QString kSelectReview = QStringLiteral("Select * From my_reader Where bb=%1 and reader=%2");
 const QString kSelectReviewId = QStringLiteral("Select id From my_reader Where id=%1");
 
+std::function<QDateTime()>& reviewClock() {
+    static std::function<QDateTime()> clock;
+    return clock;
+}
+
 } // namespace
 
 void OpenFileReview(platform::db::Query& reviews, const QString& fileId, const QString& reader) {
@@ -23,12 +28,17 @@ void OpenFileReview(platform::db::Query& reviews, const QString& fileId, const Q
 }
 
 QString NewReviewId(platform::db::Connection& connection, const QString& reader) {
+    const std::function<QDateTime()>& clock = reviewClock();
     return freeTimeId(
-        QDateTime::currentDateTime(),
+        clock ? clock() : QDateTime::currentDateTime(),
         [&reader](const QDateTime& when) { return reviewId(reader, when); },
         [&connection](const QString& id) {
             return !connection.scalar(kSelectReviewId.arg(sqlText(id))).isNull();
         });
+}
+
+void setReviewClock(std::function<QDateTime()> clock) {
+    reviewClock() = std::move(clock);
 }
 
 } // namespace core

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
+
+#include <functional>
 
 namespace platform::db {
 class Connection;
@@ -16,5 +19,8 @@ void OpenFileReview(platform::db::Query& reviews, const QString& fileId, const Q
 // The id of a new review by `reader`: the user name and the time, moved on
 // to the next free second when another review took this one.
 QString NewReviewId(platform::db::Connection& connection, const QString& reader);
+// Tests fix the time new review ids are made of; nullptr restores the
+// system clock.
+void setReviewClock(std::function<QDateTime()> clock);
 
 } // namespace core

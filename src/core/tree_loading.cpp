@@ -40,8 +40,9 @@ TreeLoading::TreeLoading(Workspace& workspace, DCTree& treeDiary)
 }
 
 TreeLoading::TreeNode* TreeLoading::addNode(DCTree& tree, TreeNode* parent, const QString& text,
-                                            int kind, const QString& key) {
-    TreeNode* node = tree.addChild(parent, text, key);
+                                            int kind, const QString& key, int index) {
+    TreeNode* node =
+        index < 0 ? tree.addChild(parent, text, key) : tree.insertChild(parent, index, text, key);
     node->setImageIndex(kind);
     node->setSelectedIndex(kind);
     return node;
@@ -310,11 +311,21 @@ QString TreeLoading::DayOfWeekAbbr(const QDate& date) {
 }
 
 TreeLoading::TreeNode* TreeLoading::AddDiaryNode(TreeNode* parent, const QString& text,
-                                                 DCTree& tree, int kind, const QString& key) {
+                                                 DCTree& tree, int kind, const QString& key,
+                                                 int index) {
     QString caption = text;
     if (text.contains(QStringLiteral("日")))
         caption += QLatin1Char(' ') + DayOfWeekAbbr(platform::parseShortDate(key));
-    return addNode(tree, parent, caption, kind, key);
+    return addNode(tree, parent, caption, kind, key, index);
+}
+
+int TreeLoading::placeInOrder(DCTree& tree, TreeNode* parent,
+                              const std::function<bool(const TreeNode*)>& later) {
+    const int count = parent ? parent->childCount() : tree.topLevelItemCount();
+    for (int i = 0; i < count; ++i)
+        if (later(parent ? parent->childNode(i) : tree.rootAt(i)))
+            return i;
+    return count;
 }
 
 TreeLoading::TreeNode* TreeLoading::findChild(DCTree& tree, TreeNode* parent,
@@ -348,16 +359,25 @@ TreeLoading::TreeNode* TreeLoading::AddDiaryDateNode(const QDate& date) {
     TreeNode* year = findChild(tree, nullptr, QString::number(date.year()));
     TreeNode* month = nullptr;
     if (!year) {
-        year = addNode(tree, nullptr, yearText(date.year()), nkDiaryYear,
-                       QString::number(date.year()));
+        year =
+            addNode(tree, nullptr, yearText(date.year()), nkDiaryYear, QString::number(date.year()),
+                    placeInOrder(tree, nullptr, [&](const TreeNode* node) {
+                        return node->dataText().toInt() > date.year();
+                    }));
     } else {
         month = findChild(tree, year, QString::number(date.month()));
     }
     if (!month)
         month = addNode(tree, year, monthText(date.month()), nkDiaryMonth,
-                        QString::number(date.month()));
+                        QString::number(date.month()),
+                        placeInOrder(tree, year, [&](const TreeNode* node) {
+                            return node->dataText().toInt() > date.month();
+                        }));
     TreeNode* day =
-        AddDiaryNode(month, dayText(date.day()), tree, nkDiarySunny, platform::shortDate(date));
+        AddDiaryNode(month, dayText(date.day()), tree, nkDiarySunny, platform::shortDate(date),
+                     placeInOrder(tree, month, [&](const TreeNode* node) {
+                         return platform::parseShortDate(node->dataText()) > date;
+                     }));
     tree.beginUpdate();
     tree.setSelectedNode(day);
     tree.endUpdate();

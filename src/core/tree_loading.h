@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QString>
 
+#include <functional>
+
 namespace platform::widgets {
 class DCTree;
 class TreeNode;
@@ -43,19 +45,21 @@ public:
     void ReloadChildren(TreeNode* node);
 
     static QString DayOfWeekAbbr(const QDate& date);
+    // Adds a diary node as the last child, or at `index` when one is given.
     TreeNode* AddDiaryNode(TreeNode* parent, const QString& text, DCTree& tree, int kind,
-                           const QString& key);
+                           const QString& key, int index = -1);
     bool LocateDiaryNode(const QDate& date);
     // The day node of `date` in TreeDiary, or null; the selection stays.
     TreeNode* FindDiaryNode(const QDate& date) const;
-    // Adds the day node of `date`, with the year and month nodes it lacks, and
-    // selects it; returns the day node.
+    // Adds the day node of `date`, with the year and month nodes it lacks, each
+    // among its siblings in date order as a load of the tree places it, and
+    // selects it; returns the day node. Every command that makes a day uses it.
     TreeNode* AddDiaryDateNode(const QDate& date);
 
     // Appends a node of `kind` (its picture) with `key` under `parent`, or
-    // as the last root.
+    // as the last root; with an `index`, inserts it there.
     static TreeNode* addNode(DCTree& tree, TreeNode* parent, const QString& text, int kind,
-                             const QString& key);
+                             const QString& key, int index = -1);
 
 private:
     // One node per row of the statement: text and key from the named fields,
@@ -64,6 +68,10 @@ private:
                  const QString& textField, const QString& keyField, bool withOverlay = false);
     void addStoredFiles(DCTree& tree, TreeNode* parent, const QString& key);
     TreeNode* findChild(DCTree& tree, TreeNode* parent, const QString& key) const;
+    // The place among the children of `parent` (the roots when null) before
+    // the first that comes `later`; after them all when none does.
+    static int placeInOrder(DCTree& tree, TreeNode* parent,
+                            const std::function<bool(const TreeNode*)>& later);
 
     Workspace& m_workspace;
     DCTree& m_treeDiary;

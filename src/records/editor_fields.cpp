@@ -6,9 +6,13 @@
 #include "platform/db/query.h"
 #include "platform/locale.h"
 #include "platform/widgets/tree_node.h"
+#include "records/editor_messages.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QPlainTextEdit>
+
+#include <cmath>
 
 namespace records {
 
@@ -18,6 +22,11 @@ namespace {
 constexpr int kStoredOnlyRole = Qt::UserRole + 1;
 // Marks a date edit whose loaded value was no date.
 constexpr const char* kUnreadableDate = "unreadableDate";
+
+const QString kNotWhole = QStringLiteral("输入或修改失败！%1必须是整数。");
+const QString kTooLarge = QStringLiteral("输入或修改失败！%1的数值太大。");
+// Whole numbers up to this are exact in the edit's floating value.
+constexpr double kLargestWhole = 9007199254740992.0;
 
 } // namespace
 
@@ -67,6 +76,21 @@ void saveStoredDate(const controls::TFlatComboCalendar* edit, platform::db::Fiel
 double shownNumber(const controls::TFlatComboCalculator* calculator) {
     return controls::TFlatComboCalculator::textValue(calculator->text())
         .value_or(calculator->Value());
+}
+
+std::optional<qlonglong> shownWholeNumber(QWidget* window,
+                                          controls::TFlatComboCalculator* calculator) {
+    const double number = shownNumber(calculator);
+    const QString* refusal = nullptr;
+    if (std::abs(number) > kLargestWhole)
+        refusal = &kTooLarge;
+    else if (std::trunc(number) != number)
+        refusal = &kNotWhole;
+    if (!refusal)
+        return qlonglong(number);
+    showRefusal(window, refusal->arg(calculator->Ticket()->text()));
+    calculator->setFocus();
+    return std::nullopt;
 }
 
 QPlainTextEdit* newMemo() {

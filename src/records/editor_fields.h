@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 class QComboBox;
 class QPlainTextEdit;
 class QWidget;
@@ -39,6 +41,13 @@ void saveStoredDate(const controls::TFlatComboCalendar* edit, platform::db::Fiel
 
 // The number a calculator edit shows, which is what the editors store.
 double shownNumber(const controls::TFlatComboCalculator* calculator);
+
+// The whole number a whole-number calculator edit shows, which its parent's
+// check and its integer column both take. A fraction, or a number no integer
+// column holds, is refused with a message naming the field, which takes the
+// focus: nothing is stored rather than a number of another size.
+std::optional<qlonglong> shownWholeNumber(QWidget* window,
+                                          controls::TFlatComboCalculator* calculator);
 
 // A memo of an editor: as high as the rows it spans, never higher.
 QPlainTextEdit* newMemo();

@@ -59,8 +59,6 @@ void FileReviewEditor::LoadFields() {
         EditFileScore->setText(review.field(QStringLiteral("score")).asString());
         MemoFileRemark->setPlainText(review.field(QStringLiteral("remark")).asString());
     }
-    m_shownScore = EditFileScore->text();
-    m_shownRemark = MemoFileRemark->toPlainText();
     const bool uploader =
         user == QLatin1String("tesmora") ||
         user.compare(row.field(QStringLiteral("fileu")).asString(), Qt::CaseInsensitive) == 0;
@@ -110,10 +108,8 @@ bool FileReviewEditor::SaveReview(double score) {
     const QString remark = MemoFileRemark->toPlainText();
     const QDateTime now = QDateTime::currentDateTime();
     if (review.isEmpty()) {
-        // Only a score or remark the user gave makes a review, which then
-        // counts in the file's score sums.
-        if (scoreText == m_shownScore && remark == m_shownRemark)
-            return true;
+        // With no stored review there is nothing to compare with: the
+        // defaults shown (0 and the user's name) are saved as the review.
         review.append();
         review.field(QStringLiteral("id"))
             .setString(core::NewReviewId(m_workspace.ADOConnection, user));

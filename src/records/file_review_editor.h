@@ -45,10 +45,6 @@ private:
     core::Workspace& m_workspace;
     QWidget& m_window;
     core::StatusLine& m_statusLine;
-    // What the editor showed for a file the user has not reviewed: saving
-    // these unchanged gives no review.
-    QString m_shownScore;
-    QString m_shownRemark;
 };
 
 } // namespace records

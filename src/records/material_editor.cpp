@@ -11,8 +11,6 @@
 
 #include <QLabel>
 
-#include <cmath>
-
 namespace records {
 
 namespace {
@@ -85,14 +83,20 @@ void MaterialEditor::SaveMaterialRecord() {
         showRefusal(&m_window, kNoName);
         return;
     }
+    const std::optional<qlonglong> pieces = shownWholeNumber(&m_window, ComboCalculatorBookJS);
+    if (!pieces)
+        return;
+    const std::optional<qlonglong> bought = shownWholeNumber(&m_window, ComboCalculatorBookSL);
+    if (!bought)
+        return;
     platform::db::Query& row = m_workspace.rsCorvel;
     row.edit();
     row.field(QStringLiteral("MC")).setString(EditBookMC->text());
     row.field(QStringLiteral("PH")).setString(EditBookPH->text());
     row.field(QStringLiteral("TH")).setString(EditBookTH->text());
     row.field(QStringLiteral("WL")).setString(EditBookWL->text());
-    row.field(QStringLiteral("JS")).setInteger(std::llround(shownNumber(ComboCalculatorBookJS)));
-    row.field(QStringLiteral("SL")).setInteger(std::llround(shownNumber(ComboCalculatorBookSL)));
+    row.field(QStringLiteral("JS")).setInteger(*pieces);
+    row.field(QStringLiteral("SL")).setInteger(*bought);
     row.field(QStringLiteral("JG")).setFloat(shownNumber(ComboCalculatorBookJG));
     row.field(QStringLiteral("YF")).setFloat(shownNumber(ComboCalculatorBookYF));
     row.field(QStringLiteral("DW")).setString(EditBookDW->text());

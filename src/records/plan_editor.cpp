@@ -120,8 +120,11 @@ void PlanEditor::SavePlanRecord() {
     if (!fieldsUnchanged()) {
         const QDate begin = ComboCalendarBegin->CalendarDate();
         const QDate end = ComboCalendarEnd->CalendarDate();
-        // The parent's check and the integer column take the same whole number.
-        const qlonglong days = qRound64(shownNumber(ComboCalculatorPersondays));
+        const std::optional<qlonglong> shownDays =
+            shownWholeNumber(&m_window, ComboCalculatorPersondays);
+        if (!shownDays)
+            return;
+        const qlonglong days = *shownDays;
         if (hasParent) {
             const qlonglong planned = parent.field(QStringLiteral("persondays")).asInteger();
             const qlonglong used = parent.field(QStringLiteral("workdays")).asInteger();

@@ -9,6 +9,8 @@
 #include "core/workspace.h"
 #include "platform/db/connection.h"
 #include "platform/db/prepared_command.h"
+#include "platform/db/sql_text.h"
+#include "platform/db/statement.h"
 #include "platform/sheets/sheet_error.h"
 #include "platform/sheets/workbook_reader.h"
 #include "platform/ui/dialogs.h"
@@ -21,6 +23,7 @@
 
 #include <QHash>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace records {
@@ -41,6 +44,8 @@ const QString kNotRecognised = QStringLiteral("文件格式不匹配，请对照
 const QString kNameTaken = QStringLiteral("保存失败！姓名已经存在。");
 const QString kRefusedCaption = QStringLiteral("操作失败！");
 const QString kTooManyRows = QStringLiteral("工作表的数据多于 %1 行。");
+const QString kTooMuchText =
+    QStringLiteral("第 %1 行第 %2 列：导入的文字合计超过 %3 MB（%4 字节）。");
 
 const QString kInsertMembership =
     QStringLiteral("Insert Into my_department_menber (id,friendid,departmentid) Values (?,?,?)");
@@ -60,6 +65,23 @@ int dataRows(const Sheet& sheet) {
     return rows;
 }
 
+// The declared length of each text column of `table` that has one, as the
+// data file's schema gives it ("nvarchar(128)"); memo columns have none.
+QHash<QString, int> declaredLengths(platform::db::Connection& connection, const QString& table) {
+    static const QRegularExpression sized(QStringLiteral(R"(char\s*\(\s*(\d+)\s*\))"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    QHash<QString, int> lengths;
+    platform::db::Statement columns(
+        connection.handle(),
+        QStringLiteral("PRAGMA table_info(%1)").arg(platform::db::sqlName(table)));
+    while (columns.step()) {
+        const QRegularExpressionMatch m = sized.match(columns.value(2).toString());
+        if (m.hasMatch())
+            lengths.insert(columns.value(1).toString().toLower(), m.captured(1).toInt());
+    }
+    return lengths;
+}
+
 // The records that the rows of one workbook become: each row's values from
 // its sheet columns, the values the selected node gives, and the columns
 // computed from them; one new record id a row.
@@ -69,11 +91,16 @@ public:
                     platform::widgets::TreeNode& node)
         : m_connection(connection), m_sheet(rule.sheet) {
         const SheetLayout& layout = sheetLayout(rule.sheet);
+        const QHash<QString, int> lengths = declaredLengths(connection, layout.table);
         slot(QStringLiteral("id"));
         for (size_t i = 0; i < layout.columns.size(); ++i) {
             const SheetColumn& column = layout.columns[i];
-            if (column.imported)
-                m_fromSheet.push_back({int(i) + 1, slot(column.source), &column});
+            if (!column.imported)
+                continue;
+            const auto length = lengths.constFind(column.source.toLower());
+            m_fromSheet.push_back(
+                {int(i) + 1, slot(column.source), &column,
+                 length == lengths.cend() ? std::nullopt : std::optional<int>(*length)});
         }
         for (const NodeValue& value : rule.nodeValues) {
             if (!value.kinds.empty() && !core::isKindOf(node.imageIndex(), value.kinds))
@@ -102,8 +129,12 @@ public:
         QVariantList values(m_fields.size());
         const QString id = core::newRecordId();
         values[0] = id;
-        for (const FromSheet& f : m_fromSheet)
-            values[f.slot] = importValue(sheet.cell(row, f.column), *f.into, row, f.column);
+        for (const FromSheet& f : m_fromSheet) {
+            values[f.slot] =
+                importValue(sheet.cell(row, f.column), *f.into, f.maxLength, row, f.column);
+            if (f.into->type == ValueType::Text)
+                countText(values[f.slot].toString(), row, f.column);
+        }
         for (const auto& [at, value] : m_fromNode)
             values[at] = value;
         compute(values);
@@ -124,7 +155,17 @@ private:
         int column;
         int slot;
         const SheetColumn* into;
+        std::optional<int> maxLength; // none for a memo
     };
+
+    void countText(const QString& text, int row, int column) {
+        m_textBytes += text.toUtf8().size();
+        if (m_textBytes > SheetImport::kMaxTextBytes)
+            throw SheetError(kTooMuchText.arg(row)
+                                 .arg(column)
+                                 .arg(SheetImport::kMaxTextBytes / (1024 * 1024))
+                                 .arg(SheetImport::kMaxTextBytes));
+    }
 
     int slot(const QString& field) {
         if (!m_slots.contains(field)) {
@@ -168,6 +209,7 @@ private:
     std::vector<FromSheet> m_fromSheet;
     std::vector<std::pair<int, QVariant>> m_fromNode;
     QString m_departmentId;
+    qint64 m_textBytes = 0;
     std::unique_ptr<platform::db::PreparedCommand> m_insert;
 };
 

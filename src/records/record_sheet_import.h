@@ -31,6 +31,10 @@ public:
 
     // Workbooks with more data rows are refused before anything is added.
     static constexpr int kMaxRows = 200'000;
+    // The most text one import stores (UTF-8, as the data file holds it), as
+    // for a text file: memo columns declare no length, and a small workbook
+    // repeating one shared text must not write gigabytes.
+    static constexpr qint64 kMaxTextBytes = 32 * 1024 * 1024;
 
     SheetImport(QWidget& window, core::Workspace& workspace, const core::MainMenuControls& menu,
                 const core::NavigatorControls& navigator, const core::StatusControls& status,

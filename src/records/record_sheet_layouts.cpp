@@ -1,7 +1,6 @@
 #include "records/record_sheet_layouts.h"
 
 #include "core/node_kind.h"
-#include "records/field_lengths.h"
 #include "records/record_sheet_values.h"
 
 #include <algorithm>
@@ -27,16 +26,15 @@ SheetColumn text(const char* header, const char* source, Alignment align = Gener
     return {QString::fromUtf8(header), QString::fromLatin1(source), ValueType::Text, {}, align};
 }
 
-// A text column the import reads back, holding each cell to maxLength.
-SheetColumn input(const char* header, const char* source, int maxLength, Alignment align = General,
+// A text column the import reads back.
+SheetColumn input(const char* header, const char* source, Alignment align = General,
                   const char* format = "") {
     return {QString::fromUtf8(header),
             QString::fromLatin1(source),
             ValueType::Text,
             QString::fromLatin1(format),
             align,
-            true,
-            maxLength};
+            true};
 }
 
 SheetColumn date(const char* header, const char* source, bool imported = false) {
@@ -70,10 +68,9 @@ std::vector<SheetLayout> makeLayouts() {
          QStringLiteral("计划安排"),
          QStringLiteral("my_plan"),
          {text("唯一标识", "id"), text("上级标识", "parentid"), date("开始日期", "datebegin", In),
-          date("结束日期", "dateend", In), input("项目名称", "project", kShortTextLength),
-          input("项目负责", "person", kPlanPersonLength),
-          input("完成状态", "status", kShortTextLength), whole("人月神话", "persondays", "0", In),
-          input("备注说明", "input", kTextLength)}},
+          date("结束日期", "dateend", In), input("项目名称", "project"),
+          input("项目负责", "person"), input("完成状态", "status"),
+          whole("人月神话", "persondays", "0", In), input("备注说明", "input")}},
         {RecordSheet::WorkLog,
          QStringLiteral("日程安排"),
          {},
@@ -82,16 +79,11 @@ std::vector<SheetLayout> makeLayouts() {
         {RecordSheet::Contacts,
          QStringLiteral("友情通讯"),
          QStringLiteral("my_friend"),
-         {rowNumber(), input("姓名", "name", kShortTextLength, L), date("生日", "birthday", In),
-          input("移动电话", "mobile", kShortTextLength, L, "@"),
-          input("固定电话", "telephone", kShortTextLength, L, "@"),
-          input("电子信箱", "email", kShortTextLength, L),
-          input("毕业学校", "college", kShortTextLength, L),
-          input("公司", "company", kShortTextLength, L),
-          input("部门", "department", kShortTextLength, L),
-          input("职务", "post", kShortTextLength, L),
-          input("工号", "employeeid", kShortTextLength, L, "@"),
-          date("参加工作时间", "employeedate", In)}},
+         {rowNumber(), input("姓名", "name", L), date("生日", "birthday", In),
+          input("移动电话", "mobile", L, "@"), input("固定电话", "telephone", L, "@"),
+          input("电子信箱", "email", L), input("毕业学校", "college", L),
+          input("公司", "company", L), input("部门", "department", L), input("职务", "post", L),
+          input("工号", "employeeid", L, "@"), date("参加工作时间", "employeedate", In)}},
         {RecordSheet::BankAccounts,
          QStringLiteral("家庭银行"),
          {},
@@ -103,34 +95,34 @@ std::vector<SheetLayout> makeLayouts() {
         {RecordSheet::Money,
          QStringLiteral("日常收支"),
          QStringLiteral("my_money"),
-         {rowNumber(), input("收支科目", "projectid", kTextLength), date("支付日期", "atdate", In),
-          real("金额", "amount", "0.00", In), input("支出类别", "categoryout", kShortTextLength),
-          input("收入类别", "categoryin", kShortTextLength), input("备注说明", "note", kTextLength),
-          input("支付方式", "accountid", kShortTextLength)}},
+         {rowNumber(), input("收支科目", "projectid"), date("支付日期", "atdate", In),
+          real("金额", "amount", "0.00", In), input("支出类别", "categoryout"),
+          input("收入类别", "categoryin"), input("备注说明", "note"),
+          input("支付方式", "accountid")}},
         // The quantity is a whole number and the price has cents: each shows
         // in its own type's format.
         {RecordSheet::Stock,
          QStringLiteral("我的库存"),
          QStringLiteral("my_library"),
          {rowNumber(),
-          input("1级分类", "c1", kShortTextLength),
-          input("2级分类", "c2", kShortTextLength),
-          input("3级分类", "c3", kShortTextLength),
-          input("部件名称", "mc", kShortTextLength),
-          input("型号规格", "ph", kShortTextLength),
-          input("图纸编号", "th", kShortTextLength),
+          input("1级分类", "c1"),
+          input("2级分类", "c2"),
+          input("3级分类", "c3"),
+          input("部件名称", "mc"),
+          input("型号规格", "ph"),
+          input("图纸编号", "th"),
           whole("单机用量", "js", "0", In),
           whole("采购数量", "sl", "0", In),
           real("单价", "jg", "0.00", In),
           real("运费", "yf", "0.00", In),
           real("总价", "zj", "0.00"),
           date("采购日期", "rqcg", In),
-          input("物流编号", "wl", kShortTextLength),
+          input("物流编号", "wl"),
           date("入库日期", "rqrk", In),
-          input("供应商", "dw", kShortTextLength),
-          input("供应商联系人", "lx", kShortTextLength),
-          input("供应商电话", "dh", kShortTextLength, L),
-          input("备注", "nt", kTextLength),
+          input("供应商", "dw"),
+          input("供应商联系人", "lx"),
+          input("供应商电话", "dh", L),
+          input("备注", "nt"),
           whole("库存数量", "sy", "0")}},
         {RecordSheet::IssuedThisMonth,
          QStringLiteral("本月出库"),
@@ -157,18 +149,15 @@ std::vector<SheetLayout> makeLayouts() {
         {RecordSheet::Support,
          QStringLiteral("保障条件"),
          QStringLiteral("my_support"),
-         {input("编号", "bh", kShortTextLength, L, "@"), input("设备名称", "mc", kShortTextLength),
-          input("规格型号", "ph", kShortTextLength),
-          input("供应(商/国)", "supplier", kShortTextLength),
-          input("单位(台/套)", "taitao", kShortTextLength), real("数量", "quantity", "0.0", In),
-          real("单价(人民币,万)", "price_rmb", "0.00", In),
+         {input("编号", "bh", L, "@"), input("设备名称", "mc"), input("规格型号", "ph"),
+          input("供应(商/国)", "supplier"), input("单位(台/套)", "taitao"),
+          real("数量", "quantity", "0.0", In), real("单价(人民币,万)", "price_rmb", "0.00", In),
           real("单价(外汇,万)", "price_dollar", "0.00", In),
           real("总价(人民币,万)", "amount_rmb", "0.00", In),
           real("总价(外汇,万)", "amount_dollar", "0.00", In),
-          real("汇率(人民币/美元)", "exchange", "0.00", In),
-          input("性能指标", "performance", kMemoLength), input("招标情况", "tender", kMemoLength),
-          input("备注说明", "memo", kMemoLength), input("提前启动", "priority", kShortTextLength),
-          input("项目制表", "responsible", kShortTextLength)}},
+          real("汇率(人民币/美元)", "exchange", "0.00", In), input("性能指标", "performance"),
+          input("招标情况", "tender"), input("备注说明", "memo"), input("提前启动", "priority"),
+          input("项目制表", "responsible")}},
     };
 }
 

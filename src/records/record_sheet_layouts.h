@@ -21,7 +21,6 @@ struct SheetColumn {
     QString numberFormat; // empty keeps the workbook's default
     platform::sheets::Alignment alignment = platform::sheets::Alignment::General;
     bool imported = false; // the import reads it back into `source`
-    int maxLength = 0;     // the longest text the import takes into a text column
 };
 
 // The nine record sheets.

@@ -187,7 +187,8 @@ bool writeValue(platform::sheets::WorkbookWriter& writer, int row, int column, V
     return fits.size() != text.size();
 }
 
-QVariant importValue(const Cell& cell, const SheetColumn& into, int row, int column) {
+QVariant importValue(const Cell& cell, const SheetColumn& into, std::optional<int> maxLength,
+                     int row, int column) {
     if (cell.type == CellType::Text && hasControlCharacter(cell.value.toString()))
         throw badCell(row, column, QStringLiteral("文字含有控制字符。"));
     switch (into.type) {
@@ -202,8 +203,8 @@ QVariant importValue(const Cell& cell, const SheetColumn& into, int row, int col
         break;
     }
     const QString text = cellText(cell).trimmed();
-    if (text.size() > into.maxLength)
-        throw badCell(row, column, QStringLiteral("文字超过 %1 个字符。").arg(into.maxLength));
+    if (maxLength && text.size() > *maxLength)
+        throw badCell(row, column, QStringLiteral("文字超过 %1 个字符。").arg(*maxLength));
     return text;
 }
 

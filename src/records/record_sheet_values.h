@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+
 namespace platform::sheets {
 class WorkbookWriter;
 }
@@ -28,9 +30,9 @@ bool writeValue(platform::sheets::WorkbookWriter& writer, int row, int column, V
 // the data file stores: a trimmed text, a date text, a whole or a real
 // number; null for an empty date or number. Throws SheetError, naming the
 // cell, for a value the column cannot take: one of another type, a text
-// longer than the column's maxLength, or a control character other than
-// tab and line breaks.
-QVariant importValue(const platform::sheets::Cell& cell, const SheetColumn& into, int row,
-                     int column);
+// longer than `maxLength` (the column's declared length; none for a memo),
+// or a control character other than tab and line breaks.
+QVariant importValue(const platform::sheets::Cell& cell, const SheetColumn& into,
+                     std::optional<int> maxLength, int row, int column);
 
 } // namespace records

@@ -234,8 +234,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ShortcutCase{"PasteRefusesText", "0.00", "' or '1'='1", "v", "0.00", 0},
                       ShortcutCase{"PasteRefusesASecondPoint", "0.00", "1.5", "2.v", "2.", 2},
                       ShortcutCase{"PasteRefusesChineseDigits", "0.00", "三十", "v", "0.00", 0},
-                      ShortcutCase{"WholeNumbersTakeNoPoint", "0", "", "3.4", "34", 34},
-                      ShortcutCase{"WholeNumbersRefuseAPastedFraction", "0", "3.4", "v", "0", 0}),
+                      ShortcutCase{"WholeNumbersTakeAPoint", "0", "", "3.4", "3.4", 3.4},
+                      ShortcutCase{"WholeNumbersTakeOnePoint", "0", "", "12.5.", "12.5", 12.5},
+                      ShortcutCase{"WholeNumbersTakeAPastedFraction", "0", "3.4", "v", "3.4", 3.4}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CalculatorFixture, CopyCutAndUndoWork) {
@@ -252,12 +253,15 @@ TEST_F(CalculatorFixture, CopyCutAndUndoWork) {
     EXPECT_EQ(edit->Value(), 48.5);
 }
 
-TEST_F(CalculatorFixture, TheWholeNumberKeypadHasNoPoint) {
+// The point is typed as on the keyboard; "=" then shows the whole number,
+// which is the value once the keypad closes.
+TEST_F(CalculatorFixture, TheWholeNumberKeypadTypesAPoint) {
     edit->setDisplayFormat(QStringLiteral("0"));
     open();
-    EXPECT_EQ(clickAll(QStringLiteral("3.4")), QStringList({"3", "3", "34"}));
+    EXPECT_EQ(clickAll(QStringLiteral("3.4")), QStringList({"3", "3.", "3.4"}));
     click(QLatin1Char('='));
-    EXPECT_EQ(edit->Value(), 34.0);
+    EXPECT_EQ(edit->text(), QStringLiteral("3"));
+    EXPECT_EQ(edit->Value(), 3.0);
 }
 
 TEST_F(CalculatorFixture, LonePointKeepsTheValue) {

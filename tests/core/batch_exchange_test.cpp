@@ -292,6 +292,32 @@ TEST_F(BatchExchangeTest, RtfAndTextFilesOfAChineseFolderBecomeDiaryDays) {
     EXPECT_EQ(status(), " 共有5篇日记导入到岚舟随记的电子日记。另有0篇日记导入失败");
 }
 
+// An imported day, with the year and month it brings, stands among the
+// others in date order at once, where a new load of the tree puts it.
+TEST_F(BatchExchangeTest, ImportedDaysTakeTheirPlaceAmongTheDays) {
+    addDay(QDate(2026, 12, 13), nativeBody("十三日"));
+    addDay(QDate(2026, 10, 1), nativeBody("国庆"));
+    showDiary();
+    importDays({inText("2026-12-12.txt", "十二日 ' or '1'='1"), inText("2026-11-30.txt", "月末"),
+                inText("2025-01-01.txt", "元旦"), inText("2026-12-31.txt", "除夕"),
+                inText("2027-01-01.txt", "新年")});
+    EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+    EXPECT_EQ(childTexts(day(QDate(2026, 12, 13))->parentNode()),
+              QStringList({"12日 SAT", "13日 SUN", "31日 TUS"}));
+    EXPECT_EQ(diary().selectedNode(), day(QDate(2027, 1, 1)));
+    const auto inTreeOrder = [this] {
+        QStringList texts;
+        for (TreeNode* n = diary().firstRoot(); n; n = n->nextInTree())
+            texts << n->text();
+        return texts;
+    };
+    const QStringList imported = inTreeOrder();
+    diary().removeAll();
+    showDiary();
+    EXPECT_EQ(imported, inTreeOrder());
+    EXPECT_EQ(imported.first(), QStringLiteral("2025年"));
+}
+
 TEST_F(BatchExchangeTest, FilesOfOneDateGoInFrontOfTheDaysTextWithAPageBreak) {
     addDay(kMay3, nativeBody("原有的日记"));
     showDiary();

@@ -19,6 +19,7 @@
 #include "platform/richtext/rich_view_edit.h"
 #include "platform/richtext/rv_ruler.h"
 #include "platform/widgets/dc_tree.h"
+#include "support/default_printer.h"
 #include "support/main_window_fixture.h"
 #include "support/pdf_text.h"
 #include "support/rich_text_input.h"
@@ -33,7 +34,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QRegularExpression>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -695,8 +695,7 @@ class PrintWithoutADefaultPrinter : public ContentViewsTest,
                                     public ::testing::WithParamInterface<DialogPrintCase> {};
 
 TEST_P(PrintWithoutADefaultPrinter, OffersThePrintDialog) {
-    if (!QPrinterInfo::defaultPrinter().isNull())
-        GTEST_SKIP() << "a default printer is installed here: the command would print on it";
+    const DefaultPrinter none(false);
     const DialogPrintCase& c = GetParam();
     addDays({{kDay2, nativeBody("无打印机也能打印")}});
     ASSERT_TRUE(select(dayNode(kDay2)));
@@ -729,5 +728,21 @@ INSTANTIATE_TEST_SUITE_P(
                       DialogPrintCase{"ToAFileThatCannotBeWritten", true, "没有的文件夹/日记.pdf",
                                       "print,message", nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// With a default printer the command prints on it as it is, asking nothing.
+TEST_F(ContentViewsTest, PrintOnTheDefaultPrinterAsksNothing) {
+    const DefaultPrinter installed(true);
+    addDays({{kDay2, nativeBody("默认打印机上的日记")}});
+    ASSERT_TRUE(select(dayNode(kDay2)));
+    QPrinter& printer = form().printCommand().contentPrinter();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString path = file.folder() + QStringLiteral("/默认打印机.pdf");
+    printer.setOutputFileName(path);
+    ASSERT_TRUE(controls().MenuFilePrint->isEnabled());
+    controls().MenuFilePrint->trigger();
+    EXPECT_TRUE(dialogs.asked.isEmpty()) << dialogs.asked.value(0).kind.toStdString();
+    ASSERT_TRUE(QFile::exists(path));
+    EXPECT_EQ(::pdfText(path).trimmed(), QStringLiteral("默认打印机上的日记"));
+}
 
 } // namespace

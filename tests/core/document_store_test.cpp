@@ -671,6 +671,39 @@ TEST_F(DocumentStoreTest, AFailedUploadIsListedWhenThePendingTextCannotBeSaved) 
     EXPECT_FALSE(fileId(QStringLiteral("附表.xls"), QStringLiteral("AR1")).isEmpty());
 }
 
+class ManyFailedUploads : public DocumentStoreTest, public ::testing::WithParamInterface<int> {};
+
+// However many files fail, the box names the first twenty, one a line, and
+// counts the rest.
+TEST_P(ManyFailedUploads, NameTheFirstTwentyAndCountTheRest) {
+    const int failing = GetParam();
+    openFilled(
+        [](platform::db::Connection& c) {
+            fillSampleData(c);
+            c.execute(QStringLiteral("create trigger locked before update on my_article when "
+                                     "old.id='AR1' begin select raise(abort,'文档已锁定'); end"));
+        },
+        QStringLiteral("张三"));
+    ASSERT_TRUE(typeIntoWeeklyReport());
+    QStringList missing;
+    for (int i = 0; i < failing; ++i)
+        missing << disk.file(QStringLiteral("丢失的文件%1.doc").arg(i, 4, 10, QLatin1Char('0')));
+    dialogs.answer(missing);
+    choose(PopupItem::UploadFiles, kOnTreeArticle);
+
+    ASSERT_EQ(messages().size(), 2);
+    const QStringList lines = messages()[1].split(QLatin1Char('\n'));
+    const int named = std::min(failing, 20);
+    ASSERT_EQ(lines.size(), 1 + named + (failing > 20 ? 1 : 0)) << messages()[1].toStdString();
+    EXPECT_EQ(lines[0], QStringLiteral("有部分文件上传失败，以下文件未能上传："));
+    for (int i = 0; i < named; ++i)
+        EXPECT_EQ(lines[1 + i], QStringLiteral("丢失的文件%1.doc").arg(i, 4, 10, QLatin1Char('0')));
+    if (failing > 20)
+        EXPECT_EQ(lines.last(), QStringLiteral("另有%1个文件未能上传。").arg(failing - 20));
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, ManyFailedUploads, ::testing::Values(20, 21, 2000));
+
 TEST_F(DocumentStoreTest, TheFolderPathNamesTheFoldersFromTheTop) {
     openFilled(
         [](platform::db::Connection& c) {

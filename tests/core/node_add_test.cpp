@@ -10,6 +10,7 @@
 #include "platform/widgets/dc_tree.h"
 #include "support/context_menu.h"
 #include "support/filled_window_fixture.h"
+#include "support/fixed_review_clock.h"
 #include "support/sample_data.h"
 #include "support/tree_paths.h"
 
@@ -444,6 +445,7 @@ TEST_F(NodeAddTest, AReviewWhoseSecondIsTakenTakesTheNextFreeOne) {
     // Reviews of another file, written in the seconds this one is made in.
     const QString user = QStringLiteral("O'Neil 赵");
     const QDateTime now = QDateTime::currentDateTime();
+    const FixedReviewClock clock(now);
     QStringList taken;
     for (int s = 0; s < 10; ++s)
         taken << reviewId(user, now.addSecs(s));
@@ -458,10 +460,7 @@ TEST_F(NodeAddTest, AReviewWhoseSecondIsTakenTakesTheNextFreeOne) {
     EXPECT_TRUE(messages().isEmpty()) << messages().join("\n").toStdString();
     auto review = rows("select id from my_reader where bb='X1' and reader=" + sqlText(user));
     ASSERT_EQ(review->recordCount(), 1);
-    const QString id = review->field("id").asString();
-    EXPECT_FALSE(taken.contains(id)) << id.toStdString();
-    EXPECT_TRUE(id.startsWith(user)) << id.toStdString();
-    EXPECT_EQ(id.size(), user.size() + 19);
+    EXPECT_EQ(review->field("id").asString(), reviewId(user, now.addSecs(10)));
 }
 
 TEST_F(NodeAddTest, AnExistingReviewIsOnlyBroughtForwardWhateverTheLetterCase) {

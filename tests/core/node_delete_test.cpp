@@ -1,6 +1,7 @@
 #include "core/node_delete.h"
 
 #include "controls/qel_tab_bar.h"
+#include "core/node_kind.h"
 #include "core/popup_items.h"
 #include "core/tree_loading.h"
 #include "platform/db/connection.h"
@@ -279,12 +280,12 @@ protected:
 };
 
 TEST_F(DiaryDeleteTest, AMonthGoesByItsDatesThoughItsDaysAreOutOfOrder) {
-    // A day added later is appended after the month's other days.
+    // A day that stands after the month's later days in the tree.
     workspace().ADOConnection.execute(
         "insert into my_diary_tesmora (inputdate,username) values ('2024-03-05','tesmora')");
-    form().treeLoading().AddDiaryDateNode(QDate(2024, 3, 5));
     TreeNode* march = nodeAt(diary(), {"2024年", "03月"});
     ASSERT_NE(march, nullptr);
+    TreeLoading::addNode(*diary(), march, "05日 TUR", nkDiarySunny, "2024-03-05");
     ASSERT_EQ(march->childCount(), 3);
     ASSERT_EQ(march->lastChild()->dataText(), "2024-03-05");
 

@@ -175,7 +175,9 @@ TEST(TreeLoading, DiaryAcrossAYearEndSelectsTheLatestDay) {
     EXPECT_EQ(t.diary.selectedNode(), newYear);
 }
 
-TEST(TreeLoading, DiaryDatesAreLocatedAndAppended) {
+// A day added to the loaded tree, with its new year or month, stands among
+// the others in date order, as a load of the tree would place it.
+TEST(TreeLoading, DiaryDatesAreLocatedAndPlacedInDateOrder) {
     Trees t("tesmora", "A");
     const QString table = platform::db::sqlName(t.ws->LoginState.DiaryTable);
     t.ws->ADOConnection.execute(
@@ -186,10 +188,13 @@ TEST(TreeLoading, DiaryDatesAreLocatedAndAppended) {
     EXPECT_EQ(t.diary.selectedNode()->dataText(), "2024-03-05");
     t.loading->AddDiaryDateNode(QDate(2024, 3, 2));
     TreeNode* march = t.diary.rootAt(0)->childNode(0);
-    EXPECT_EQ(Trees::texts(t.diary, march), QStringList({"05日 TUR", "02日 SAT"}));
-    EXPECT_EQ(t.diary.selectedNode(), march->childNode(1));
+    EXPECT_EQ(Trees::texts(t.diary, march), QStringList({"02日 SAT", "05日 TUR"}));
+    EXPECT_EQ(t.diary.selectedNode(), march->childNode(0));
     t.loading->AddDiaryDateNode(QDate(2025, 7, 9));
-    EXPECT_EQ(Trees::texts(t.diary, nullptr), QStringList({"2024年", "2025年"}));
+    t.loading->AddDiaryDateNode(QDate(2023, 12, 31));
+    t.loading->AddDiaryDateNode(QDate(2024, 1, 15));
+    EXPECT_EQ(Trees::texts(t.diary, nullptr), QStringList({"2023年", "2024年", "2025年"}));
+    EXPECT_EQ(Trees::texts(t.diary, t.diary.rootAt(1)), QStringList({"01月", "03月"}));
     EXPECT_TRUE(t.loading->LocateDiaryNode(QDate(2024, 3, 5)));
     EXPECT_EQ(t.diary.selectedNode()->dataText(), "2024-03-05");
 }

@@ -8,7 +8,9 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QToolTip>
 
 using platform::widgets::DCTree;
@@ -17,6 +19,28 @@ using platform::widgets::NodeRef;
 using platform::widgets::TreeNode;
 
 namespace {
+
+// The tree's measuring of its column after a run of changes, which the
+// event loop's next turn runs: `waited` returns once it has run, and the
+// scroll bars have been shown or hidden (a call the new range posts).
+class ColumnFit {
+public:
+    explicit ColumnFit(DCTree& tree)
+        : m_timer(tree.findChild<QTimer*>(QStringLiteral("fitColumn"))),
+          m_ran(m_timer, &QTimer::timeout) {}
+    bool waited() {
+        if (!m_timer || !m_timer->isActive())
+            return false; // the changes asked for no measuring
+        if (!m_ran.wait(5000))
+            return false;
+        QCoreApplication::sendPostedEvents();
+        return true;
+    }
+
+private:
+    QTimer* m_timer;
+    QSignalSpy m_ran;
+};
 
 // 项目 ─ 计划甲 ─ 子计划
 //      └ 计划乙
@@ -506,10 +530,11 @@ TEST(DCTreeTest, LongLabelsScrollSidewaysWholeAndShowOnHover) {
     }
 
     // Short labels in a wide tree need no scroll bar.
+    ColumnFit fit(f.tree);
     f.tree.removeNode(wageNode);
     f.tree.removeNode(creditNode);
     f.tree.resize(400, 220);
-    QTest::qWait(50);
+    ASSERT_TRUE(fit.waited());
     EXPECT_FALSE(f.tree.horizontalScrollBar()->isVisible());
 }
 
@@ -531,8 +556,9 @@ TEST(DCTreeTest, ABatchScrollsAndFitsTheColumnOnceItEnds) {
     EXPECT_EQ(f.tree.verticalScrollBar()->value(), top) << "no scrolling inside the batch";
     EXPECT_LT(f.tree.columnWidth(0), f.tree.fontMetrics().horizontalAdvance(longLabel))
         << "no measuring inside the batch";
+    ColumnFit fit(f.tree);
     f.tree.endUpdate();
-    QTest::qWait(50);
+    ASSERT_TRUE(fit.waited());
 
     const QRect lastRow = f.tree.visualItemRect(last);
     EXPECT_GT(f.tree.verticalScrollBar()->value(), top);

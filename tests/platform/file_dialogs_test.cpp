@@ -1,5 +1,6 @@
 #include "platform/locale.h"
 #include "platform/ui/dialogs.h"
+#include "support/modal_window.h"
 #include "support/scoped_environment.h"
 #include "support/temp_folder.h"
 
@@ -8,6 +9,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
@@ -107,9 +109,24 @@ TEST_F(ScriptedFileDialogs, EachCaptionOpensWhereItWasLastAnswered) {
     EXPECT_EQ(dialogs.asked.last().folder, documents()) << "the remembered folder is gone";
 }
 
-TEST_F(ScriptedFileDialogs, SaveDialogProposesTheCallersName) {
-    Dialogs::saveFile(nullptr, QStringLiteral("另存为..."), QStringLiteral("年度报告 O'Neil.xlsx"));
-    EXPECT_EQ(dialogs.asked.last().text, QStringLiteral("年度报告 O'Neil.xlsx"));
+// The toolkit's save dialog shows the caller's name in its name box, in the
+// start folder, and accepting it gives that file there.
+TEST_F(FileDialogs, SaveDialogProposesTheCallersName) {
+    const QString name = QStringLiteral("年度报告 O'Neil.xlsx");
+    makeFolder(QStringLiteral("Documents"));
+    QString shownName = QStringLiteral("<no name box>");
+    QString shownFolder;
+    whenModal<QFileDialog>([&](QFileDialog& dialog) {
+        if (auto* nameBox = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            shownName = nameBox->text();
+        shownFolder = dialog.directory().absolutePath();
+        static_cast<QDialog&>(dialog).accept();
+    });
+    const QString chosen = Dialogs::saveFile(nullptr, QStringLiteral("另存为..."), name,
+                                             QStringLiteral("Excel 工作簿(*.xlsx)"));
+    EXPECT_EQ(shownName, name);
+    EXPECT_EQ(shownFolder, documents());
+    EXPECT_EQ(chosen, QDir(documents()).filePath(name));
 }
 
 // The toolkit's own file dialog, on a desktop whose locale is not Chinese

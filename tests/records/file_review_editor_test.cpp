@@ -1,13 +1,17 @@
+#include "controls/db_grid_ten.h"
 #include "controls/define_edit.h"
 #include "core/main_controls.h"
 #include "core/record_ids.h"
 #include "platform/db/connection.h"
+#include "records/editing_panel.h"
 #include "records/file_review_editor.h"
 #include "records/record_behaviours.h"
 #include "support/editor_fixture.h"
+#include "support/fixed_review_clock.h"
 #include "support/sample_data.h"
 
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -42,22 +46,51 @@ protected:
     }
 };
 
-TEST_F(FileReviewEditorTest, SavingWithoutAScoreMakesNoReview) {
+// A file nobody reviewed, saved with the defaults the editor shows: there is
+// no stored review to compare them with, so they become the user's review.
+TEST_F(FileReviewEditorTest, SavingTheDefaultsStoresTheReview) {
     openFolder();
-    moveTo(QStringLiteral("X1"));
+    moveTo(QStringLiteral("X4"));
     ASSERT_TRUE(controls().panel(EditPanel::File)->isVisible());
     EXPECT_EQ(editor().EditFileScore->text(), QStringLiteral("0"));
     EXPECT_EQ(editor().MemoFileRemark->toPlainText(), QStringLiteral("tesmora"));
-    save();
-    EXPECT_TRUE(messages().isEmpty());
-    EXPECT_EQ(reviewsOf("X1"), 2);
-    EXPECT_EQ(workspace().rsCorvel.field("sumscore").asFloat(), 9.0);
+    controls::DBGridTen* grid = controls().grid(RecordGrid::File);
+    const auto readersShown = [&] {
+        const QAbstractItemModel& cells = *grid->model();
+        for (int column = 0; column < cells.columnCount(); ++column)
+            if (cells.headerData(column, Qt::Horizontal).toString() == QStringLiteral("评阅人数"))
+                return cells.index(grid->currentIndex().row(), column).data().toString();
+        ADD_FAILURE() << "no column 评阅人数";
+        return QString();
+    };
+    EXPECT_EQ(readersShown(), QString());
+
+    dialogs.answer(true);
+    QTest::mouseClick(records().editingPanel().BtnCorvelModify, Qt::LeftButton);
+    ASSERT_FALSE(dialogs.asked.isEmpty());
+    EXPECT_EQ(dialogs.asked.first().kind, QStringLiteral("yesno"));
+    EXPECT_TRUE(messages().isEmpty()) << messages().join("\n").toStdString();
+    ASSERT_EQ(reviewsOf("X4"), 1);
+    platform::db::Query review(workspace().ADOConnection);
+    review.setSql("select * from my_reader where bb='X4'");
+    review.open();
+    EXPECT_EQ(review.field("reader").asString(), QStringLiteral("tesmora"));
+    EXPECT_EQ(review.field("score").asFloat(), 0.0);
+    EXPECT_EQ(review.field("remark").asString(), QStringLiteral("tesmora"));
+    EXPECT_EQ(workspace().rsCorvel.field("id").asString(), QStringLiteral("X4"));
+    EXPECT_EQ(readersShown(), QStringLiteral("1"));
+
+    // Saved again unchanged, the review is found and nothing more is added.
+    dialogs.answer(true);
+    QTest::mouseClick(records().editingPanel().BtnCorvelModify, Qt::LeftButton);
+    EXPECT_EQ(reviewsOf("X4"), 1);
 }
 
 TEST_F(FileReviewEditorTest, AReviewWhoseSecondIsTakenIsSavedUnderTheNextFreeOne) {
     // Reviews of another file, written in the seconds this one is saved in.
     const QString user = QStringLiteral("O'Neil 赵");
     const QDateTime now = QDateTime::currentDateTime();
+    const FixedReviewClock clock(now);
     QStringList taken;
     for (int s = 0; s < 10; ++s)
         taken << core::reviewId(user, now.addSecs(s));
@@ -78,7 +111,7 @@ TEST_F(FileReviewEditorTest, AReviewWhoseSecondIsTakenIsSavedUnderTheNextFreeOne
     const QVariant id = workspace().ADOConnection.scalar(
         QStringLiteral("select id from my_reader where bb='X1' and reader=?"), {user});
     ASSERT_FALSE(id.isNull());
-    EXPECT_FALSE(taken.contains(id.toString())) << id.toString().toStdString();
+    EXPECT_EQ(id.toString(), core::reviewId(user, now.addSecs(10)));
     EXPECT_EQ(reviewsOf("X1"), 3);
 }
 

@@ -69,6 +69,56 @@ TEST_F(MaterialEditorTest, AMaterialWithoutNameIsRefused) {
     EXPECT_EQ(stored("my_library", "L1", "mc").toString(), QStringLiteral("M8螺栓"));
 }
 
+struct WholeCase {
+    const char* name;
+    controls::TFlatComboCalculator* MaterialEditor::*field;
+    const char* column;
+    const char* typed;
+    const char* refusal; // none: stored as typed
+    int stored;
+};
+
+class WholeNumbers : public MaterialEditorTest, public ::testing::WithParamInterface<WholeCase> {};
+
+// A typed fraction in a whole-number field is refused, naming the field,
+// and nothing of the row is stored; a whole number with a point is stored.
+TEST_P(WholeNumbers, AreStoredAsTypedOrRefused) {
+    const WholeCase& c = GetParam();
+    openStock();
+    controls::TFlatComboCalculator* field = editor().*c.field;
+    enter(field, c.typed);
+    EXPECT_EQ(field->text(), QString::fromLatin1(c.typed));
+    editor().EditBookMC->setText(QStringLiteral("M8螺栓 ' or '1'='1"));
+    dialogs.answer(true);
+    QTest::keyClick(editor().EditBookMC, Qt::Key_Return);
+    if (c.refusal) {
+        EXPECT_EQ(messages(), QStringList{QString::fromUtf8(c.refusal)});
+        EXPECT_EQ(dialogs.asked.last().caption, QStringLiteral("操作失败！"));
+        EXPECT_EQ(form().focusWidget(), field);
+        EXPECT_EQ(stored("my_library", "L1", "mc").toString(), QStringLiteral("M8螺栓"));
+    } else {
+        EXPECT_TRUE(messages().isEmpty());
+        EXPECT_EQ(stored("my_library", "L1", "mc").toString(),
+                  QStringLiteral("M8螺栓 ' or '1'='1"));
+    }
+    EXPECT_EQ(stored("my_library", "L1", c.column).toInt(), c.stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, WholeNumbers,
+    ::testing::Values(WholeCase{"piecesWithAFraction", &MaterialEditor::ComboCalculatorBookJS, "js",
+                                "3.4", "输入或修改失败！单机件数必须是整数。", 0},
+                      WholeCase{"quantityWithAFraction", &MaterialEditor::ComboCalculatorBookSL,
+                                "sl", "12.5", "输入或修改失败！采购数量必须是整数。", 100},
+                      WholeCase{"quantityTooLarge", &MaterialEditor::ComboCalculatorBookSL, "sl",
+                                "99999999999999999999", "输入或修改失败！采购数量的数值太大。",
+                                100},
+                      WholeCase{"quantityWithAPointOnly", &MaterialEditor::ComboCalculatorBookSL,
+                                "sl", "12.", nullptr, 12},
+                      WholeCase{"quantityWithZeroTenths", &MaterialEditor::ComboCalculatorBookSL,
+                                "sl", "7.0", nullptr, 7}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(MaterialEditorTest, TheDateCaptionsSetToday) {
     openStock();
     QTest::mouseClick(editor().LblBookCalendarCG, Qt::LeftButton);

@@ -80,6 +80,8 @@ TEST_F(PlanEditorTest, ThePersonDaysOfTheSubPlansFitTheParent) {
     EXPECT_EQ(stored("P2", "persondays").toInt(), 3);
 }
 
+// A typed fraction is refused where it is saved, never stored as another
+// number; the parent's check and the column take the same whole number.
 TEST_F(PlanEditorTest, TypedPersonDaysStayWholeSoSubPlansFitTheParent) {
     openFilled(planTree);
     openPlan();
@@ -91,9 +93,12 @@ TEST_F(PlanEditorTest, TypedPersonDaysStayWholeSoSubPlansFitTheParent) {
         return days->text();
     };
     moveTo("P2");
-    EXPECT_EQ(retype("3.4"), QStringLiteral("34")) << "the point is refused";
+    EXPECT_EQ(retype("3.4"), QStringLiteral("3.4")) << "the point is typed";
     save();
-    EXPECT_EQ(messages(), QStringList{"输入或修改失败！申报工作量超出预给定工作量！"});
+    EXPECT_EQ(messages(), QStringList{"输入或修改失败！人月神话必须是整数。"});
+    EXPECT_EQ(dialogs.asked.last().caption, QStringLiteral("操作失败！"));
+    EXPECT_EQ(form().focusWidget(), editor().ComboCalculatorPersondays);
+    EXPECT_EQ(stored("P2", "persondays").toInt(), 4);
     EXPECT_EQ(retype("3"), QStringLiteral("3"));
     save();
 

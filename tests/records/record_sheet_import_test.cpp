@@ -1,5 +1,6 @@
 #include "record_sheet_window.h"
 
+#include "platform/db/sql_text.h"
 #include "platform/sheets/workbook_writer.h"
 #include "platform/widgets/dc_tree.h"
 #include "records/record_sheet_import.h"
@@ -10,6 +11,7 @@
 #include <QAction>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -336,7 +338,7 @@ struct LongCellCase {
     int column; // of the long text, from 1
     const char* table;
     const char* field;
-    int maxLength; // what its editor or its column allows
+    int maxLength; // what its column declares
 };
 
 class LongCells : public RecordSheetImportTest,
@@ -371,8 +373,8 @@ void writeLongCells(const QString& path, RecordSheet sheet, int column, const QS
 
 } // namespace
 
-// A text as long as its field allows comes in; one character more stops the
-// import at that cell, the row before staying.
+// A text as long as its column declares comes in, whatever its editor takes;
+// one character more stops the import at that cell, the row before staying.
 TEST_P(LongCells, ATextLongerThanItsFieldStopsTheImport) {
     const LongCellCase& c = GetParam();
     open();
@@ -393,12 +395,10 @@ TEST_P(LongCells, ATextLongerThanItsFieldStopsTheImport) {
 
 INSTANTIATE_TEST_SUITE_P(
     Fields, LongCells,
-    ::testing::Values(LongCellCase{"planPersonAsItsEditor", kProjects, RecordSheet::Plans, 6,
-                                   "my_plan", "person", 32},
-                      LongCellCase{"planRemarkAsItsEditor", kProjects, RecordSheet::Plans, 9,
-                                   "my_plan", "input", 255},
-                      LongCellCase{"moneySubjectAsItsEditor", kMoneyRoot, RecordSheet::Money, 2,
-                                   "my_money", "projectid", 255},
+    ::testing::Values(LongCellCase{"planPersonAsItsColumn", kProjects, RecordSheet::Plans, 6,
+                                   "my_plan", "person", 128},
+                      LongCellCase{"moneySubjectAsItsColumn", kMoneyRoot, RecordSheet::Money, 2,
+                                   "my_money", "projectid", 128},
                       LongCellCase{"contactNameAsItsColumn",
                                    {"人力资源－生日日历", "财务部"},
                                    RecordSheet::Contacts,
@@ -407,10 +407,73 @@ INSTANTIATE_TEST_SUITE_P(
                                    "name",
                                    128},
                       LongCellCase{"stockNoteAsItsColumn", kStock, RecordSheet::Stock, 19,
-                                   "my_library", "nt", 255},
-                      LongCellCase{"supportMemoAsItsColumn", kSupportRoot + QStringList{"服务器"},
-                                   RecordSheet::Support, 14, "my_support", "memo", 65535}),
+                                   "my_library", "nt", 255}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Every text the import reads is held to its column's declared length, or,
+// for a memo, to the import's bound: each is a text column of its table.
+TEST_F(RecordSheetImportTest, EveryImportedTextColumnIsATextColumnOfItsTable) {
+    open();
+    for (const ImportRule& rule : importRules()) {
+        const SheetLayout& layout = sheetLayout(rule.sheet);
+        QHash<QString, QString> types;
+        for (const QVariantList& column : rows("PRAGMA table_info(" + layout.table + ")"))
+            types.insert(column.value(1).toString().toLower(), column.value(2).toString());
+        for (const SheetColumn& column : layout.columns)
+            if (column.imported && column.type == ValueType::Text)
+                EXPECT_TRUE(QRegularExpression(QStringLiteral("^(nvarchar\\(\\d+\\)|longtext)$"))
+                                .match(types.value(column.source.toLower()))
+                                .hasMatch())
+                    << layout.table.toStdString() << "." << column.source.toStdString();
+    }
+}
+
+// A memo column declares no length: a plan's remark and a support memo
+// longer than any editor's come in whole.
+TEST_F(RecordSheetImportTest, MemoCellsComeInWhole) {
+    open();
+    const QString remark = QString(70000, u'长') + QStringLiteral(" ' or '1'='1");
+    const QString plans = folder.file("长备注.xlsx");
+    writeLongCells(plans, RecordSheet::Plans, 9, {remark});
+    importAt(kProjects, plans);
+    EXPECT_EQ(statusText(), imported(1));
+    const QString support = folder.file("长说明.xlsx");
+    writeLongCells(support, RecordSheet::Support, 14, {remark});
+    importAt(kSupportRoot + QStringList{"服务器"}, support);
+    EXPECT_EQ(statusText(), imported(1));
+    EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+    EXPECT_EQ(rows("Select count(*) From my_plan Where input=" + platform::db::sqlText(remark)),
+              (QList<QVariantList>{{1}}));
+    EXPECT_EQ(rows("Select count(*) From my_support Where memo=" + platform::db::sqlText(remark)),
+              (QList<QVariantList>{{1}}));
+}
+
+// A 20 KB workbook whose one 1 MB shared text fills the plan remark, a memo,
+// of 40 rows: the import stops at the row that passes 32 MB of text.
+TEST_F(RecordSheetImportTest, TheTextOfOneImportIsBounded) {
+    open();
+    QByteArray sheetData = "<row r=\"1\">";
+    const QStringList headers = headersOf(RecordSheet::Plans);
+    for (int c = 0; c < headers.size(); ++c)
+        sheetData += inlineCell(1, c + 1, headers[c]);
+    sheetData += "</row>";
+    for (int r = 2; r <= 41; ++r)
+        sheetData += QStringLiteral(R"(<row r="%1">)").arg(r).toUtf8() +
+                     inlineCell(r, 2, QStringLiteral("计划 ' or '1'='1")) +
+                     QStringLiteral(R"(<c r="I%1" t="s"><v>0</v></c></row>)").arg(r).toUtf8();
+    QMap<QString, QByteArray> parts = sheets_test::workbookParts(sheetData);
+    parts["xl/sharedStrings.xml"].replace("甲", QByteArray(1 << 20, 'x'));
+    const QString path = folder.file("小文件大备注.xlsx");
+    sheets_test::writeParts(path, parts);
+    ASSERT_LT(QFileInfo(path).size(), 64 * 1024);
+    ASSERT_EQ(SheetImport::kMaxTextBytes, 32 << 20);
+    importAt(kProjects, path);
+    EXPECT_EQ(statusText(), kImportFailed);
+    EXPECT_EQ(messages(),
+              QStringList{"第 34 行第 9 列：导入的文字合计超过 32 MB（33554432 字节）。"});
+    EXPECT_EQ(rows("Select count(*) From my_plan Where length(input)=1048576"),
+              (QList<QVariantList>{{32}}));
+}
 
 // A 13 KB workbook whose one 1 MB shared text fills column 2 of 1,000 rows
 // once grew the data file by gigabytes.
@@ -429,7 +492,7 @@ TEST_F(RecordSheetImportTest, OneHugeSharedTextUsedByManyRowsAddsNothing) {
     const int before = rows("Select id From my_money").size();
     importAt(kMoneyRoot, path);
     EXPECT_EQ(statusText(), kImportFailed);
-    EXPECT_EQ(messages(), QStringList{"第 2 行第 2 列的文字超过 255 个字符。"});
+    EXPECT_EQ(messages(), QStringList{"第 2 行第 2 列的文字超过 128 个字符。"});
     EXPECT_EQ(rows("Select id From my_money").size(), before);
 }
 

@@ -114,15 +114,6 @@ TEST(RecordSheetLayoutsTest, EveryImportedLayoutReadsColumnTwoOrTakesItFromTheNo
     }
 }
 
-// Every text the import reads is held to a length: without one a small
-// workbook could fill the disk.
-TEST(RecordSheetLayoutsTest, EveryImportedTextColumnHasItsLongestText) {
-    for (const ImportRule& rule : importRules())
-        for (const SheetColumn& column : sheetLayout(rule.sheet).columns)
-            if (column.imported && column.type == ValueType::Text)
-                EXPECT_GT(column.maxLength, 0) << column.header.toStdString();
-}
-
 TEST(RecordSheetLayoutsTest, StockQuantityIsWholeAndThePriceHasCents) {
     const SheetLayout& stock = sheetLayout(RecordSheet::Stock);
     EXPECT_EQ(stock.columns[8].source, u"sl");

@@ -36,6 +36,7 @@ DCTree::DCTree(QWidget* parent) : QTreeWidget(parent) {
 // once after a run of changes, when the event loop next turns.
 void DCTree::fitColumnAfterChanges() {
     auto* fit = new QTimer(this);
+    fit->setObjectName(QStringLiteral("fitColumn"));
     m_fitColumn = fit;
     fit->setSingleShot(true);
     fit->setInterval(0);
@@ -67,11 +68,16 @@ void DCTree::setImages(SharedImageList images) {
 }
 
 TreeNode* DCTree::addChild(TreeNode* parent, const QString& text, const QString& dataText) {
+    return insertChild(parent, parent ? parent->childCount() : topLevelItemCount(), text, dataText);
+}
+
+TreeNode* DCTree::insertChild(TreeNode* parent, int index, const QString& text,
+                              const QString& dataText) {
     auto* node = new TreeNode(text, dataText);
     if (parent)
-        parent->addChild(node);
+        parent->insertChild(index, node);
     else
-        addTopLevelItem(node);
+        insertTopLevelItem(index, node);
     return node;
 }
 

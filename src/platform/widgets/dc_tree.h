@@ -26,6 +26,9 @@ public:
 
     // Appends as the last child of parent, or as the last root when parent is null.
     TreeNode* addChild(TreeNode* parent, const QString& text, const QString& dataText = {});
+    // Inserts as the child (or root) at `index`, the later ones moving down.
+    TreeNode* insertChild(TreeNode* parent, int index, const QString& text,
+                          const QString& dataText = {});
 
     // The tree does not repaint between the outermost begin and its end,
     // nor measure its column or scroll to the selected node: both happen
