@@ -377,6 +377,7 @@ struct EngineFault {
     const char* name;
     std::function<void(const DataFile&)> fail; // throws the failure to check
     Fault fault;
+    int code;          // the engine's extended result code
     const char* cause; // %1: the data file's path
     const char* engineText;
     friend void PrintTo(const EngineFault& c, std::ostream* os) { *os << c.name; }
@@ -396,6 +397,7 @@ TEST_P(EngineFaults, SayTheCauseInChineseWithTheEnginesTextInBrackets) {
                                    QStringLiteral("\n（") + QString::fromUtf8(c.engineText) +
                                    QStringLiteral("）"));
         EXPECT_EQ(e.fault(), c.fault);
+        EXPECT_EQ(e.code(), c.code);
         EXPECT_EQ(e.engineText(), QString::fromUtf8(c.engineText));
     }
 }
@@ -417,7 +419,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   c.scalar("PRAGMA page_count").toString());
                         insertBig(c);
                     },
-                    Fault::Full, kFull, "database or disk is full"},
+                    Fault::Full, SQLITE_FULL, kFull, "database or disk is full"},
         EngineFault{"writeBeyondTheFileSizeLimit",
                     [](const DataFile& file) {
                         Connection c;
@@ -425,15 +427,16 @@ INSTANTIATE_TEST_SUITE_P(
                         FileSizeLimit limit(QFileInfo(file.path()).size());
                         insertBig(c);
                     },
-                    Fault::InputOutput, "读写数据文件“%1”时发生输入输出错误，请检查磁盘。",
-                    "disk I/O error"},
+                    Fault::InputOutput, SQLITE_IOERR_WRITE,
+                    "读写数据文件“%1”时发生输入输出错误，请检查磁盘。", "disk I/O error"},
         EngineFault{"readOnlyFile",
                     [](const DataFile& file) {
                         WritesRefused readOnly(file.path());
                         Connection c;
                         file.open(c);
                     },
-                    Fault::ReadOnly, kReadOnly, "attempt to write a readonly database"},
+                    Fault::ReadOnly, SQLITE_READONLY, kReadOnly,
+                    "attempt to write a readonly database"},
         EngineFault{"readOnlyFolder",
                     [](const DataFile& file) {
                         Connection c;
@@ -441,7 +444,7 @@ INSTANTIATE_TEST_SUITE_P(
                         WritesRefused readOnly(file.folder());
                         insertBig(c);
                     },
-                    Fault::CannotOpen,
+                    Fault::CannotOpen, SQLITE_CANTOPEN,
                     "无法打开数据文件“%1”或它旁边的临时文件，请检查文件和它所在文件夹的权限。",
                     "unable to open database file"},
         EngineFault{"cutShortInAPage",
@@ -449,33 +452,34 @@ INSTANTIATE_TEST_SUITE_P(
                         cutShort(file.path(), QFileInfo(file.path()).size() / 2 + 100);
                         readAll(file);
                     },
-                    Fault::Damaged, kDamaged, kMalformed},
+                    Fault::Damaged, SQLITE_CORRUPT, kDamaged, kMalformed},
         EngineFault{"cutShortAtAPage",
                     [](const DataFile& file) {
                         cutShort(file.path(), QFileInfo(file.path()).size() / 8192 * 4096);
                         readAll(file);
                     },
-                    Fault::Damaged, kDamaged, kMalformed},
+                    Fault::Damaged, SQLITE_CORRUPT, kDamaged, kMalformed},
         EngineFault{"sixteenBytesChangedInTheMiddle",
                     [](const DataFile& file) {
                         overwriteMiddle(file.path());
                         readAll(file);
                     },
-                    Fault::Damaged, kDamaged, kMalformed},
+                    Fault::Damaged, SQLITE_CORRUPT, kDamaged, kMalformed},
         EngineFault{"heldByAnotherConnection",
                     [](const DataFile& file) {
                         Connection holder;
                         file.open(holder);
                         readAll(file);
                     },
-                    Fault::Locked, "数据文件“%1”已被另一个程序打开，请关闭那个程序后再试。",
-                    "database is locked"},
+                    Fault::Locked, SQLITE_BUSY,
+                    "数据文件“%1”已被另一个程序打开，请关闭那个程序后再试。", "database is locked"},
         EngineFault{"anotherKey",
                     [](const DataFile& file) {
                         Connection c;
                         file.open(c, QStringLiteral("别的' or '1'='1"));
                     },
-                    Fault::WrongKey, "数据文件“%1”的数据库密码不对，或者这个文件不是数据文件。",
+                    Fault::WrongKey, SQLITE_NOTADB,
+                    "数据文件“%1”的数据库密码不对，或者这个文件不是数据文件。",
                     "file is encrypted or is not a database"}),
     [](const auto& info) { return std::string(info.param.name); });
 

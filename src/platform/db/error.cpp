@@ -50,16 +50,6 @@ QString subjectOf(const QString& file) {
     return QStringLiteral("数据文件“%1”").arg(QDir::toNativeSeparators(file));
 }
 
-} // namespace
-
-Error::Error(int code, Fault fault, const QString& file, const QString& engineText)
-    : Error(causeText(fault, subjectOf(file)) + QStringLiteral("\n（") + engineText +
-            QStringLiteral("）")) {
-    m_code = code;
-    m_fault = fault;
-    m_engineText = engineText;
-}
-
 Fault faultOf(int extendedCode) {
     if (extendedCode == SQLITE_IOERR_NOMEM)
         return Fault::NoMemory;
@@ -92,6 +82,16 @@ Fault faultOf(int extendedCode) {
     default:
         return Fault::Other;
     }
+}
+
+} // namespace
+
+Error::Error(int code, Fault fault, const QString& file, const QString& engineText)
+    : Error(causeText(fault, subjectOf(file)) + QStringLiteral("\n（") + engineText +
+            QStringLiteral("）")) {
+    m_code = code;
+    m_fault = fault;
+    m_engineText = engineText;
 }
 
 Error engineError(sqlite3* db) {

@@ -47,11 +47,9 @@ private:
     QString m_engineText;
 };
 
-// What the engine's result code means; a code of the first page read at open
-// that is "not a database" is a WrongKey, the caller's to tell.
-Fault faultOf(int extendedCode);
-
-// The engine's last failure on db, with the cause its code names.
+// The engine's last failure on db, with the cause its code names. "Not a
+// database" is taken as damage: only the open, which reads the first page,
+// can tell that it means another key, and says so with the second form.
 Error engineError(sqlite3* db);
 // The same with the cause the caller knows better than the code.
 Error engineError(sqlite3* db, Fault fault);
