@@ -562,7 +562,9 @@ TEST_P(StoreFailure, LeavesNothingOfTheFileAndReportsTheEnginesText) {
     importDays({inText("2024-08-01.txt", "不会留下"), inText("2024-08-02.txt", "八月二日")});
 
     ASSERT_EQ(messages().size(), 1);
-    EXPECT_EQ(messages()[0], "文件【2024-08-01.txt】导入失败：磁盘已满");
+    EXPECT_EQ(messages()[0],
+              "文件【2024-08-01.txt】导入失败：数据不符合数据文件的规则（例如编号重复"
+              "或必填的内容为空），没有保存。\n（磁盘已满）");
     EXPECT_EQ(dayRows(date), GetParam().existingDay ? 1 : 0);
     EXPECT_EQ(dayBody(date), GetParam().existingDay ? "八月一日原文" : "<no row>");
     EXPECT_EQ(day(date) != nullptr, GetParam().existingDay);

@@ -2,10 +2,13 @@
 #include "records/record_behaviours.h"
 
 #include "core/bootstrap.h"
+#include "core/database_settings.h"
 #include "core/form_main.h"
 #include "platform/db/connection.h"
+#include "platform/db/connection_string.h"
 #include "platform/ini_file.h"
 #include "support/dialog_folder.h"
+#include "support/file_faults.h"
 #include "support/main_window_fixture.h"
 #include "support/qt_printers.h"
 
@@ -13,6 +16,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -194,15 +198,26 @@ TEST_F(LoginWindow, UnknownOrHostileUserNameDoesNotLogIn) {
     }
 }
 
-TEST_F(LoginWindow, EngineFailureShowsTheEngineTextAndTheFileIsNotRemembered) {
+// A data file made by a first login, ready for damage.
+QString bootstrapped(const QString& path) {
+    QString role;
+    core::OpenDatabaseAndLogin(
+        platform::db::ConnectionString::build(path, core::databasePassword()),
+        QStringLiteral("tesmora"), QStringLiteral("581427"), role);
+    return path;
+}
+
+TEST_F(LoginWindow, EngineFailureSaysItsCauseWithTheEngineTextAndTheFileIsNotRemembered) {
     struct Case {
         const char* name;
         std::function<QString()> prepare; // returns the path to log in to
-        QString shown;
+        QString shown;                    // %1: the path
     };
-    const QString wrongKey = QStringLiteral("数据文件的密码不对，或者这个文件不是数据文件。\n"
-                                            "file is encrypted or is not a database");
+    const QString wrongKey =
+        QStringLiteral("数据文件“%1”的数据库密码不对，或者这个文件不是数据文件。\n"
+                       "（file is encrypted or is not a database）");
     std::unique_ptr<platform::db::Connection> holder;
+    std::unique_ptr<WritesRefused> readOnly;
     const Case cases[] = {
         {"not a data file",
          [&] { return makeFile(QStringLiteral("不是随记.qvz"), "这不是数据文件, 'quote'"); },
@@ -213,13 +228,29 @@ TEST_F(LoginWindow, EngineFailureShowsTheEngineTextAndTheFileIsNotRemembered) {
              file.open(*holder);
              return file.path();
          },
-         QStringLiteral("数据文件已被另一个程序打开，请关闭那个程序后再试。\ndatabase is locked")},
+         QStringLiteral("数据文件“%1”已被另一个程序打开，请关闭那个程序后再试。\n"
+                        "（database is locked）")},
+        {"cut short",
+         [&] {
+             const QString path = bootstrapped(makeFile(QStringLiteral("截断的随记.qvz")));
+             cutShort(path, QFileInfo(path).size() / 2 + 100);
+             return path;
+         },
+         QStringLiteral("数据文件“%1”已损坏：内容不完整或者被改动过。请用它的备份替换。\n"
+                        "（database disk image is malformed）")},
+        {"read-only",
+         [&] {
+             const QString path = bootstrapped(makeFile(QStringLiteral("只读的随记.qvz")));
+             readOnly = std::make_unique<WritesRefused>(path);
+             return path;
+         },
+         QStringLiteral(
+             "数据文件“%1”是只读的，无法写入。请检查它的权限，以及它所在的文件夹和磁盘能否"
+             "写入。\n（attempt to write a readonly database）")},
         {"another database password",
          [&] {
              holder.reset();
-             QString role;
-             core::OpenDatabaseAndLogin(file.connectionString(), QStringLiteral("tesmora"),
-                                        QStringLiteral("581427"), role);
+             bootstrapped(file.path());
              settings().writeString(QStringLiteral("Database"), QStringLiteral("Password"),
                                     QStringLiteral("别的'密码"));
              return file.path();
@@ -233,16 +264,45 @@ TEST_F(LoginWindow, EngineFailureShowsTheEngineTextAndTheFileIsNotRemembered) {
         open({QStringLiteral("tesmora"), path});
         type(QStringLiteral("tesmora"), QStringLiteral("581427"));
         confirm();
+        readOnly.reset();
         ASSERT_EQ(dialogs.asked.size(), 1);
         EXPECT_EQ(dialogs.asked[0].kind, QStringLiteral("message"));
         EXPECT_EQ(dialogs.asked[0].icon, Icon::Error);
-        EXPECT_EQ(dialogs.asked[0].text, c.shown);
+        EXPECT_EQ(dialogs.asked[0].text, c.shown.arg(path));
         EXPECT_TRUE(login->isVisible());
         EXPECT_EQ(login->CmbBoxFileName->currentText(), path);
         EXPECT_EQ(login->EditUserName->text(), QStringLiteral("tesmora"));
         EXPECT_EQ(login->TakeMainForm(), nullptr);
         EXPECT_FALSE(settings().valueExists(kFiles, path));
     }
+}
+
+// The first pages read well, so the account matches; the damage shows only
+// when the main window reads the plans.
+TEST_F(LoginWindow, AFileChangedInItsMiddleSaysItIsDamagedAndNotThatThePasswordMayBeWrong) {
+    bootstrapped(file.path());
+    {
+        platform::db::Connection c;
+        file.open(c);
+        platform::db::Transaction work(c);
+        for (int i = 0; i < 300; ++i)
+            c.execute("insert into my_plan (id,parentid,project,status,[input]) values (?,?,?,?,?)",
+                      {QStringLiteral("{计划-%1}").arg(i, 4, 10, QLatin1Char('0')),
+                       QStringLiteral("01"), QStringLiteral("计划 ' or '1'='1 %1").arg(i),
+                       QStringLiteral("F"), QString(1000, QChar(0x5212))});
+        work.commit();
+    }
+    overwriteMiddle(file.path());
+    open({QStringLiteral("tesmora"), file.path()});
+    type(QStringLiteral("tesmora"), QStringLiteral("581427"));
+    confirm();
+    ASSERT_EQ(dialogs.asked.size(), 1);
+    EXPECT_EQ(dialogs.asked[0].text,
+              QStringLiteral("数据文件“%1”已损坏：内容不完整或者被改动过。请用它的备份替换。\n"
+                             "（database disk image is malformed）")
+                  .arg(file.path()));
+    EXPECT_EQ(dialogs.asked[0].caption, QStringLiteral("岚舟随记"));
+    EXPECT_EQ(login->TakeMainForm(), nullptr);
 }
 
 TEST_F(LoginWindow, AdministratorLogsInOnAFreshFileAndGetsTheMainWindow) {

@@ -2,6 +2,7 @@
 #include "platform/db/connection_string.h"
 #include "platform/db/error.h"
 #include "support/data_file.h"
+#include "support/file_faults.h"
 #include "support/source_files.h"
 
 #include <QDir>
@@ -9,6 +10,8 @@
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 #include <sqlcipher/sqlite3.h>
 
 using namespace platform::db;
@@ -30,10 +33,17 @@ QString failureOf(const QString& connectionString) {
     return {};
 }
 
-const QString kWrongKey = QStringLiteral("数据文件的密码不对，或者这个文件不是数据文件。\n"
-                                         "file is encrypted or is not a database");
-const QString kHeldElsewhere =
-    QStringLiteral("数据文件已被另一个程序打开，请关闭那个程序后再试。\ndatabase is locked");
+// What a person reads: the cause in Chinese, the engine's text in brackets.
+QString wrongKey(const QString& path) {
+    return QStringLiteral("数据文件“%1”的数据库密码不对，或者这个文件不是数据文件。\n"
+                          "（file is encrypted or is not a database）")
+        .arg(path);
+}
+QString heldElsewhere(const QString& path) {
+    return QStringLiteral("数据文件“%1”已被另一个程序打开，请关闭那个程序后再试。\n"
+                          "（database is locked）")
+        .arg(path);
+}
 // SQLCipher's own connection to a file, keyed with the given page size as
 // older versions of the program (1 KiB) or newer ones (4 KiB) write them.
 class RawFile {
@@ -172,14 +182,14 @@ TEST(Connection, FailuresCarryTheEnginesTextAfterWhatItMeans) {
         openWith(c, file.connectionString());
         c.execute("create table t ([v] integer)");
     }
-    EXPECT_EQ(failureOf(file.connectionString("wrong'password")), kWrongKey);
+    EXPECT_EQ(failureOf(file.connectionString("wrong'password")), wrongKey(file.path()));
 
     TempFolder folder;
     QFile text(folder.file("不是数据.qvz"));
     text.open(QIODevice::WriteOnly);
     text.write(QByteArray(4096, 'x'));
     text.close();
-    EXPECT_EQ(failureOf(ConnectionString::build(text.fileName(), "p")), kWrongKey);
+    EXPECT_EQ(failureOf(ConnectionString::build(text.fileName(), "p")), wrongKey(text.fileName()));
     EXPECT_FALSE(failureOf(ConnectionString::build(folder.file("没有.qvz"), "p")).isEmpty());
 }
 
@@ -188,7 +198,7 @@ TEST(Connection, SecondOpenFailsWhileTheFirstHoldsTheFile) {
     Connection first;
     openWith(first, file.connectionString());
     first.execute("create table t ([v] integer)");
-    EXPECT_EQ(failureOf(file.connectionString()), kHeldElsewhere);
+    EXPECT_EQ(failureOf(file.connectionString()), heldElsewhere(file.path()));
     first.close();
     EXPECT_EQ(failureOf(file.connectionString()), "");
 }
@@ -336,3 +346,141 @@ TEST(Connection, AWriteCutShortIsRolledBackUnderTheFilesPageSize) {
         EXPECT_EQ(c.scalar("PRAGMA integrity_check").toString(), "ok");
     }
 }
+
+namespace {
+
+// A data file of a few hundred rows over many pages, so that its middle lies
+// in the rows.
+void fillDataFile(const DataFile& file) {
+    Connection c;
+    file.open(c);
+    c.execute("create table t ([v] nvarchar(50), [w] nvarchar(250))");
+    Transaction work(c);
+    for (int i = 0; i < 400; ++i)
+        c.execute("insert into t values (?, ?)",
+                  {QStringLiteral("第%1行 ' or '1'='1").arg(i), QString(200, QChar(0x8bb0))});
+    work.commit();
+}
+
+void readAll(const DataFile& file) {
+    Connection c;
+    file.open(c);
+    c.scalar("select count(*), sum(length(w)) from t");
+}
+
+void insertBig(Connection& c) {
+    c.execute("insert into t values (?, ?)",
+              {QStringLiteral("大的一行"), QString(200000, QChar(0x5927))});
+}
+
+struct EngineFault {
+    const char* name;
+    std::function<void(const DataFile&)> fail; // throws the failure to check
+    Fault fault;
+    int code;          // the engine's extended result code
+    const char* cause; // %1: the data file's path
+    const char* engineText;
+    friend void PrintTo(const EngineFault& c, std::ostream* os) { *os << c.name; }
+};
+
+class EngineFaults : public ::testing::TestWithParam<EngineFault> {};
+
+TEST_P(EngineFaults, SayTheCauseInChineseWithTheEnginesTextInBrackets) {
+    const EngineFault& c = GetParam();
+    DataFile file(QStringLiteral("随记 '甲'.qvz"));
+    fillDataFile(file);
+    try {
+        c.fail(file);
+        FAIL() << "no failure";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.message(), QString::fromUtf8(c.cause).arg(file.path()) +
+                                   QStringLiteral("\n（") + QString::fromUtf8(c.engineText) +
+                                   QStringLiteral("）"));
+        EXPECT_EQ(e.fault(), c.fault);
+        EXPECT_EQ(e.code(), c.code);
+        EXPECT_EQ(e.engineText(), QString::fromUtf8(c.engineText));
+    }
+}
+
+const char* const kFull = "磁盘空间已满，数据文件“%1”无法写入。请腾出磁盘空间后再试。";
+const char* const kReadOnly =
+    "数据文件“%1”是只读的，无法写入。请检查它的权限，以及它所在的文件夹和磁盘能否写入。";
+const char* const kDamaged = "数据文件“%1”已损坏：内容不完整或者被改动过。请用它的备份替换。";
+const char* const kMalformed = "database disk image is malformed";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EngineFaults,
+    ::testing::Values(
+        EngineFault{"diskFull",
+                    [](const DataFile& file) {
+                        Connection c;
+                        file.open(c);
+                        c.execute("PRAGMA max_page_count = " +
+                                  c.scalar("PRAGMA page_count").toString());
+                        insertBig(c);
+                    },
+                    Fault::Full, SQLITE_FULL, kFull, "database or disk is full"},
+        EngineFault{"writeBeyondTheFileSizeLimit",
+                    [](const DataFile& file) {
+                        Connection c;
+                        file.open(c);
+                        FileSizeLimit limit(QFileInfo(file.path()).size());
+                        insertBig(c);
+                    },
+                    Fault::InputOutput, SQLITE_IOERR_WRITE,
+                    "读写数据文件“%1”时发生输入输出错误，请检查磁盘。", "disk I/O error"},
+        EngineFault{"readOnlyFile",
+                    [](const DataFile& file) {
+                        WritesRefused readOnly(file.path());
+                        Connection c;
+                        file.open(c);
+                    },
+                    Fault::ReadOnly, SQLITE_READONLY, kReadOnly,
+                    "attempt to write a readonly database"},
+        EngineFault{"readOnlyFolder",
+                    [](const DataFile& file) {
+                        Connection c;
+                        file.open(c);
+                        WritesRefused readOnly(file.folder());
+                        insertBig(c);
+                    },
+                    Fault::CannotOpen, SQLITE_CANTOPEN,
+                    "无法打开数据文件“%1”或它旁边的临时文件，请检查文件和它所在文件夹的权限。",
+                    "unable to open database file"},
+        EngineFault{"cutShortInAPage",
+                    [](const DataFile& file) {
+                        cutShort(file.path(), QFileInfo(file.path()).size() / 2 + 100);
+                        readAll(file);
+                    },
+                    Fault::Damaged, SQLITE_CORRUPT, kDamaged, kMalformed},
+        EngineFault{"cutShortAtAPage",
+                    [](const DataFile& file) {
+                        cutShort(file.path(), QFileInfo(file.path()).size() / 8192 * 4096);
+                        readAll(file);
+                    },
+                    Fault::Damaged, SQLITE_CORRUPT, kDamaged, kMalformed},
+        EngineFault{"sixteenBytesChangedInTheMiddle",
+                    [](const DataFile& file) {
+                        overwriteMiddle(file.path());
+                        readAll(file);
+                    },
+                    Fault::Damaged, SQLITE_CORRUPT, kDamaged, kMalformed},
+        EngineFault{"heldByAnotherConnection",
+                    [](const DataFile& file) {
+                        Connection holder;
+                        file.open(holder);
+                        readAll(file);
+                    },
+                    Fault::Locked, SQLITE_BUSY,
+                    "数据文件“%1”已被另一个程序打开，请关闭那个程序后再试。", "database is locked"},
+        EngineFault{"anotherKey",
+                    [](const DataFile& file) {
+                        Connection c;
+                        file.open(c, QStringLiteral("别的' or '1'='1"));
+                    },
+                    Fault::WrongKey, SQLITE_NOTADB,
+                    "数据文件“%1”的数据库密码不对，或者这个文件不是数据文件。",
+                    "file is encrypted or is not a database"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -32,9 +32,9 @@ public:
         const QByteArray column = where.column.toUtf8();
         if (sqlite3_blob_open(db, "main", table.constData(), column.constData(), where.rowid,
                               writable ? 1 : 0, &m_blob) != SQLITE_OK) {
-            const QString message = QString::fromUtf8(sqlite3_errmsg(db));
+            const Error error = engineError(db);
             sqlite3_blob_close(m_blob);
-            throw Error(message);
+            throw error;
         }
     }
     ~OpenBlob() { sqlite3_blob_close(m_blob); }
@@ -52,7 +52,7 @@ public:
 private:
     void check(int rc) const {
         if (rc != SQLITE_OK)
-            throw Error(QString::fromUtf8(sqlite3_errmsg(m_db)));
+            throw engineError(m_db);
     }
 
     sqlite3* m_db;

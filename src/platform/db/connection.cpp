@@ -35,7 +35,9 @@ constexpr const char* kCacheSize = "PRAGMA cache_size = -262144";
 // nothing. One exception: a write cut short leaves a journal that the open
 // plays back, and SQLCipher cannot play it back safely under another size
 // than the file's. The journal's header is in the clear and names the size,
-// so then that size is the only one tried.
+// so then that size is the only one tried. Otherwise the size the file's
+// length suggests goes first, and the other follows, so that a file cut
+// short is still read far enough to be found damaged.
 QVector<int> pageSizesToTry(const QString& path) {
     QFile journal(path + QStringLiteral("-journal"));
     if (journal.open(QIODevice::ReadOnly)) {
@@ -51,23 +53,28 @@ QVector<int> pageSizesToTry(const QString& path) {
     if (fileSize == 0)
         return {kNewFilePageSize};
     if (fileSize % kNewFilePageSize != 0)
-        return {kOlderFilePageSize};
+        return {kOlderFilePageSize, kNewFilePageSize};
     return {kNewFilePageSize, kOlderFilePageSize};
 }
 
-// Reading the schema checks the key and the page size; the derived key is
-// kept, so trying a second size costs no second key derivation.
+// Reading the first page checks the key and the page size; the derived key
+// is kept, so trying a second size costs no second key derivation. Once the
+// first page decrypts, the key is right, and any later failure, such as a
+// page that fails its check or a file shorter than its header says, is
+// damage. Only a first page that decrypts under no size cannot tell a wrong
+// key from a file that is no data file.
 void readSchemaWithPageSize(sqlite3* db, const QVector<int>& sizes) {
     for (const int size : sizes) {
         run(db, (QByteArray("PRAGMA cipher_page_size = ") + QByteArray::number(size)).constData());
-        const int rc =
-            sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
-        if (rc == SQLITE_OK)
-            return;
-        if (rc != SQLITE_NOTADB)
-            break;
+        const int rc = sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_NOTADB)
+            continue;
+        if (rc != SQLITE_OK)
+            throw engineError(db);
+        run(db, "SELECT count(*) FROM sqlite_master");
+        return;
     }
-    throw engineError(db);
+    throw engineError(db, Fault::WrongKey);
 }
 
 } // namespace

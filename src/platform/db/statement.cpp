@@ -12,18 +12,6 @@ QString fromUtf8(const char* text) {
 }
 } // namespace
 
-Error engineError(sqlite3* db) {
-    const QString text = fromUtf8(sqlite3_errmsg(db));
-    switch (sqlite3_errcode(db) & 0xff) {
-    case SQLITE_BUSY:
-        return Error(QStringLiteral("数据文件已被另一个程序打开，请关闭那个程序后再试。\n") + text);
-    case SQLITE_NOTADB:
-        return Error(QStringLiteral("数据文件的密码不对，或者这个文件不是数据文件。\n") + text);
-    default:
-        return Error(text);
-    }
-}
-
 Statement::Statement(sqlite3* db, const QString& sql) : m_db(db) {
     const QByteArray utf8 = sql.toUtf8();
     const char* tail = nullptr;
@@ -82,7 +70,7 @@ void Statement::bind(int index, const QVariant& value) {
 
 void Statement::bindZeroBlob(int index, qint64 size) {
     if (sqlite3_bind_zeroblob64(m_stmt, index, sqlite3_uint64(size)) != SQLITE_OK)
-        throw Error(fromUtf8(sqlite3_errmsg(m_db)));
+        throw engineError(m_db);
 }
 
 bool Statement::step() {

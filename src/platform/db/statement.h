@@ -9,13 +9,6 @@ struct sqlite3_stmt;
 
 namespace platform::db {
 
-class Error;
-
-// The engine's last failure on db, with its own text. The two a person meets
-// with a data file, a file another program holds and a wrong key or a file
-// that is no data file, lead with a sentence that says what they mean.
-Error engineError(sqlite3* db);
-
 // A short-lived prepared statement. The text is taken as SQLite's own:
 // callers that hold dialect SQL translate it first (Connection does).
 class Statement {
