@@ -19,7 +19,11 @@ public:
     // The largest files insertFile takes: importing one of them and storing
     // it takes a few seconds.
     static constexpr qint64 kMaxTextFileBytes = 32 * 1024 * 1024;
+    static constexpr qint64 kMaxRtfFileBytes = 32 * 1024 * 1024;
     static constexpr int kMaxRtfParagraphs = 200000;
+    // The toolkit lays a paragraph out whole, at once; one that cannot be
+    // broken into lines costs it the square of its length.
+    static constexpr int kMaxParagraphLength = 20000;
 
     explicit RichViewEdit(QWidget* parent = nullptr);
 
