@@ -468,7 +468,7 @@ using platform::richtext::RichViewEdit;
 TEST_F(BatchExchangeTest, AFileOverTheSizeLimitIsRefusedAndLeavesNothing) {
     addDay(kMay3, nativeBody("原有的日记"));
     showDiary();
-    importDays({in("2024-05-03.rtf", emptyParagraphs(RichViewEdit::kMaxRtfParagraphs + 1)),
+    importDays({in("2024-05-03.rtf", emptyParagraphs(RichViewEdit::kMaxParagraphs + 1)),
                 in("2024-05-05.txt", chineseLines(RichViewEdit::kMaxTextFileBytes + 1))});
 
     QStringList shown;
@@ -527,7 +527,7 @@ TEST_F(BatchExchangeTest, AFileThatWouldHoldTheWindowIsRefusedAtOnce) {
 TEST_F(BatchExchangeTest, FilesFarLargerThanADayComeInWhole) {
     addDay(kMay3, nativeBody("原有的日记"));
     showDiary();
-    constexpr int paragraphs = RichViewEdit::kMaxRtfParagraphs;
+    constexpr int paragraphs = RichViewEdit::kMaxParagraphs;
     const QByteArray text = chineseLines(8 * 1024 * 1024);
     importDays({in("2024-05-03.rtf", emptyParagraphs(paragraphs)), in("2024-05-04.txt", text)});
 

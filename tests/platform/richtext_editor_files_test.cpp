@@ -138,8 +138,7 @@ TEST_F(RichTextEditorFiles, FileThatCannotBeUsedIsReportedAndInsertsNothing) {
         {file(QStringLiteral("嵌套 ' or '1'='1.rtf"), deep), BodyError::BadRtf},
         {file(QStringLiteral("图片.txt"), richtext_test::picturePng(4, 4)), BodyError::NotText},
         {file(QStringLiteral("空段落 ' or '1'='1.rtf"),
-              "{\\rtf1 " + QByteArray("\\par ").repeated(RichViewEdit::kMaxRtfParagraphs + 1) +
-                  "}"),
+              "{\\rtf1 " + QByteArray("\\par ").repeated(RichViewEdit::kMaxParagraphs + 1) + "}"),
          BodyError::TooLarge},
         {file(QStringLiteral("长文本.txt"),
               QStringLiteral("春").toUtf8().repeated(RichViewEdit::kMaxTextFileBytes / 3 + 1)),
@@ -179,6 +178,8 @@ TEST_F(RichTextEditorFiles, FileOverALimitIsRefusedWithTheLimitAndItsMeasure) {
               "{\\rtf1 {\\b \\u26149?}" + QByteArray(longest, 'a') + "\\par b}"),
          BodyError::TooLarge,
          QStringLiteral("一个段落最多 20000 个字符，这个文件有一段 20001 个字符。")},
+        {file(QStringLiteral("空行.txt"), QByteArray(RichViewEdit::kMaxParagraphs, '\n') + "春"),
+         BodyError::TooLarge, QStringLiteral("文本文件最多 200000 行，这个文件有 200001 行。")},
         {file(QStringLiteral("控制字.rtf"), "{\\rtf1 \\" + QByteArray(64 * 1024, 'a') + " 春}"),
          BodyError::BadRtf, QStringLiteral("RTF 控制字超过 32 个字母。")},
         {sparse(QStringLiteral("稀疏 ' or '1'='1.txt"), "春", qint64(1) << 40), BodyError::TooLarge,

@@ -180,14 +180,18 @@ LoadResult RichViewEdit::insertFile(const QString& path) {
         const LoadResult parsed = RtfReader::read(data, content);
         if (!parsed.ok())
             return unreadable(parsed.error, path, parsed.message);
-        if (content.paragraphCount() > kMaxRtfParagraphs)
+        if (content.paragraphCount() > kMaxParagraphs)
             return tooLarge(path, QStringLiteral("RTF 文件最多 %1 个段落，这个文件有 %2 个。")
-                                      .arg(kMaxRtfParagraphs)
+                                      .arg(kMaxParagraphs)
                                       .arg(content.paragraphCount()));
         if (content.longestParagraph() > kMaxParagraphLength)
             return paragraphTooLong(path, content.longestParagraph());
     } else if (!(text = TextFile::decode(data))) {
         return unreadable(BodyError::NotText, path, QStringLiteral("既不是 RTF 也不是文本文件。"));
+    } else if (const qsizetype lines = text->count(QLatin1Char('\n')) + 1; lines > kMaxParagraphs) {
+        return tooLarge(path, QStringLiteral("文本文件最多 %1 行，这个文件有 %2 行。")
+                                  .arg(kMaxParagraphs)
+                                  .arg(lines));
     } else if (const qsizetype longest = TextFile::longestLine(*text);
                longest > kMaxParagraphLength) {
         return paragraphTooLong(path, longest);
