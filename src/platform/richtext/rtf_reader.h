@@ -12,8 +12,8 @@ namespace platform::richtext {
 struct RtfContent;
 
 // Reads RTF as word processors write it. Input comes from outside, so the
-// reader is bounded (group depth, picture size, control words), never runs or embeds
-// objects, and skips every destination it does not know.
+// reader is bounded (group depth, picture size, control words), never runs
+// or embeds objects, and skips every destination it does not know.
 class RtfReader {
 public:
     static constexpr int kMaxDepth = 256;
