@@ -219,13 +219,15 @@ void rtfImport(benchmark::State& state) {
 }
 
 // The largest files an entry takes: empty RTF paragraphs and lines of
-// Chinese text.
+// Chinese text, few enough for the limit on lines.
 QByteArray largeFile(bool rtf) {
     if (rtf)
-        return "{\\rtf1 " + QByteArray("\\par ").repeated(RichViewEdit::kMaxRtfParagraphs - 1) +
-               "}";
+        return "{\\rtf1 " + QByteArray("\\par ").repeated(RichViewEdit::kMaxParagraphs - 1) + "}";
     const QByteArray line =
-        QStringLiteral("岚舟随记是一个中文的信息管理程序，它保存日记、文档和各种记录。\n").toUtf8();
+        QStringLiteral("岚舟随记是一个中文的信息管理程序，它保存日记、文档和各种记录。")
+            .repeated(3)
+            .toUtf8() +
+        '\n';
     return line.repeated(RichViewEdit::kMaxTextFileBytes / line.size());
 }
 

@@ -494,7 +494,7 @@ using platform::richtext::RichViewEdit;
 TEST_F(BatchExchangeTest, AFileOverTheSizeLimitIsRefusedAndLeavesNothing) {
     addDay(kMay3, nativeBody("原有的日记"));
     showDiary();
-    importDays({in("2024-05-03.rtf", emptyParagraphs(RichViewEdit::kMaxRtfParagraphs + 1)),
+    importDays({in("2024-05-03.rtf", emptyParagraphs(RichViewEdit::kMaxParagraphs + 1)),
                 in("2024-05-05.txt", chineseLines(RichViewEdit::kMaxTextFileBytes + 1))});
 
     QStringList shown;
@@ -519,12 +519,41 @@ TEST_F(BatchExchangeTest, AFileOverTheSizeLimitIsRefusedAndLeavesNothing) {
                         "2024-05-03.rtf、2024-05-05.txt");
 }
 
+// A line no layout can break, a control word that would become one, and a
+// file the file system says is too large are refused before any of them
+// is laid out or read.
+TEST_F(BatchExchangeTest, AFileThatWouldHoldTheWindowIsRefusedAtOnce) {
+    addDay(kMay3, nativeBody("原有的日记"));
+    showDiary();
+    const QString sparse = in("2024-05-06.txt", "春");
+    ASSERT_TRUE(QFile::resize(sparse, qint64(1) << 30));
+    importDays({in("2024-05-03.txt",
+                   QByteArray(RichViewEdit::kMaxParagraphLength + 1, 'a') + "\n' or '1'='1"),
+                in("2024-05-05.rtf", "{\\rtf1 \\" + QByteArray(64 * 1024, 'a') + " 春}"), sparse});
+
+    const QStringList shown = messages();
+    ASSERT_EQ(shown.size(), 3);
+    EXPECT_TRUE(shown[0].startsWith("文件【2024-05-03.txt】导入失败："));
+    EXPECT_TRUE(shown[0].endsWith("一个段落最多 20000 个字符，这个文件有一段 20001 个字符。"))
+        << shown[0].toStdString();
+    EXPECT_TRUE(shown[1].endsWith("RTF 控制字超过 32 个字母。")) << shown[1].toStdString();
+    EXPECT_TRUE(
+        shown[2].endsWith("文本文件最大 32 MB（33554432 字节），这个文件有 1073741824 字节。"))
+        << shown[2].toStdString();
+    EXPECT_EQ(dayBody(kMay3), "原有的日记");
+    EXPECT_EQ(dayRows(QDate(2024, 5, 5)), 0);
+    EXPECT_EQ(dayRows(QDate(2024, 5, 6)), 0);
+    EXPECT_EQ(childTexts(day(kMay3)->parentNode()), QStringList({"03日 FRI"}));
+    EXPECT_EQ(editor().toPlainText(), "原有的日记");
+    EXPECT_FALSE(editor().isModified());
+}
+
 // Files that once held the window for minutes come in whole, in front of
 // an old day's text too.
 TEST_F(BatchExchangeTest, FilesFarLargerThanADayComeInWhole) {
     addDay(kMay3, nativeBody("原有的日记"));
     showDiary();
-    constexpr int paragraphs = RichViewEdit::kMaxRtfParagraphs;
+    constexpr int paragraphs = RichViewEdit::kMaxParagraphs;
     const QByteArray text = chineseLines(8 * 1024 * 1024);
     importDays({in("2024-05-03.rtf", emptyParagraphs(paragraphs)), in("2024-05-04.txt", text)});
 

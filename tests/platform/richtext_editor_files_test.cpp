@@ -138,8 +138,7 @@ TEST_F(RichTextEditorFiles, FileThatCannotBeUsedIsReportedAndInsertsNothing) {
         {file(QStringLiteral("嵌套 ' or '1'='1.rtf"), deep), BodyError::BadRtf},
         {file(QStringLiteral("图片.txt"), richtext_test::picturePng(4, 4)), BodyError::NotText},
         {file(QStringLiteral("空段落 ' or '1'='1.rtf"),
-              "{\\rtf1 " + QByteArray("\\par ").repeated(RichViewEdit::kMaxRtfParagraphs + 1) +
-                  "}"),
+              "{\\rtf1 " + QByteArray("\\par ").repeated(RichViewEdit::kMaxParagraphs + 1) + "}"),
          BodyError::TooLarge},
         {file(QStringLiteral("长文本.txt"),
               QStringLiteral("春").toUtf8().repeated(RichViewEdit::kMaxTextFileBytes / 3 + 1)),
@@ -154,6 +153,65 @@ TEST_F(RichTextEditorFiles, FileThatCannotBeUsedIsReportedAndInsertsNothing) {
         EXPECT_FALSE(editor.isModified());
     }
     EXPECT_FALSE(editor.insertRtfFile(cases[1].path));
+}
+
+// Files whose import would hold the window are refused at once, each with
+// the limit it is over and how far; sizes are taken from the file system,
+// so the sparse files here are never read.
+TEST_F(RichTextEditorFiles, FileOverALimitIsRefusedWithTheLimitAndItsMeasure) {
+    constexpr int longest = RichViewEdit::kMaxParagraphLength;
+    const auto sparse = [&](const QString& name, const QByteArray& start, qint64 size) {
+        const QString path = file(name, start);
+        EXPECT_TRUE(QFile::resize(path, size)) << path.toStdString();
+        return path;
+    };
+    const struct {
+        QString path;
+        BodyError error;
+        QString says;
+    } cases[] = {
+        {file(QStringLiteral("一行 ' or '1'='1.txt"),
+              "春\n" + QByteArray(longest + 1, 'a') + "\n" + QByteArray(longest, 'b')),
+         BodyError::TooLarge,
+         QStringLiteral("一个段落最多 20000 个字符，这个文件有一段 20001 个字符。")},
+        {file(QStringLiteral("一段.rtf"),
+              "{\\rtf1 {\\b \\u26149?}" + QByteArray(longest, 'a') + "\\par b}"),
+         BodyError::TooLarge,
+         QStringLiteral("一个段落最多 20000 个字符，这个文件有一段 20001 个字符。")},
+        {file(QStringLiteral("空行.txt"), QByteArray(RichViewEdit::kMaxParagraphs, '\n') + "春"),
+         BodyError::TooLarge, QStringLiteral("文本文件最多 200000 行，这个文件有 200001 行。")},
+        {file(QStringLiteral("控制字.rtf"), "{\\rtf1 \\" + QByteArray(64 * 1024, 'a') + " 春}"),
+         BodyError::BadRtf, QStringLiteral("RTF 控制字超过 32 个字母。")},
+        {sparse(QStringLiteral("稀疏 ' or '1'='1.txt"), "春", qint64(1) << 40), BodyError::TooLarge,
+         QStringLiteral("文本文件最大 32 MB（33554432 字节），这个文件有 1099511627776 字节。")},
+        {sparse(QStringLiteral("稀疏.rtf"), "{\\rtf1 春", RichViewEdit::kMaxRtfFileBytes + 1),
+         BodyError::TooLarge,
+         QStringLiteral("RTF 文件最大 32 MB（33554432 字节），这个文件有 33554433 字节。")},
+    };
+    for (const auto& c : cases) {
+        const LoadResult r = editor.insertFile(c.path);
+        EXPECT_EQ(r.error, c.error) << c.path.toStdString();
+        EXPECT_TRUE(r.message.contains(QDir::toNativeSeparators(c.path)))
+            << r.message.toStdString();
+        EXPECT_TRUE(r.message.endsWith(c.says)) << r.message.toStdString();
+        EXPECT_EQ(editor.toPlainText(), QStringLiteral("旧的日记"));
+        EXPECT_FALSE(editor.isModified());
+    }
+}
+
+// Up to the limits a file comes in whole: a paragraph of the longest
+// length, and RTF of the most bytes.
+TEST_F(RichTextEditorFiles, FileAtTheLimitsComesIn) {
+    const QString line = QStringLiteral("春").repeated(RichViewEdit::kMaxParagraphLength);
+    ASSERT_TRUE(editor.insertFile(file(QStringLiteral("最长的一段.txt"), line.toUtf8())).ok());
+    EXPECT_EQ(editor.toPlainText(), line + QStringLiteral("旧的日记"));
+
+    editor.clearBody();
+    QByteArray rtf = "{\\rtf1 \\u22799?\\u22825?}";
+    rtf += QByteArray(RichViewEdit::kMaxRtfFileBytes - rtf.size(), ' ');
+    const LoadResult r = editor.insertFile(file(QStringLiteral("最大的.rtf"), rtf));
+    ASSERT_TRUE(r.ok()) << r.message.toStdString();
+    EXPECT_EQ(editor.toPlainText(), QStringLiteral("夏天"));
 }
 
 TEST_F(RichTextEditorFiles, SavedRtfFileReadsBackTheSame) {

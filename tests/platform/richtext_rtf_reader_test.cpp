@@ -336,6 +336,10 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"objectNeverRead",
                     "{\\rtf1 {\\object\\objemb{\\*\\objdata 0102}{\\result r}}ok}",
                     BodyError::None},
+        HostileCase{"wordOfTheMostLetters", "{\\rtf1 \\" + QByteArray(32, 'q') + " x}",
+                    BodyError::None},
+        HostileCase{"wordOfMoreLetters", "{\\rtf1 \\" + QByteArray(33, 'q') + " x}",
+                    BodyError::BadRtf},
         HostileCase{"notRtfAtAll", "{\\rtf", BodyError::NotRtf}),
     [](const auto& info) { return std::string(info.param.name); });
 

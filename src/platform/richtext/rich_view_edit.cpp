@@ -46,11 +46,35 @@ LoadResult tooLarge(const QString& path, const QString& limit) {
         QStringLiteral("文件“%1”太大，没有导入：%2").arg(QDir::toNativeSeparators(path), limit));
 }
 
-// The file's bytes, or why they cannot be had.
+LoadResult tooManyBytes(const QString& path, bool rtf, qint64 size) {
+    const qint64 limit = rtf ? RichViewEdit::kMaxRtfFileBytes : RichViewEdit::kMaxTextFileBytes;
+    return tooLarge(path, QStringLiteral("%1文件最大 %2 MB（%3 字节），这个文件有 %4 字节。")
+                              .arg(rtf ? QStringLiteral("RTF ") : QStringLiteral("文本"))
+                              .arg(limit / (1024 * 1024))
+                              .arg(limit)
+                              .arg(size));
+}
+
+LoadResult paragraphTooLong(const QString& path, qsizetype length) {
+    return tooLarge(path, QStringLiteral("一个段落最多 %1 个字符，这个文件有一段 %2 个字符。")
+                              .arg(RichViewEdit::kMaxParagraphLength)
+                              .arg(length));
+}
+
+// The file's bytes, or why they cannot be had. The size the file system
+// gives is checked before anything is read, against the limit of RTF or
+// text as the first bytes tell; a device is read up to its limit only.
 LoadResult readFile(const QString& path, QByteArray& bytes) {
     QFile file(path);
-    if (file.open(QIODevice::ReadOnly))
-        bytes = file.readAll();
+    if (file.open(QIODevice::ReadOnly)) {
+        const bool rtf = RtfReader::looksLikeRtf(file.peek(6));
+        const qint64 limit = rtf ? RichViewEdit::kMaxRtfFileBytes : RichViewEdit::kMaxTextFileBytes;
+        if (file.size() > limit)
+            return tooManyBytes(path, rtf, file.size());
+        bytes = file.read(file.isSequential() ? limit + 1 : file.size());
+        if (bytes.size() > limit)
+            return tooManyBytes(path, rtf, bytes.size());
+    }
     if (file.error() != QFileDevice::NoError)
         return unreadable(BodyError::Unreadable, path, file.errorString());
     return {};
@@ -156,17 +180,21 @@ LoadResult RichViewEdit::insertFile(const QString& path) {
         const LoadResult parsed = RtfReader::read(data, content);
         if (!parsed.ok())
             return unreadable(parsed.error, path, parsed.message);
-        if (content.paragraphCount() > kMaxRtfParagraphs)
+        if (content.paragraphCount() > kMaxParagraphs)
             return tooLarge(path, QStringLiteral("RTF 文件最多 %1 个段落，这个文件有 %2 个。")
-                                      .arg(kMaxRtfParagraphs)
+                                      .arg(kMaxParagraphs)
                                       .arg(content.paragraphCount()));
-    } else if (data.size() > kMaxTextFileBytes) {
-        return tooLarge(path, QStringLiteral("文本文件最大 %1 MB（%2 字节），这个文件有 %3 字节。")
-                                  .arg(kMaxTextFileBytes / (1024 * 1024))
-                                  .arg(kMaxTextFileBytes)
-                                  .arg(data.size()));
+        if (content.longestParagraph() > kMaxParagraphLength)
+            return paragraphTooLong(path, content.longestParagraph());
     } else if (!(text = TextFile::decode(data))) {
         return unreadable(BodyError::NotText, path, QStringLiteral("既不是 RTF 也不是文本文件。"));
+    } else if (const qsizetype lines = text->count(QLatin1Char('\n')) + 1; lines > kMaxParagraphs) {
+        return tooLarge(path, QStringLiteral("文本文件最多 %1 行，这个文件有 %2 行。")
+                                  .arg(kMaxParagraphs)
+                                  .arg(lines));
+    } else if (const qsizetype longest = TextFile::longestLine(*text);
+               longest > kMaxParagraphLength) {
+        return paragraphTooLong(path, longest);
     }
     QTextCursor cursor = textCursor();
     {

@@ -19,7 +19,13 @@ public:
     // The largest files insertFile takes: importing one of them and storing
     // it takes a few seconds.
     static constexpr qint64 kMaxTextFileBytes = 32 * 1024 * 1024;
-    static constexpr int kMaxRtfParagraphs = 200000;
+    static constexpr qint64 kMaxRtfFileBytes = 32 * 1024 * 1024;
+    // Paragraphs of an RTF file, lines of a text file: the toolkit's layout
+    // of many more short ones would hold the window for minutes.
+    static constexpr int kMaxParagraphs = 200000;
+    // The toolkit lays a paragraph out whole, at once; one that cannot be
+    // broken into lines costs it the square of its length.
+    static constexpr int kMaxParagraphLength = 20000;
 
     explicit RichViewEdit(QWidget* parent = nullptr);
 

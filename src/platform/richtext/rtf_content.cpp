@@ -185,18 +185,39 @@ EditBlock::~EditBlock() {
     m_cursor.endEditBlock();
 }
 
-qsizetype RtfContent::paragraphCount() const {
-    qsizetype n = 0;
-    for (const auto& item : items) {
-        if (std::holds_alternative<RtfParagraph>(item)) {
-            ++n;
+namespace {
+
+// Calls `visit` for every paragraph, those in table cells included.
+template <class Visit> void eachParagraph(const RtfContent& content, Visit&& visit) {
+    for (const auto& item : content.items) {
+        if (const auto* p = std::get_if<RtfParagraph>(&item)) {
+            visit(*p);
             continue;
         }
         for (const auto& row : std::get<RtfTable>(item).rows)
             for (const RtfCell& cell : row)
-                n += cell.paragraphs.size();
+                for (const RtfParagraph& p : cell.paragraphs)
+                    visit(p);
     }
+}
+
+} // namespace
+
+qsizetype RtfContent::paragraphCount() const {
+    qsizetype n = 0;
+    eachParagraph(*this, [&](const RtfParagraph&) { ++n; });
     return n;
+}
+
+qsizetype RtfContent::longestParagraph() const {
+    qsizetype longest = 0;
+    eachParagraph(*this, [&](const RtfParagraph& p) {
+        qsizetype length = 0;
+        for (const RtfRun& run : p.runs)
+            length += run.picture.isEmpty() ? run.text.size() : 1;
+        longest = std::max(longest, length);
+    });
+    return longest;
 }
 
 void RtfContent::build(QTextCursor& cursor, bool fresh) const {

@@ -55,6 +55,8 @@ struct RtfContent {
 
     // Every paragraph, those in table cells included.
     qsizetype paragraphCount() const;
+    // The characters of the longest paragraph, a picture counting as one.
+    qsizetype longestParagraph() const;
 
     // Builds the content at the cursor. `fresh`: the cursor's block is empty
     // and takes the first paragraph's formats.

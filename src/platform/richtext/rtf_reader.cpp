@@ -233,9 +233,16 @@ private:
             return true;
         }
         const int start = m_pos;
-        while (m_pos < m_size && m_pos - start < 32 &&
-               std::isalpha(static_cast<unsigned char>(m_data[m_pos])))
+        while (m_pos < m_size && std::isalpha(static_cast<unsigned char>(m_data[m_pos]))) {
+            // Longer words are no RTF; taken as text, a megabyte of letters
+            // would make one word no layout can break.
+            if (m_pos - start == RtfReader::kMaxWordLetters) {
+                m_error =
+                    QStringLiteral("RTF 控制字超过 %1 个字母。").arg(RtfReader::kMaxWordLetters);
+                return false;
+            }
             ++m_pos;
+        }
         const QByteArrayView spelling(m_data + start, m_pos - start);
         bool hasParam = false;
         bool negative = false;

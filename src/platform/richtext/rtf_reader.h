@@ -12,12 +12,14 @@ namespace platform::richtext {
 struct RtfContent;
 
 // Reads RTF as word processors write it. Input comes from outside, so the
-// reader is bounded (group depth, picture size), never runs or embeds
-// objects, and skips every destination it does not know.
+// reader is bounded (group depth, picture size, control words), never runs
+// or embeds objects, and skips every destination it does not know.
 class RtfReader {
 public:
     static constexpr int kMaxDepth = 256;
     static constexpr qsizetype kMaxPicture = 64 * 1024 * 1024;
+    // The format's own bound on the letters of a control word.
+    static constexpr int kMaxWordLetters = 32;
 
     static bool looksLikeRtf(const QByteArray& data);
     // Replaces `doc`'s content. On failure `doc` is left empty.
