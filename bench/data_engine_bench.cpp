@@ -1,5 +1,6 @@
 // Query against plain sqlite3 stepping over the same statement, inserts
 // through Query, and a large stored file against a plain file.
+#include "bench_folder.h"
 #include "core/record_ids.h"
 #include "paired_ratio.h"
 #include "platform/db/connection.h"
@@ -44,13 +45,12 @@ struct Fixture {
     }
 };
 
+struct MoneyFixture : Fixture {
+    MoneyFixture() { fillMoney(100000); }
+};
+
 Fixture& moneyFixture() {
-    static Fixture* f = [] {
-        auto* fx = new Fixture;
-        fx->fillMoney(100000);
-        return fx;
-    }();
-    return *f;
+    return SharedFixtures::get<MoneyFixture>();
 }
 
 [[gnu::noinline]] double walkWithQuery(Connection& c) {
@@ -163,9 +163,11 @@ BENCHMARK(BM_Blob50MBWriteRead)->Unit(benchmark::kMillisecond)->UseManualTime()-
 } // namespace
 
 int main(int argc, char** argv) {
+    const BenchFolder temporary;
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
+    SharedFixtures::clear();
     benchmark::Shutdown();
     return 0;
 }
