@@ -136,6 +136,23 @@ bool inSubtree(const TreeNode* start, const TreeNode* node) {
     return node && (node == start || start->isAncestorOf(node));
 }
 
+// Holds back the layout and painting of the document surface while a walk
+// loads one text after another into its editor: only the last is laid out.
+class SurfacePause {
+public:
+    SurfacePause(QWidget& surface, platform::richtext::RichViewEdit& editor)
+        : m_surface(surface), m_layout(*editor.document()) {
+        m_surface.setUpdatesEnabled(false);
+    }
+    ~SurfacePause() { m_surface.setUpdatesEnabled(true); }
+    SurfacePause(const SurfacePause&) = delete;
+    SurfacePause& operator=(const SurfacePause&) = delete;
+
+private:
+    QWidget& m_surface;
+    const platform::richtext::LayoutPause m_layout;
+};
+
 int subtreeSize(TreeNode* start) {
     int n = 0;
     for (TreeNode* node = start; inSubtree(start, node); node = node->nextInTree())
@@ -461,9 +478,10 @@ void BatchExchange::ExportSubtree(DCTree& tree, TreeNode* start, const QString& 
     const QDir target(folder);
     Tally tally;
     QStringList causes;
-    // The tree shows the walk's last node when the walk is over.
+    // The tree and the editor show the walk's last node when the walk is over.
     {
         const BatchUpdate batch(tree);
+        const SurfacePause surface(*m_document.PanelDocument, *m_document.RichViewEdit);
         LoadSubtree(tree, start);
         const int total = subtreeSize(start);
         UniqueFileNames names;

@@ -16,6 +16,7 @@
 #include "support/source_files.h"
 #include "support/temp_folder.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -727,6 +728,37 @@ INSTANTIATE_TEST_SUITE_P(
                         {"2024-05-03.rtf", "2024-05-03@旅行@tesmora-n1.rtf", "2024-05-04.rtf",
                          "2024-05-04@散步@tesmora-n2.rtf"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The walk selects every node in tree order and loads its text, but the
+// editor is laid out and shown again only for the last one.
+TEST_F(BatchExchangeTest, TheDiaryWalkSelectsEveryNodeAndLaysOutOnlyTheLast) {
+    const QStringList texts = {"五月三日", "五月四日\n' or '1'='1\n第三段\n第四段",
+                               "五月五日\n第二段"};
+    for (int i = 0; i < texts.size(); ++i)
+        addDay(kMay3.addDays(i), nativeBody(texts[i]));
+    addNote("tesmora-n1", kMay4, "旅行", nativeBody("旅行正文"));
+    showDiary();
+    TreeNode* month = day(kMay3)->parentNode();
+    ASSERT_TRUE(diary().setSelectedNode(month));
+    QStringList selected;
+    QObject::connect(&diary(), &DCTree::nodeChanged, &diary(),
+                     [&selected](TreeNode* n) { selected << n->dataText(); });
+    int layouts = 0;
+    QObject::connect(editor().document()->documentLayout(),
+                     &QAbstractTextDocumentLayout::documentSizeChanged, &editor(),
+                     [&layouts] { ++layouts; });
+    exportDiary(outFolder());
+
+    EXPECT_EQ(selected, QStringList({"2024-05-03", "2024-05-04", "tesmora-n1", "2024-05-05"}));
+    for (int i = 0; i < texts.size(); ++i)
+        EXPECT_EQ(rtfText(out(platform::shortDate(kMay3.addDays(i)) + ".rtf")), texts[i]);
+    EXPECT_EQ(rtfText(out("2024-05-04@旅行@tesmora-n1.rtf")), "旅行正文");
+    EXPECT_EQ(diary().selectedNode(), day(QDate(2024, 5, 5)));
+    EXPECT_EQ(editor().toPlainText(), texts.last());
+    EXPECT_LE(layouts, 1) << "laid out once per node";
+    EXPECT_TRUE(controls().PanelDocument->updatesEnabled());
+    EXPECT_GT(editor().document()->size().height(), 0);
+}
 
 TEST_F(BatchExchangeTest, ADocumentGoesOutWithItsDescendantsUnderSafeUniqueNames) {
     addArticle("r", "0", "项目", nativeBody("项目正文"));
