@@ -6,6 +6,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/connection_string.h"
 #include "platform/db/query.h"
+#include "step_all.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -68,8 +69,7 @@ Fixture& moneyFixture() {
     sqlite3_prepare_v2(c.handle(), kSelect, -1, &stmt, nullptr);
     double sum = 0;
     while (sqlite3_step(stmt) == SQLITE_ROW) {
-        for (int i = 0; i < sqlite3_column_count(stmt); ++i)
-            benchmark::DoNotOptimize(sqlite3_column_text(stmt, i));
+        readRow(stmt);
         sum += sqlite3_column_double(stmt, 3);
     }
     sqlite3_finalize(stmt);

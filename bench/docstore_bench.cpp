@@ -113,6 +113,8 @@ double peakMegabytes() {
 // The memory at the start of a phase and its peak: what the phase adds is
 // the difference.
 void report(benchmark::State& state, double startMegabytes) {
+    // cp works in a child process: this thread only waits for it.
+    state.counters.erase("cpu_ratio");
     state.SetBytesProcessed(state.iterations() * source().bytes);
     state.counters["files"] = source().files;
     state.counters["start_MB"] = startMegabytes;
