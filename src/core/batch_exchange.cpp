@@ -136,7 +136,7 @@ bool inSubtree(const TreeNode* start, const TreeNode* node) {
     return node && (node == start || start->isAncestorOf(node));
 }
 
-// Holds back the layout and painting of the document surface while a walk
+// Holds back the layout and painting of the document surface while a batch
 // loads one text after another into its editor: only the last is laid out.
 class SurfacePause {
 public:
@@ -228,6 +228,7 @@ void BatchExchange::MenuFileBatchInputDiaryClick() {
 void BatchExchange::ImportDays(const QStringList& files) {
     DCTree& tree = *m_navigator.TreeDiary;
     const BatchUpdate batch(tree);
+    const SurfacePause surface(*m_document.PanelDocument, *m_document.RichViewEdit);
     Tally tally;
     for (int i = 0; i < files.size(); ++i) {
         Progress(kImportingDiary, i, int(files.size()));
@@ -402,6 +403,7 @@ void BatchExchange::ImportArticles(const QStringList& files, TreeNode* parent) {
     // Its children are there before new ones join them, so none shows twice.
     LoadGrandchildren(tree, parent->parentNode());
     const BatchUpdate batch(tree);
+    const SurfacePause surface(*m_document.PanelDocument, *m_document.RichViewEdit);
     Tally tally;
     for (int i = 0; i < files.size(); ++i) {
         Progress(kImportingArticles, i, int(files.size()));

@@ -260,6 +260,10 @@ const QDate kMay4(2024, 5, 4);
 TEST_F(BatchExchangeTest, RtfAndTextFilesOfAChineseFolderBecomeDiaryDays) {
     addDay(kJan10, nativeBody("一月十日"));
     showDiary();
+    int layouts = 0;
+    QObject::connect(editor().document()->documentLayout(),
+                     &QAbstractTextDocumentLayout::documentSizeChanged, &editor(),
+                     [&layouts] { ++layouts; });
     importDays({inRtf("2024-05-03.rtf", "wordpad_中文.rtf"),
                 inRtf("2024-05-04.rtf", "libreoffice_转换.rtf"),
                 inText("2024-05-05.txt", "五月五日 UTF-8 日记\n第二行"),
@@ -290,6 +294,9 @@ TEST_F(BatchExchangeTest, RtfAndTextFilesOfAChineseFolderBecomeDiaryDays) {
               QStringList({"03日 FRI", "04日 SAT", "05日 SUN", "06日 MON", "07日 TUR"}));
     EXPECT_EQ(editor().toPlainText(), "五月七日 GBK 日记 ' or '1'='1");
     EXPECT_FALSE(editor().isModified());
+    // Only the last entry is laid out, not every one on the way.
+    EXPECT_LE(layouts, 1);
+    EXPECT_GT(editor().document()->size().height(), 0);
     EXPECT_EQ(status(), " 共有5篇日记导入到岚舟随记的电子日记。另有0篇日记导入失败");
 }
 
