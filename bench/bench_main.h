@@ -1,29 +1,22 @@
 #pragma once
 
 // The main of a benchmark program that needs the window system (offscreen):
-// runs the benchmarks, then prints how many times its floor each listed one
-// took.
+// runs the benchmarks in a temporary folder of their own, and destroys the
+// shared fixtures before the application, so nothing is left behind.
 
-#include "bench_ratios.h"
+#include "bench_folder.h"
 
 #include <QApplication>
 
-#include <initializer_list>
+#include <benchmark/benchmark.h>
 
-struct Ratio {
-    const char* what;
-    const char* ours;
-    const char* floor;
-};
-
-inline int runBenchmarks(int argc, char** argv, std::initializer_list<Ratio> ratios = {}) {
+inline int runBenchmarks(int argc, char** argv) {
+    const BenchFolder folder;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const Ratio& r : ratios)
-        reporter.printRatio(r.what, r.ours, r.floor);
+    benchmark::RunSpecifiedBenchmarks();
+    SharedFixtures::clear();
     benchmark::Shutdown();
     return 0;
 }

@@ -68,8 +68,7 @@ struct PlanFile : BenchDataFile {
 };
 
 PlanFile& planFile() {
-    static PlanFile* file = new PlanFile;
-    return *file;
+    return SharedFixtures::get<PlanFile>();
 }
 
 void BM_DeletePlanSubtree(benchmark::State& state) {

@@ -1,7 +1,8 @@
 // The plan chart of 20,000 plans, built and first painted from the chart
-// button, and a bar dragged, against the same rows walked bare through
-// sqlite3; the money pie of a year over 100,000 money rows, against the same
-// aggregate stepped directly through sqlite3.
+// button, against the same rows stepped bare through sqlite3; a bar dragged,
+// against painting the rows in view bare, as a drag shows them; the money pie
+// of a year over 100,000 money rows, against the same aggregate stepped
+// directly through sqlite3.
 #include "bench_data_file.h"
 #include "bench_main.h"
 #include "controls/cn_calendar.h"
@@ -21,7 +22,9 @@
 #include "step_all.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QRadioButton>
 #include <QScrollArea>
 
@@ -69,6 +72,7 @@ struct ChartWindow : BenchDataFile {
         form->controls().CnCalendar->SetCalendarDate(QDate(2024, 6, 15));
         platform::ui::Dialogs::setResponder(&dialogs);
     }
+    ~ChartWindow() { platform::ui::Dialogs::setResponder(nullptr); }
 
     records::RecordBehaviours& records() {
         return dynamic_cast<records::RecordBehaviours&>(form->records());
@@ -91,8 +95,7 @@ struct ChartWindow : BenchDataFile {
 };
 
 ChartWindow& chartWindow() {
-    static ChartWindow* window = new ChartWindow;
-    return *window;
+    return SharedFixtures::get<ChartWindow>();
 }
 
 // The plans of the chart, stepped through on the window's connection.
@@ -125,6 +128,30 @@ void mouse(QWidget* w, QEvent::Type type, const QPoint& at, Qt::MouseButtons hel
     QApplication::sendEvent(w, &event);
 }
 
+// What a drag shows at the least: the rows in view painted onto an image of
+// the view's size, each bar a rectangle and each project name elided at the
+// right, with the dates of both axes.
+void paintViewBare(records::PlanGanttChart& chart, const QRect& view) {
+    QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(chart.font());
+    const QFontMetrics metrics = chart.fontMetrics();
+    for (int row = 0; row < chart.bars().size() && chart.rowRect(row).top() <= view.bottom();
+         ++row) {
+        painter.setBrush(Qt::blue);
+        painter.drawRect(chart.barRect(row));
+        const QRect label = chart.labelRect(row);
+        painter.drawText(
+            label, Qt::AlignLeft | Qt::AlignVCenter,
+            metrics.elidedText(chart.bars()[row].label, Qt::ElideRight, label.width()));
+    }
+    for (auto axis : {records::PlanGanttChart::Axis::Top, records::PlanGanttChart::Axis::Bottom})
+        for (const records::PlanGanttChart::AxisLabel& label : chart.axisLabels(axis))
+            painter.drawText(label.rect, Qt::AlignCenter, label.text);
+    benchmark::DoNotOptimize(image.constBits());
+}
+
 void BM_GanttDrag(benchmark::State& state) {
     ChartWindow& w = chartWindow();
     w.select(QStringLiteral("项目管理"));
@@ -143,10 +170,11 @@ void BM_GanttDrag(benchmark::State& state) {
             benchmark::DoNotOptimize(chart.grab(w.inView()));
             row = (row + 1) % 10;
         },
-        [&] { walkPlansBare(w); });
+        [&] { paintViewBare(chart, w.inView()); });
 }
 BENCHMARK(BM_GanttDrag)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
+// The pie's aggregate stepped bare, each value read as the type it holds.
 void BM_MoneyPieOfAYear(benchmark::State& state) {
     ChartWindow& w = chartWindow();
     w.select(QStringLiteral("日常收支"));

@@ -1,10 +1,12 @@
 // Query against plain sqlite3 stepping over the same statement, inserts
 // through Query, and a large stored file against a plain file.
+#include "bench_folder.h"
 #include "core/record_ids.h"
 #include "paired_ratio.h"
 #include "platform/db/connection.h"
 #include "platform/db/connection_string.h"
 #include "platform/db/query.h"
+#include "step_all.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -44,13 +46,12 @@ struct Fixture {
     }
 };
 
+struct MoneyFixture : Fixture {
+    MoneyFixture() { fillMoney(100000); }
+};
+
 Fixture& moneyFixture() {
-    static Fixture* f = [] {
-        auto* fx = new Fixture;
-        fx->fillMoney(100000);
-        return fx;
-    }();
-    return *f;
+    return SharedFixtures::get<MoneyFixture>();
 }
 
 [[gnu::noinline]] double walkWithQuery(Connection& c) {
@@ -68,8 +69,7 @@ Fixture& moneyFixture() {
     sqlite3_prepare_v2(c.handle(), kSelect, -1, &stmt, nullptr);
     double sum = 0;
     while (sqlite3_step(stmt) == SQLITE_ROW) {
-        for (int i = 0; i < sqlite3_column_count(stmt); ++i)
-            benchmark::DoNotOptimize(sqlite3_column_text(stmt, i));
+        readRow(stmt);
         sum += sqlite3_column_double(stmt, 3);
     }
     sqlite3_finalize(stmt);
@@ -163,9 +163,11 @@ BENCHMARK(BM_Blob50MBWriteRead)->Unit(benchmark::kMillisecond)->UseManualTime()-
 } // namespace
 
 int main(int argc, char** argv) {
+    const BenchFolder temporary;
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
+    SharedFixtures::clear();
     benchmark::Shutdown();
     return 0;
 }

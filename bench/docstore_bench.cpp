@@ -1,6 +1,6 @@
 // A 200 MB directory tree of mixed file sizes stored through the document
-// store and saved back file by file, each against `cp -r` of the same tree,
-// with the peak memory of each phase.
+// store and saved back file by file, each against `cp -r` of the same tree
+// (synced) in the same iteration, with the peak memory of each phase.
 #include "core/bootstrap.h"
 #include "core/document_store.h"
 #include "core/form_main.h"
@@ -11,6 +11,7 @@
 #include "records/record_behaviours.h"
 
 #include "bench_main.h"
+#include "paired_ratio.h"
 
 #include <QApplication>
 #include <QDir>
@@ -21,6 +22,8 @@
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+
+#include <memory>
 
 namespace {
 
@@ -65,8 +68,7 @@ struct SourceTree {
 };
 
 SourceTree& source() {
-    static SourceTree* tree = new SourceTree;
-    return *tree;
+    return SharedFixtures::get<SourceTree>();
 }
 
 // A logged-in main window over a data file of its own.
@@ -91,8 +93,7 @@ struct Store {
 };
 
 Store& store() {
-    static Store* s = new Store;
-    return *s;
+    return SharedFixtures::get<Store>();
 }
 
 // The peak resident memory from here on: the kernel's high-water mark is
@@ -112,47 +113,51 @@ double peakMegabytes() {
 // The memory at the start of a phase and its peak: what the phase adds is
 // the difference.
 void report(benchmark::State& state, double startMegabytes) {
+    // cp works in a child process: this thread only waits for it.
+    state.counters.erase("cpu_ratio");
     state.SetBytesProcessed(state.iterations() * source().bytes);
     state.counters["files"] = source().files;
     state.counters["start_MB"] = startMegabytes;
     state.counters["peak_MB"] = peakMegabytes();
 }
 
-void copyTree(const QString& target) {
-    QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-r"), source().top, target});
-}
+// The floor of both directions: `cp -r` of the same tree into a fresh
+// folder, synced.
+struct CopyWithCp {
+    std::unique_ptr<QTemporaryDir> target;
 
-void BM_CopyTreeWithCp(benchmark::State& state) {
-    source();
-    resetPeakMemory();
-    const double start = peakMegabytes();
-    for (auto _ : state) {
-        QTemporaryDir target;
-        copyTree(target.filePath(QStringLiteral("副本")));
-        QProcess::execute(QStringLiteral("sync"), {});
-        state.PauseTiming();
-        target.remove();
-        state.ResumeTiming();
+    void fresh() {
+        target.reset();
+        target = std::make_unique<QTemporaryDir>();
     }
-    report(state, start);
-}
-BENCHMARK(BM_CopyTreeWithCp)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+    void run() {
+        QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-r"), source().top,
+                                                 target->filePath(QStringLiteral("副本"))});
+        QProcess::execute(QStringLiteral("sync"), {});
+    }
+};
 
 void BM_UploadDirectory(benchmark::State& state) {
     source();
     Store& s = store();
+    CopyWithCp cp;
     resetPeakMemory();
     const double start = peakMegabytes();
-    for (auto _ : state) {
-        state.PauseTiming();
-        s.connection().execute(QStringLiteral("delete from my_docx"));
-        s.connection().execute(QStringLiteral("delete from my_doct"));
-        state.ResumeTiming();
-        s.store().UploadDirectory(QStringLiteral("06"), source().top, QStringLiteral("TreeCorvel"));
-    }
+    runPairedFloors(state,
+                    {"upload",
+                     [&] {
+                         s.store().UploadDirectory(QStringLiteral("06"), source().top,
+                                                   QStringLiteral("TreeCorvel"));
+                     },
+                     [&] {
+                         cp.target.reset();
+                         s.connection().execute(QStringLiteral("delete from my_docx"));
+                         s.connection().execute(QStringLiteral("delete from my_doct"));
+                     }},
+                    {{"cp", [&] { cp.run(); }, [&] { cp.fresh(); }}});
     report(state, start);
 }
-BENCHMARK(BM_UploadDirectory)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_UploadDirectory)->Unit(benchmark::kMillisecond)->Iterations(2)->UseManualTime();
 
 void BM_DownloadEveryFile(benchmark::State& state) {
     Store& s = store();
@@ -163,35 +168,41 @@ void BM_DownloadEveryFile(benchmark::State& state) {
     for (q.first(); !q.eof(); q.next())
         ids << q.field(0).asString();
     q.close();
+    if (ids.isEmpty())
+        state.SkipWithError("run BM_UploadDirectory first");
+    CopyWithCp cp;
+    std::unique_ptr<QTemporaryDir> target;
+    platform::ui::ScriptedResponder answers;
+    platform::ui::Dialogs::setResponder(&answers);
     resetPeakMemory();
     const double start = peakMegabytes();
-    for (auto _ : state) {
-        state.PauseTiming();
-        QTemporaryDir target;
-        platform::ui::ScriptedResponder answers;
-        for (int i = 0; i < ids.size(); ++i)
-            answers.answer(target.filePath(QString::number(i)));
-        platform::ui::Dialogs::setResponder(&answers);
-        state.ResumeTiming();
-        for (const QString& id : ids)
-            s.store().DownloadFile(id);
-        QProcess::execute(QStringLiteral("sync"), {});
-        state.PauseTiming();
-        platform::ui::Dialogs::setResponder(nullptr);
-        target.remove();
-        state.ResumeTiming();
-    }
+    runPairedFloors(state,
+                    {"download",
+                     [&] {
+                         for (const QString& id : ids)
+                             s.store().DownloadFile(id);
+                         QProcess::execute(QStringLiteral("sync"), {});
+                     },
+                     [&] {
+                         cp.target.reset();
+                         target = std::make_unique<QTemporaryDir>();
+                         for (int i = 0; i < ids.size(); ++i)
+                             answers.answer(target->filePath(QString::number(i)));
+                     }},
+                    {{"cp", [&] { cp.run(); },
+                      [&] {
+                          target.reset();
+                          cp.fresh();
+                      }}});
+    platform::ui::Dialogs::setResponder(nullptr);
+    target.reset();
+    cp.target.reset();
     report(state, start);
 }
-BENCHMARK(BM_DownloadEveryFile)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_DownloadEveryFile)->Unit(benchmark::kMillisecond)->Iterations(2)->UseManualTime();
 
 } // namespace
 
 int main(int argc, char** argv) {
-    return runBenchmarks(
-        argc, argv,
-        {{"upload of the 200 MB tree / cp -r", "BM_UploadDirectory/iterations:2/real_time",
-          "BM_CopyTreeWithCp/iterations:2/real_time"},
-         {"download of every file / cp -r", "BM_DownloadEveryFile/iterations:2/real_time",
-          "BM_CopyTreeWithCp/iterations:2/real_time"}});
+    return runBenchmarks(argc, argv);
 }

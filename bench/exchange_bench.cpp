@@ -1,17 +1,21 @@
-// Diary exchange at scale: 365 and 3,650 day files of 2 KB imported through
-// the File menu, and as many days exported the same way, against reading and
-// writing the same files bare with QFile; the import also against committing
-// each file bare. The cost per day stays the same when the diary grows
-// tenfold.
+// Diary exchange at scale: 365 and 3,650 RTF day files of 2 KB imported
+// through the File menu, against committing each file bare into a fresh data
+// file (its real floor: every imported file is a durable transaction of its
+// own) and against reading the same files bare; and as many days exported the
+// same way, against writing the same files the same safe way (QSaveFile,
+// synced). Each floor runs beside the program in every iteration. The cost
+// per day stays the same when the diary grows tenfold.
 #include "bench_main.h"
 #include "controls/qel_tab_bar.h"
 #include "core/bootstrap.h"
 #include "core/form_main.h"
 #include "core/open_main_form.h"
+#include "paired_ratio.h"
 #include "platform/db/connection.h"
 #include "platform/db/connection_string.h"
 #include "platform/locale.h"
 #include "platform/richtext/native_format.h"
+#include "platform/richtext/rtf_writer.h"
 #include "platform/ui/dialogs.h"
 #include "platform/widgets/dc_tree.h"
 #include "records/record_behaviours.h"
@@ -21,6 +25,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTextDocument>
 
@@ -50,13 +55,7 @@ QByteArray readAll(const QString& path) {
     return f.readAll();
 }
 
-void writeAll(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write(bytes);
-}
-
-// The day files to import, written once; the first `days` of them are
+// The RTF day files to import, written once; the first `days` of them are
 // imported.
 struct DayFiles {
     QTemporaryDir dir;
@@ -64,16 +63,15 @@ struct DayFiles {
 
     DayFiles() {
         for (int d = 0; d < kDecade; ++d) {
-            paths << dir.filePath(platform::shortDate(kFirstDay.addDays(d)) + ".txt");
-            writeAll(paths.last(), dayText(d).toUtf8());
+            QTextDocument doc;
+            doc.setPlainText(dayText(d));
+            paths << dir.filePath(platform::shortDate(kFirstDay.addDays(d)) + ".rtf");
+            QFile f(paths.last());
+            f.open(QIODevice::WriteOnly);
+            f.write(platform::richtext::RtfWriter::write(doc));
         }
     }
 };
-
-const DayFiles& dayFiles() {
-    static DayFiles* files = new DayFiles;
-    return *files;
-}
 
 // A fresh data file whose diary holds one day, or `days` days of about
 // 2 KB each; its main window open on the diary section.
@@ -112,6 +110,20 @@ struct Window {
     }
 };
 
+// A fresh data file with a table for the days, open.
+struct BareDataFile {
+    QTemporaryDir dir;
+    platform::db::Connection c;
+
+    BareDataFile() {
+        const QString path = dir.filePath("底.qvz");
+        QFile(path).open(QIODevice::WriteOnly);
+        c.setConnectionString(platform::db::ConnectionString::build(path, "qmtrkvyn7306"));
+        c.open();
+        c.execute("create table days (content blob)");
+    }
+};
+
 // Runs the menu item with its dialog answered by `choice`; false when the
 // status line does not end as `result` says.
 bool run(core::TFormMain& form, QAction* action, const QVariant& choice, const QString& result) {
@@ -123,140 +135,146 @@ bool run(core::TFormMain& form, QAction* action, const QVariant& choice, const Q
     return form.controls().StatusBar->text().contains(result);
 }
 
-// The milliseconds one day took, over every iteration.
+// The milliseconds one day of the program took, over every iteration.
 void reportPerDay(benchmark::State& state, double milliseconds, int days) {
     state.counters["ms_per_day"] = milliseconds / (double(state.iterations()) * days);
     state.SetItemsProcessed(state.iterations() * days);
 }
 
+double millisecondsOf(const std::function<void()>& piece) {
+    QElapsedTimer timer;
+    timer.start();
+    piece();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// The import into a fresh data file; its floors: the same files committed
+// bare, each in a transaction of its own, into a fresh data file (`floor_ms`,
+// `ratio`), and read bare (`reads_ms`, `reads_ratio`).
 void importDays(benchmark::State& state) {
     const int days = int(state.range(0));
-    const QStringList paths = dayFiles().paths.mid(0, days);
+    const QStringList paths = SharedFixtures::get<DayFiles>().paths.mid(0, days);
+    std::unique_ptr<Window> window;
+    std::unique_ptr<BareDataFile> bare;
     double milliseconds = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto window = std::make_unique<Window>(0);
-        state.ResumeTiming();
-        QElapsedTimer timer;
-        timer.start();
-        if (!run(*window->form, window->form->controls().MenuFileBatchInputDiary, paths,
-                 QStringLiteral("另有0篇日记导入失败")))
-            state.SkipWithError("the import failed");
-        milliseconds += double(timer.nsecsElapsed()) / 1e6;
-        state.PauseTiming();
-        window.reset();
-        state.ResumeTiming();
-    }
+    runPairedFloors(
+        state,
+        {"import",
+         [&] {
+             milliseconds += millisecondsOf([&] {
+                 if (!run(*window->form, window->form->controls().MenuFileBatchInputDiary, paths,
+                          QStringLiteral("另有0篇日记导入失败")))
+                     state.SkipWithError("the import failed");
+             });
+         },
+         [&] {
+             bare.reset();
+             window = std::make_unique<Window>(0);
+         }},
+        {{"commits",
+          [&] {
+              for (const QString& file : paths) {
+                  platform::db::Transaction t(bare->c);
+                  bare->c.execute("insert into days (content) values (?)", {readAll(file)});
+                  t.commit();
+              }
+          },
+          [&] {
+              window.reset();
+              bare = std::make_unique<BareDataFile>();
+          }},
+         {"reads", [&] {
+              for (const QString& path : paths)
+                  benchmark::DoNotOptimize(readAll(path));
+          }}});
     reportPerDay(state, milliseconds, days);
 }
 
-void readDaysBare(benchmark::State& state) {
-    const int days = int(state.range(0));
-    const QStringList paths = dayFiles().paths.mid(0, days);
-    QElapsedTimer timer;
-    timer.start();
-    for (auto _ : state)
-        for (const QString& path : paths)
-            benchmark::DoNotOptimize(readAll(path));
-    reportPerDay(state, double(timer.nsecsElapsed()) / 1e6, days);
-}
+// The window with the days.
+struct ExportWindows {
+    std::map<int, std::unique_ptr<Window>> byDays;
 
-// The files read bare, each stored as a row in a transaction of its own in
-// a fresh data file: what committing one file costs at the least, most of
-// it in waiting for the disk.
-void commitDaysBare(benchmark::State& state) {
-    const int days = int(state.range(0));
-    const QStringList paths = dayFiles().paths.mid(0, days);
-    QTemporaryDir dir;
-    const QString path = dir.filePath("底.qvz");
-    QFile(path).open(QIODevice::WriteOnly);
-    platform::db::Connection c;
-    c.setConnectionString(platform::db::ConnectionString::build(path, "qmtrkvyn7306"));
-    c.open();
-    c.execute("create table days (content blob)");
-    QElapsedTimer timer;
-    timer.start();
-    for (auto _ : state)
-        for (const QString& file : paths) {
-            platform::db::Transaction t(c);
-            c.execute("insert into days (content) values (?)", {readAll(file)});
-            t.commit();
-        }
-    reportPerDay(state, double(timer.nsecsElapsed()) / 1e6, days);
-}
-
-// The window with the days, and the folder the export writes to.
-struct Exported {
-    explicit Exported(int days) : window(days) {}
-    Window window;
-    QTemporaryDir out;
+    Window& of(int days) {
+        std::unique_ptr<Window>& w = byDays[days];
+        if (!w)
+            w = std::make_unique<Window>(days);
+        return *w;
+    }
 };
 
-Exported& exported(int days) {
-    static std::map<int, Exported*> windows;
-    Exported*& e = windows[days];
-    if (!e)
-        e = new Exported(days);
-    return *e;
+// Every year of the diary, one export each, as a person would do it.
+bool exportEveryYear(core::TFormMain& form, const QString& folder) {
+    platform::widgets::DCTree* tree = form.controls().TreeDiary;
+    for (int i = 1; i < tree->topLevelItemCount(); ++i) {
+        tree->setSelectedNode(tree->rootAt(i));
+        if (!run(form, form.controls().MenuFileBatchOutputDiary, folder,
+                 QStringLiteral("成功导出")))
+            return false;
+    }
+    return true;
 }
 
-// Every year of the diary, one export each, as a person would do it.
+// The export into a fresh folder; its floor: the files it wrote, written
+// again the same way, each through QSaveFile (synced before it replaces its
+// name), into a fresh folder.
 void exportDays(benchmark::State& state) {
     const int days = int(state.range(0));
-    Exported& e = exported(days);
-    core::TFormMain& form = *e.window.form;
-    platform::widgets::DCTree* tree = form.controls().TreeDiary;
-    QElapsedTimer timer;
-    timer.start();
-    for (auto _ : state) {
-        for (int i = 1; i < tree->topLevelItemCount(); ++i) {
-            tree->setSelectedNode(tree->rootAt(i));
-            if (!run(form, form.controls().MenuFileBatchOutputDiary, e.out.path(),
-                     QStringLiteral("成功导出")))
-                state.SkipWithError("the export failed");
-        }
-    }
-    reportPerDay(state, double(timer.nsecsElapsed()) / 1e6, days);
-}
-
-// The files the export wrote, written again with nothing in between.
-void writeDaysBare(benchmark::State& state) {
-    const int days = int(state.range(0));
+    core::TFormMain& form = *SharedFixtures::get<ExportWindows>().of(days).form;
     QList<QPair<QString, QByteArray>> files;
-    const QDir written(exported(days).out.path());
-    for (const QString& name : written.entryList(QDir::Files))
-        files.append({name, readAll(written.filePath(name))});
+    {
+        QTemporaryDir first;
+        exportEveryYear(form, first.path());
+        const QDir written(first.path());
+        for (const QString& name : written.entryList(QDir::Files))
+            files.append({name, readAll(written.filePath(name))});
+    }
     if (files.size() < days)
-        state.SkipWithError("run exportDays first");
-    QTemporaryDir out;
-    QElapsedTimer timer;
-    timer.start();
-    for (auto _ : state)
-        for (const auto& [name, bytes] : files)
-            writeAll(QDir(out.path()).filePath(name), bytes);
-    reportPerDay(state, double(timer.nsecsElapsed()) / 1e6, days);
+        state.SkipWithError("the export wrote too few files");
+    std::unique_ptr<QTemporaryDir> out;
+    const auto freshFolder = [&] {
+        out.reset();
+        out = std::make_unique<QTemporaryDir>();
+    };
+    double milliseconds = 0;
+    runPairedFloors(state,
+                    {"export",
+                     [&] {
+                         milliseconds += millisecondsOf([&] {
+                             if (!exportEveryYear(form, out->path()))
+                                 state.SkipWithError("the export failed");
+                         });
+                     },
+                     freshFolder},
+                    {{"synced_writes",
+                      [&] {
+                          const QDir target(out->path());
+                          for (const auto& [name, bytes] : files) {
+                              QSaveFile f(target.filePath(name));
+                              f.open(QIODevice::WriteOnly);
+                              f.write(bytes);
+                              f.commit();
+                          }
+                      },
+                      freshFolder}});
+    reportPerDay(state, milliseconds, days);
+    state.counters["files"] = double(files.size());
 }
 
-BENCHMARK(importDays)->Arg(kYear)->Arg(kDecade)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(readDaysBare)->Arg(kYear)->Arg(kDecade)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(commitDaysBare)->Arg(kYear)->Arg(kDecade)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(exportDays)->Arg(kYear)->Arg(kDecade)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(writeDaysBare)->Arg(kYear)->Arg(kDecade)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(importDays)
+    ->Arg(kYear)
+    ->Arg(kDecade)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1);
+BENCHMARK(exportDays)
+    ->Arg(kYear)
+    ->Arg(kDecade)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1);
 
 } // namespace
 
 int main(int argc, char** argv) {
-    return runBenchmarks(argc, argv,
-                         {{"import 365 diary days of 2 KB", "importDays/365/iterations:1",
-                           "readDaysBare/365/iterations:10"},
-                          {"import 3650 diary days of 2 KB", "importDays/3650/iterations:1",
-                           "readDaysBare/3650/iterations:10"},
-                          {"import 365 diary days, against committing each file bare",
-                           "importDays/365/iterations:1", "commitDaysBare/365/iterations:1"},
-                          {"import 3650 diary days, against committing each file bare",
-                           "importDays/3650/iterations:1", "commitDaysBare/3650/iterations:1"},
-                          {"export 365 diary days", "exportDays/365/iterations:1",
-                           "writeDaysBare/365/iterations:10"},
-                          {"export 3650 diary days", "exportDays/3650/iterations:1",
-                           "writeDaysBare/3650/iterations:10"}});
+    return runBenchmarks(argc, argv);
 }

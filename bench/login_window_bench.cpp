@@ -1,6 +1,7 @@
 // Start of a fresh process to the login window shown, against a fresh
 // process that shows an empty window. Each iteration starts this program
 // again in one of its two child modes.
+#include "bench_folder.h"
 #include "core/application.h"
 #include "core/form_login.h"
 #include "core/product_texts.h"
@@ -65,6 +66,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], kChildLogin) == 0 || std::strcmp(argv[i], kChildEmpty) == 0)
             return runChild(argc, argv, std::strcmp(argv[i], kChildLogin) == 0);
+    const BenchFolder temporary;
     // The children read and write their settings in a folder of their own.
     QTemporaryDir home;
     qputenv("TESMORA_HOME", home.path().toUtf8());

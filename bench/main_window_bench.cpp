@@ -1,5 +1,6 @@
 // Start to main window on a large data file: the three tree loads and the
-// first view, against the same statements stepped plainly through sqlite3.
+// first view, against the same statements stepped plainly through sqlite3,
+// with and without the key derivation of opening the file.
 #include "bench_data_file.h"
 #include "bench_main.h"
 #include "core/form_main.h"
@@ -60,8 +61,7 @@ struct LargeFile : BenchDataFile {
 };
 
 LargeFile& largeFile() {
-    static LargeFile* file = new LargeFile;
-    return *file;
+    return SharedFixtures::get<LargeFile>();
 }
 
 [[gnu::noinline]] void stepTheSameStatements(const LargeFile& f) {
@@ -92,16 +92,27 @@ LargeFile& largeFile() {
                 "Order By Project");
 }
 
+// Both sides open the data file once, and deriving its key is about half of
+// the floor: `key_ms` is that opening alone, and `own_ratio` the window's
+// cost over the floor's with it taken out of both.
 void BM_OpenMainWindow(benchmark::State& state) {
     LargeFile& f = largeFile();
-    runPaired(
-        state,
-        [&] {
-            auto form = core::OpenMainForm(f.connStr, "A", f.path, "tesmora", "581427",
-                                           &records::CreateRecordHooks);
-            benchmark::DoNotOptimize(form.get());
-        },
-        [&] { stepTheSameStatements(f); });
+    runPairedFloors(state,
+                    {"window",
+                     [&] {
+                         auto form = core::OpenMainForm(f.connStr, "A", f.path, "tesmora", "581427",
+                                                        &records::CreateRecordHooks);
+                         benchmark::DoNotOptimize(form.get());
+                     }},
+                    {{"floor", [&] { stepTheSameStatements(f); }}, {"key", [&] {
+                                                                        platform::db::Connection c;
+                                                                        f.open(c);
+                                                                    }}});
+    const double floor = state.counters["floor_ms"];
+    const double key = state.counters["key_ms"];
+    const double ours = state.counters["ratio"] * floor;
+    state.counters.erase("key_ratio");
+    state.counters["own_ratio"] = floor > key ? (ours - key) / (floor - key) : 0;
 }
 BENCHMARK(BM_OpenMainWindow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 

@@ -1,6 +1,6 @@
 // 100,000 money rows of one year in the main window: the record cursor
 // walked row by row with the window's after-scroll handlers following,
-// against a bare Query walk; the finance summary of the year node, against
+// against the same statement stepped through sqlite3; the finance summary of the year node, against
 // the same sums stepped plainly through sqlite3 on the same file; and a
 // search of the filter bar with two conditions, against its statement
 // stepped plainly through sqlite3, both in every iteration.
@@ -27,6 +27,7 @@
 
 #include "bench_main.h"
 #include "paired_ratio.h"
+#include "step_all.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlcipher/sqlite3.h>
@@ -91,40 +92,29 @@ struct MoneyWindow {
 };
 
 MoneyWindow& window() {
-    static MoneyWindow* w = new MoneyWindow;
-    return *w;
+    return SharedFixtures::get<MoneyWindow>();
 }
 
-// Every row in turn, first to last.
-void walk(benchmark::State& state, platform::db::Query& rows) {
-    for (auto _ : state) {
-        int walked = 0;
-        for (rows.first(); !rows.eof(); rows.next())
-            ++walked;
-        benchmark::DoNotOptimize(walked);
-    }
+// The year's rows walked first to last by the record cursor, the window's
+// after-scroll handlers following, against the same statement stepped
+// through sqlite3 row by row.
+void BM_CursorWalkThroughWindow(benchmark::State& state) {
+    core::TFormMain& form = *window().form;
+    platform::db::Query& rows = form.workspace().rsCorvel;
+    sqlite3* db = form.workspace().ADOConnection.handle();
+    const QByteArray bare = platform::db::dialect::translate(kYearRows).toUtf8();
+    runPaired(
+        state,
+        [&] {
+            int walked = 0;
+            for (rows.first(); !rows.eof(); rows.next())
+                ++walked;
+            benchmark::DoNotOptimize(walked);
+        },
+        [&] { stepAll(db, bare); });
     state.counters["rows"] = rows.recordCount();
 }
-
-void BM_CursorWalkThroughWindow(benchmark::State& state) {
-    walk(state, window().form->workspace().rsCorvel);
-}
-BENCHMARK(BM_CursorWalkThroughWindow)->Unit(benchmark::kMillisecond);
-
-void BM_CursorWalkBareQuery(benchmark::State& state) {
-    platform::db::Query rows(window().form->workspace().ADOConnection);
-    rows.setSql(kYearRows);
-    rows.open();
-    walk(state, rows);
-}
-BENCHMARK(BM_CursorWalkBareQuery)->Unit(benchmark::kMillisecond);
-
-void BM_FinanceSummary(benchmark::State& state) {
-    core::TFormMain& form = *window().form;
-    for (auto _ : state)
-        form.records().ShowFinanceSummary();
-}
-BENCHMARK(BM_FinanceSummary)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CursorWalkThroughWindow)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // Every figure of the statement's rows, added up.
 double sumOf(platform::db::Connection& c, const char* sql) {
@@ -138,24 +128,29 @@ double sumOf(platform::db::Connection& c, const char* sql) {
     return sum;
 }
 
-void BM_FinanceSumsPlain(benchmark::State& state) {
-    platform::db::Connection& c = window().form->workspace().ADOConnection;
-    for (auto _ : state) {
-        double figures = sumOf(c, "Select Sum(Amount) From my_Money Where Amount>0 And "
-                                  "CategoryIn<>'存款' And AtDate<='2024-06-15'");
-        figures += sumOf(c, "Select Sum(-1*Amount) From my_Money Where Amount<0 And "
-                            "CategoryOut<>'取款' And AtDate<='2024-06-15'");
-        c.setDateParameter(QStringLiteral("2024-06-15"));
-        figures += sumOf(c, "Select Sum(Amount), Sum(TotalRate) From qs_Bank");
-        c.setDateParameter(QString());
-        figures += sumOf(c, "Select Sum(Amount) From my_Money Where Year(AtDate)=2024 And "
-                            "Amount>0 And CategoryIn<>'存款'");
-        figures += sumOf(c, "Select Sum(-1*Amount) From my_Money Where Year(AtDate)=2024 And "
-                            "Amount<0 And CategoryOut<>'取款'");
-        benchmark::DoNotOptimize(figures);
-    }
+// The finance summary of the year node, against the same sums stepped
+// plainly through sqlite3 on the same connection.
+void BM_FinanceSummary(benchmark::State& state) {
+    core::TFormMain& form = *window().form;
+    platform::db::Connection& c = form.workspace().ADOConnection;
+    runPaired(
+        state, [&] { form.records().ShowFinanceSummary(); },
+        [&] {
+            double figures = sumOf(c, "Select Sum(Amount) From my_Money Where Amount>0 And "
+                                      "CategoryIn<>'存款' And AtDate<='2024-06-15'");
+            figures += sumOf(c, "Select Sum(-1*Amount) From my_Money Where Amount<0 And "
+                                "CategoryOut<>'取款' And AtDate<='2024-06-15'");
+            c.setDateParameter(QStringLiteral("2024-06-15"));
+            figures += sumOf(c, "Select Sum(Amount), Sum(TotalRate) From qs_Bank");
+            c.setDateParameter(QString());
+            figures += sumOf(c, "Select Sum(Amount) From my_Money Where Year(AtDate)=2024 And "
+                                "Amount>0 And CategoryIn<>'存款'");
+            figures += sumOf(c, "Select Sum(-1*Amount) From my_Money Where Year(AtDate)=2024 And "
+                                "Amount<0 And CategoryOut<>'取款'");
+            benchmark::DoNotOptimize(figures);
+        });
 }
-BENCHMARK(BM_FinanceSumsPlain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FinanceSummary)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // "收支金额" 大于 100 和 "记账日期" 小于 2024-07-01, typed into the filter
 // bar of the year node and searched with "过滤".
@@ -173,24 +168,6 @@ void filterTwoConditions(core::MainControls& bar) {
 const QString kFilterStatement =
     QStringLiteral("Select * From my_Money Where (Amount > 100 and AtDate < #2024-07-01#)");
 
-// Every value of every row the statement finds, read as its type.
-int stepAll(platform::db::Connection& c, const QByteArray& sql) {
-    sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(c.handle(), sql.constData(), -1, &stmt, nullptr);
-    int rows = 0;
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-        for (int i = 0; i < sqlite3_column_count(stmt); ++i) {
-            if (sqlite3_column_type(stmt, i) == SQLITE_TEXT)
-                benchmark::DoNotOptimize(sqlite3_column_text(stmt, i));
-            else
-                benchmark::DoNotOptimize(sqlite3_column_double(stmt, i));
-        }
-        ++rows;
-    }
-    sqlite3_finalize(stmt);
-    return rows;
-}
-
 void BM_FilterSearchAgainstPlainSqlite(benchmark::State& state) {
     core::TFormMain& form = *window().form;
     core::MainControls& bar = form.controls();
@@ -199,7 +176,7 @@ void BM_FilterSearchAgainstPlainSqlite(benchmark::State& state) {
     int stepped = 0;
     runPaired(
         state, [&] { filterTwoConditions(bar); },
-        [&] { stepped = stepAll(form.workspace().ADOConnection, plain); });
+        [&] { stepped = stepAll(form.workspace().ADOConnection.handle(), plain); });
     if (rows.sql() != kFilterStatement || rows.recordCount() != stepped)
         state.SkipWithError("the filter bar searched something else");
     state.counters["rows"] = stepped;
@@ -209,9 +186,5 @@ BENCHMARK(BM_FilterSearchAgainstPlainSqlite)->Unit(benchmark::kMillisecond)->Use
 } // namespace
 
 int main(int argc, char** argv) {
-    return runBenchmarks(
-        argc, argv,
-        {{"cursor walk through the window / bare Query walk", "BM_CursorWalkThroughWindow",
-          "BM_CursorWalkBareQuery"},
-         {"finance summary / plain sqlite3 sums", "BM_FinanceSummary", "BM_FinanceSumsPlain"}});
+    return runBenchmarks(argc, argv);
 }

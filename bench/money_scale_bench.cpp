@@ -1,7 +1,8 @@
 // The small finance book at 100,000 and 1,000,000 money rows of one year,
 // spread over cash and 20 bank accounts: selecting the year node of the
 // money tree, against the bare query of that year's rows stepped in sqlite3
-// in the same run; and the login to the shown main window at both sizes.
+// in the same run; and the login to the shown main window at both sizes,
+// the larger against the smaller.
 #include "bench_data_file.h"
 #include "bench_main.h"
 #include "controls/cn_calendar.h"
@@ -81,9 +82,12 @@ struct MoneyBook : BenchDataFile {
 };
 
 // Made once per size; removed at exit, as the larger one is big.
+struct MoneyBooks {
+    std::map<int, std::unique_ptr<MoneyBook>> bySize;
+};
+
 const MoneyBook& book(int rows) {
-    static std::map<int, std::unique_ptr<MoneyBook>> books;
-    std::unique_ptr<MoneyBook>& b = books[rows];
+    std::unique_ptr<MoneyBook>& b = SharedFixtures::get<MoneyBooks>().bySize[rows];
     if (!b)
         b = std::make_unique<MoneyBook>(rows);
     return *b;
@@ -126,24 +130,19 @@ BENCHMARK(BM_SelectYearNode)
     ->UseManualTime()
     ->Iterations(3);
 
+// The larger book's login against the smaller one's, in every iteration:
+// `ratio` is how much ten times the rows costs.
 void BM_LoginToMainWindow(benchmark::State& state) {
-    const MoneyBook& b = book(int(state.range(0)));
-    for (auto _ : state) {
-        auto form = b.login();
-        benchmark::DoNotOptimize(form.get());
-    }
+    const MoneyBook& larger = book(1000000);
+    const MoneyBook& smaller = book(100000);
+    runPaired(
+        state, [&] { benchmark::DoNotOptimize(larger.login().get()); },
+        [&] { benchmark::DoNotOptimize(smaller.login().get()); });
 }
-BENCHMARK(BM_LoginToMainWindow)
-    ->Arg(100000)
-    ->Arg(1000000)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+BENCHMARK(BM_LoginToMainWindow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 } // namespace
 
 int main(int argc, char** argv) {
-    return runBenchmarks(argc, argv,
-                         {{"login to the main window, 1,000,000 / 100,000 money rows",
-                           "BM_LoginToMainWindow/1000000/iterations:3",
-                           "BM_LoginToMainWindow/100000/iterations:3"}});
+    return runBenchmarks(argc, argv);
 }

@@ -4,51 +4,73 @@
 
 #include <chrono>
 #include <ctime>
+#include <functional>
+#include <string>
+#include <vector>
 
-// Runs a measured piece and its floor one after the other in every
-// iteration, so both see the same machine load. The benchmark's time is the
+// A measured piece or a floor it is held against, named in the counters;
+// `setup`, when given, runs before it and counts in no time (for pieces that
+// use up what they measure, as a delete does, or need a fresh file).
+struct PairedPiece {
+    std::string name;
+    std::function<void()> run;
+    std::function<void()> setup = {};
+};
+
+// Runs a measured piece and its floors one after the other in every
+// iteration, so all see the same machine load. The benchmark's time is the
 // measured piece's wall time (register it with UseManualTime()); the
-// counters give the floor's wall time, the ratio of the two, and the ratio
-// of their processor times, which a busy machine disturbs less (but which
-// leaves out waiting, as for a disk).
-// `setup` runs before each of the two pieces and counts in neither time: for
-// pieces that use up what they measure, as a delete does.
-template <class Setup, class Measured, class Floor>
-void runPairedWithSetup(benchmark::State& state, Setup setup, Measured measured, Floor floor) {
+// counters give the first floor's wall time (floor_ms), the ratio of the two
+// (ratio), and the ratio of their processor times (cpu_ratio), which a busy
+// machine disturbs less (but which leaves out waiting, as for a disk). Any
+// further floor adds <name>_ms and <name>_ratio.
+inline void runPairedFloors(benchmark::State& state, const PairedPiece& measured,
+                            const std::vector<PairedPiece>& floors) {
     using Clock = std::chrono::steady_clock;
-    using Seconds = std::chrono::duration<double>;
     auto processorSeconds = [] {
         timespec now{};
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
         return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
     };
-    double measuredTotal = 0;
-    double floorTotal = 0;
-    double measuredProcessor = 0;
-    double floorProcessor = 0;
-    for (auto _ : state) {
-        setup();
+    struct Times {
+        double wall = 0;
+        double processor = 0;
+    };
+    // Adds the piece's wall and processor seconds to `times`; returns the wall.
+    auto timed = [&](const PairedPiece& piece, Times& times) {
+        if (piece.setup)
+            piece.setup();
         const auto start = Clock::now();
         const double startProcessor = processorSeconds();
-        measured();
-        const auto middle = Clock::now();
-        const double middleProcessor = processorSeconds();
-        setup();
-        const auto floorStart = Clock::now();
-        const double floorStartProcessor = processorSeconds();
-        floor();
-        const auto end = Clock::now();
-        const double endProcessor = processorSeconds();
-        const double measuredSeconds = Seconds(middle - start).count();
-        measuredTotal += measuredSeconds;
-        floorTotal += Seconds(end - floorStart).count();
-        measuredProcessor += middleProcessor - startProcessor;
-        floorProcessor += endProcessor - floorStartProcessor;
-        state.SetIterationTime(measuredSeconds);
+        piece.run();
+        const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+        times.processor += processorSeconds() - startProcessor;
+        times.wall += wall;
+        return wall;
+    };
+    Times ours;
+    std::vector<Times> floorTimes(floors.size());
+    for (auto _ : state) {
+        const double seconds = timed(measured, ours);
+        for (size_t i = 0; i < floors.size(); ++i)
+            timed(floors[i], floorTimes[i]);
+        state.SetIterationTime(seconds);
     }
-    state.counters["floor_ms"] = floorTotal * 1000 / double(state.iterations());
-    state.counters["ratio"] = floorTotal > 0 ? measuredTotal / floorTotal : 0;
-    state.counters["cpu_ratio"] = floorProcessor > 0 ? measuredProcessor / floorProcessor : 0;
+    const double iterations = double(state.iterations());
+    for (size_t i = 0; i < floors.size(); ++i) {
+        const Times& f = floorTimes[i];
+        const std::string prefix = i == 0 ? "floor" : floors[i].name;
+        state.counters[prefix + "_ms"] = f.wall * 1000 / iterations;
+        state.counters[i == 0 ? "ratio" : prefix + "_ratio"] = f.wall > 0 ? ours.wall / f.wall : 0;
+        if (i == 0)
+            state.counters["cpu_ratio"] = f.processor > 0 ? ours.processor / f.processor : 0;
+    }
+}
+
+// `setup` runs before each of the two pieces.
+template <class Setup, class Measured, class Floor>
+void runPairedWithSetup(benchmark::State& state, Setup setup, Measured measured, Floor floor) {
+    runPairedFloors(state, {"measured", measured, setup}, {{"floor", floor, setup}});
 }
 
 template <class Measured, class Floor>

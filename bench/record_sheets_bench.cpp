@@ -8,6 +8,7 @@
 #include "core/form_main.h"
 #include "core/open_main_form.h"
 #include "core/record_ids.h"
+#include "paired_ratio.h"
 #include "platform/db/field_format.h"
 #include "platform/locale.h"
 #include "platform/ui/dialogs.h"
@@ -50,6 +51,7 @@ struct MoneyWindow : BenchDataFile {
         form->controls().CnCalendar->SetCalendarDate(QDate(2024, 6, 1));
         platform::ui::Dialogs::setResponder(&dialogs);
     }
+    ~MoneyWindow() { platform::ui::Dialogs::setResponder(nullptr); }
 
     platform::widgets::TreeNode* node(const QString& text) {
         for (auto* n = form->controls().TreeCorvel->firstRoot(); n; n = n->nextInTree())
@@ -64,49 +66,39 @@ struct MoneyWindow : BenchDataFile {
 };
 
 MoneyWindow& window() {
-    static MoneyWindow* w = new MoneyWindow;
-    return *w;
+    return SharedFixtures::get<MoneyWindow>();
 }
 
-void recordSheetExport(benchmark::State& state) {
-    MoneyWindow& w = window();
-    w.select("本年账目");
-    for (auto _ : state) {
-        w.dialogs.answer(w.workbook());
-        w.form->controls().MenuFileBatchOutputCorvel->trigger();
-    }
-    state.SetItemsProcessed(state.iterations() * rowCount);
-}
-
-// The cells of the export, ready in memory, written through libxlsxwriter.
-void libxlsxwriterSameCells(benchmark::State& state) {
-    MoneyWindow& w = window();
-    w.select("本年账目");
-    const platform::db::Query& q = w.form->workspace().rsCorvel;
+// The cells of the export, ready in memory.
+struct MoneyCells {
     struct Row {
         std::string subject, out, in, note, account;
         lxw_datetime day;
         double amount;
     };
     std::vector<Row> rows;
-    auto text = [&q](int row, const char* field) {
-        return q.value(row, q.fieldIndex(field)).toString().toStdString();
-    };
-    for (int r = 0; r < q.recordCount(); ++r) {
-        const QDate d =
-            platform::db::parseStoredDateTime(q.value(r, q.fieldIndex("atdate"))).date();
-        rows.push_back({text(r, "projectid"),
-                        text(r, "categoryout"),
-                        text(r, "categoryin"),
-                        text(r, "note"),
-                        text(r, "accountid"),
-                        {d.year(), d.month(), d.day(), 0, 0, 0},
-                        q.value(r, q.fieldIndex("amount")).toDouble()});
+
+    explicit MoneyCells(const platform::db::Query& q) {
+        auto text = [&q](int row, const char* field) {
+            return q.value(row, q.fieldIndex(field)).toString().toStdString();
+        };
+        for (int r = 0; r < q.recordCount(); ++r) {
+            const QDate d =
+                platform::db::parseStoredDateTime(q.value(r, q.fieldIndex("atdate"))).date();
+            rows.push_back({text(r, "projectid"),
+                            text(r, "categoryout"),
+                            text(r, "categoryin"),
+                            text(r, "note"),
+                            text(r, "accountid"),
+                            {d.year(), d.month(), d.day(), 0, 0, 0},
+                            q.value(r, q.fieldIndex("amount")).toDouble()});
+        }
     }
-    const QByteArray path = QFile::encodeName(w.dir.filePath("direct.xlsx"));
-    const char* headers[] = {"序号",     "收支科目", "支付日期", "金额",
-                             "支出类别", "收入类别", "备注说明", "支付方式"};
-    for (auto _ : state) {
+
+    // The same cells and formats written through libxlsxwriter itself.
+    void write(const QByteArray& path) const {
+        const char* headers[] = {"序号",     "收支科目", "支付日期", "金额",
+                                 "支出类别", "收入类别", "备注说明", "支付方式"};
         lxw_workbook* wb = workbook_new(path.constData());
         lxw_worksheet* ws = moneyWorksheet(wb);
         for (int c = 0; c < 8; ++c)
@@ -127,46 +119,54 @@ void libxlsxwriterSameCells(benchmark::State& state) {
         }
         workbook_close(wb);
     }
+};
+
+// The export of the year node, against libxlsxwriter writing the same cells.
+void recordSheetExport(benchmark::State& state) {
+    MoneyWindow& w = window();
+    w.select("本年账目");
+    const MoneyCells cells(w.form->workspace().rsCorvel);
+    const QByteArray direct = QFile::encodeName(w.dir.filePath("direct.xlsx"));
+    runPaired(
+        state,
+        [&] {
+            w.dialogs.answer(w.workbook());
+            w.form->controls().MenuFileBatchOutputCorvel->trigger();
+        },
+        [&] { cells.write(direct); });
     state.SetItemsProcessed(state.iterations() * rowCount);
 }
 
 // Each run adds the 100,000 rows at the money root; they are taken out again
-// outside the timing.
+// outside the timing. Against a bare inflate-and-tokenize pass over the same
+// file.
 void recordSheetImport(benchmark::State& state) {
     MoneyWindow& w = window();
+    if (!QFile::exists(w.workbook())) {
+        w.select("本年账目");
+        w.dialogs.answer(w.workbook());
+        w.form->controls().MenuFileBatchOutputCorvel->trigger();
+    }
     platform::db::Connection& c = w.form->workspace().ADOConnection;
     const qlonglong last = c.scalar("select max(rowid) from my_money").toLongLong();
-    for (auto _ : state) {
-        w.select("日常收支");
-        w.dialogs.answer(w.workbook());
-        w.form->controls().MenuFileBatchInputCorvel->trigger();
-        state.PauseTiming();
-        c.execute("delete from my_money where rowid>?", {last});
-        state.ResumeTiming();
-    }
+    const QByteArray path = QFile::encodeName(w.workbook());
+    runPairedWithSetup(
+        state, [&] { c.execute("delete from my_money where rowid>?", {last}); },
+        [&] {
+            w.select("日常收支");
+            w.dialogs.answer(w.workbook());
+            w.form->controls().MenuFileBatchInputCorvel->trigger();
+        },
+        [&] { benchmark::DoNotOptimize(bareXlsxPass(path)); });
+    c.execute("delete from my_money where rowid>?", {last});
     state.SetItemsProcessed(state.iterations() * rowCount);
 }
 
-void bareReadSameFile(benchmark::State& state) {
-    const QByteArray path = QFile::encodeName(window().workbook());
-    for (auto _ : state)
-        benchmark::DoNotOptimize(bareXlsxPass(path));
-    state.SetItemsProcessed(state.iterations() * rowCount);
-}
-
-BENCHMARK(recordSheetExport)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(libxlsxwriterSameCells)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(recordSheetImport)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(bareReadSameFile)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(recordSheetExport)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(recordSheetImport)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 } // namespace
 
 int main(int argc, char** argv) {
-    const int result = runBenchmarks(argc, argv,
-                                     {{"export 100000 money rows", "recordSheetExport/iterations:3",
-                                       "libxlsxwriterSameCells/iterations:3"},
-                                      {"import 100000 money rows", "recordSheetImport/iterations:3",
-                                       "bareReadSameFile/iterations:3"}});
-    platform::ui::Dialogs::setResponder(nullptr);
-    return result;
+    return runBenchmarks(argc, argv);
 }

@@ -19,7 +19,6 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
-#include <chrono>
 #include <cstring>
 
 using namespace platform::richtext;
@@ -116,10 +115,9 @@ const QByteArray& unicodeRtf() {
 
 // The floor: the least any reader does with these bytes. Control words and
 // groups are passed over, \uN and text bytes become characters, \par ends a
-// paragraph, and the paragraphs go into a document, without formats.
+// paragraph, and the paragraphs go into a document without formats, the
+// fast way: all at once, with its layout paused.
 void bareTokenizer(const QByteArray& rtf, QTextDocument& doc) {
-    QTextCursor cursor(&doc);
-    cursor.beginEditBlock();
     QString text;
     const char* p = rtf.constData();
     const char* const end = p + rtf.size();
@@ -154,42 +152,29 @@ void bareTokenizer(const QByteArray& rtf, QTextDocument& doc) {
             text += QChar(char16_t(value));
             skip = 1;
         } else if (length == 3 && std::memcmp(word, "par", 3) == 0) {
-            cursor.insertText(text);
-            cursor.insertBlock();
-            text.clear();
+            text += QLatin1Char('\n');
         }
     }
-    cursor.insertText(text);
-    cursor.endEditBlock();
+    const LayoutPause pause(doc);
+    QTextCursor(&doc).insertText(text);
 }
 
 // RTF import against the floor over the same bytes, in one run: the ratio
 // is the reader's time over the floor's.
 void rtfImportUnicode(benchmark::State& state) {
-    using Clock = std::chrono::steady_clock;
-    double reader = 0, floor = 0;
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        {
+    runPaired(
+        state,
+        [] {
             QTextDocument doc;
             benchmark::DoNotOptimize(RtfReader::load(unicodeRtf(), doc));
-        }
-        const auto read = Clock::now();
-        {
+        },
+        [] {
             QTextDocument doc;
             bareTokenizer(unicodeRtf(), doc);
             benchmark::DoNotOptimize(doc.characterCount());
-        }
-        const auto floored = Clock::now();
-        const double seconds = std::chrono::duration<double>(read - start).count();
-        reader += seconds;
-        floor += std::chrono::duration<double>(floored - read).count();
-        state.SetIterationTime(seconds);
-    }
+        });
     state.SetBytesProcessed(state.iterations() * unicodeRtf().size());
     state.counters["rtf_MB"] = double(unicodeRtf().size()) / (1024 * 1024);
-    state.counters["floor_ms"] = floor * 1000 / double(state.iterations());
-    state.counters["ratio"] = reader / floor;
 }
 
 void nativeSave(benchmark::State& state) {
@@ -232,8 +217,8 @@ QByteArray largeFile(bool rtf) {
 }
 
 // A file imported into a shown entry and stored, as the exchange does,
-// against the floor of putting its paragraphs into a document nobody shows
-// and saving that.
+// against the floor of putting its paragraphs into a document nobody shows,
+// the fast way, and saving that.
 void largeImport(benchmark::State& state) {
     const bool rtf = state.range(0) == 1;
     QTemporaryDir folder;
@@ -265,10 +250,12 @@ void largeImport(benchmark::State& state) {
             file.open(QIODevice::ReadOnly);
             const QByteArray bytes = file.readAll();
             QTextDocument doc;
-            if (rtf)
+            if (rtf) {
                 bareTokenizer(bytes, doc);
-            else
+            } else {
+                const LayoutPause pause(doc);
                 QTextCursor(&doc).insertText(QString::fromUtf8(bytes));
+            }
             benchmark::DoNotOptimize(NativeFormat::save(doc));
         });
     state.counters["file_MB"] = double(QFileInfo(path).size()) / (1024 * 1024);

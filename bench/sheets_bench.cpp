@@ -1,4 +1,5 @@
-#include "bench_ratios.h"
+#include "bench_folder.h"
+#include "paired_ratio.h"
 #include "platform/sheets/workbook_reader.h"
 #include "platform/sheets/workbook_writer.h"
 #include "xlsx_floor.h"
@@ -40,8 +41,7 @@ const Rows& rows() {
 }
 
 QTemporaryDir& folder() {
-    static QTemporaryDir dir;
-    return dir;
+    return SharedFixtures::get<QTemporaryDir>();
 }
 
 void writeOurs(const QString& path) {
@@ -71,71 +71,59 @@ const QString& sampleFile() {
     return path;
 }
 
-void sheetsWriteOurs(benchmark::State& state) {
-    const QString path = folder().filePath(QStringLiteral("ours.xlsx"));
-    for (auto _ : state)
-        writeOurs(path);
-    state.SetItemsProcessed(state.iterations() * rowCount * 6);
-}
-
-// The same cells and formats through libxlsxwriter itself.
-void sheetsWriteLibxlsxwriter(benchmark::State& state) {
+// Against the same cells and formats through libxlsxwriter itself.
+void sheetsWrite(benchmark::State& state) {
     const Rows& r = rows();
-    const QByteArray path = QFile::encodeName(folder().filePath(QStringLiteral("direct.xlsx")));
-    for (auto _ : state) {
-        lxw_workbook* wb = workbook_new(path.constData());
-        lxw_worksheet* ws = moneyWorksheet(wb);
-        lxw_format* text = workbook_add_format(wb);
-        format_set_num_format(text, "@");
-        format_set_align(text, LXW_ALIGN_LEFT);
-        worksheet_set_column(ws, 4, 4, LXW_DEF_COL_WIDTH, text);
-        for (int i = 0; i < rowCount; ++i) {
-            const QDate d = r.days[i].date();
-            lxw_datetime when = {d.year(), d.month(), d.day(), 0, 0, 0};
-            worksheet_write_number(ws, lxw_row_t(i), 0, i + 1, nullptr);
-            worksheet_write_string(ws, lxw_row_t(i), 1, r.subjects[i].toUtf8().constData(),
-                                   nullptr);
-            worksheet_write_datetime(ws, lxw_row_t(i), 2, &when, nullptr);
-            worksheet_write_number(ws, lxw_row_t(i), 3, r.amounts[i], nullptr);
-            worksheet_write_string(ws, lxw_row_t(i), 4, r.phones[i].toUtf8().constData(), nullptr);
-            worksheet_write_string(ws, lxw_row_t(i), 5, r.notes[i].toUtf8().constData(), nullptr);
-        }
-        workbook_close(wb);
-    }
+    const QString ours = folder().filePath(QStringLiteral("ours.xlsx"));
+    const QByteArray direct = QFile::encodeName(folder().filePath(QStringLiteral("direct.xlsx")));
+    runPaired(
+        state, [&] { writeOurs(ours); },
+        [&] {
+            lxw_workbook* wb = workbook_new(direct.constData());
+            lxw_worksheet* ws = moneyWorksheet(wb);
+            lxw_format* text = workbook_add_format(wb);
+            format_set_num_format(text, "@");
+            format_set_align(text, LXW_ALIGN_LEFT);
+            worksheet_set_column(ws, 4, 4, LXW_DEF_COL_WIDTH, text);
+            for (int i = 0; i < rowCount; ++i) {
+                const QDate d = r.days[i].date();
+                lxw_datetime when = {d.year(), d.month(), d.day(), 0, 0, 0};
+                worksheet_write_number(ws, lxw_row_t(i), 0, i + 1, nullptr);
+                worksheet_write_string(ws, lxw_row_t(i), 1, r.subjects[i].toUtf8().constData(),
+                                       nullptr);
+                worksheet_write_datetime(ws, lxw_row_t(i), 2, &when, nullptr);
+                worksheet_write_number(ws, lxw_row_t(i), 3, r.amounts[i], nullptr);
+                worksheet_write_string(ws, lxw_row_t(i), 4, r.phones[i].toUtf8().constData(),
+                                       nullptr);
+                worksheet_write_string(ws, lxw_row_t(i), 5, r.notes[i].toUtf8().constData(),
+                                       nullptr);
+            }
+            workbook_close(wb);
+        });
     state.SetItemsProcessed(state.iterations() * rowCount * 6);
 }
 
-void sheetsReadOurs(benchmark::State& state) {
+// Against the bare pass over the same file: the floor of reading.
+void sheetsRead(benchmark::State& state) {
     const QString& path = sampleFile();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(readWorkbook(path).rowCount());
+    const QByteArray bare = QFile::encodeName(path);
+    runPaired(
+        state, [&] { benchmark::DoNotOptimize(readWorkbook(path).rowCount()); },
+        [&] { benchmark::DoNotOptimize(bareXlsxPass(bare)); });
     state.SetItemsProcessed(state.iterations() * rowCount * 6);
 }
 
-// The bare pass over the same file: the floor of reading.
-void sheetsReadBare(benchmark::State& state) {
-    const QByteArray path = QFile::encodeName(sampleFile());
-    for (auto _ : state)
-        benchmark::DoNotOptimize(bareXlsxPass(path));
-    state.SetItemsProcessed(state.iterations() * rowCount * 6);
-}
-
-BENCHMARK(sheetsWriteOurs)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(sheetsWriteLibxlsxwriter)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(sheetsReadOurs)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(sheetsReadBare)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(sheetsWrite)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(sheetsRead)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 } // namespace
 
 int main(int argc, char** argv) {
+    const BenchFolder temporary;
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("write 100000 x 6 cells", "sheetsWriteOurs/iterations:3",
-                        "sheetsWriteLibxlsxwriter/iterations:3");
-    reporter.printRatio("read 100000 x 6 cells", "sheetsReadOurs/iterations:3",
-                        "sheetsReadBare/iterations:3");
+    benchmark::RunSpecifiedBenchmarks();
+    SharedFixtures::clear();
     benchmark::Shutdown();
     return 0;
 }

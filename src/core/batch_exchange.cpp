@@ -136,6 +136,23 @@ bool inSubtree(const TreeNode* start, const TreeNode* node) {
     return node && (node == start || start->isAncestorOf(node));
 }
 
+// Holds back the layout and painting of the document surface while a batch
+// loads one text after another into its editor: only the last is laid out.
+class SurfacePause {
+public:
+    SurfacePause(QWidget& surface, platform::richtext::RichViewEdit& editor)
+        : m_surface(surface), m_layout(*editor.document()) {
+        m_surface.setUpdatesEnabled(false);
+    }
+    ~SurfacePause() { m_surface.setUpdatesEnabled(true); }
+    SurfacePause(const SurfacePause&) = delete;
+    SurfacePause& operator=(const SurfacePause&) = delete;
+
+private:
+    QWidget& m_surface;
+    const platform::richtext::LayoutPause m_layout;
+};
+
 int subtreeSize(TreeNode* start) {
     int n = 0;
     for (TreeNode* node = start; inSubtree(start, node); node = node->nextInTree())
@@ -211,6 +228,7 @@ void BatchExchange::MenuFileBatchInputDiaryClick() {
 void BatchExchange::ImportDays(const QStringList& files) {
     DCTree& tree = *m_navigator.TreeDiary;
     const BatchUpdate batch(tree);
+    const SurfacePause surface(*m_document.PanelDocument, *m_document.RichViewEdit);
     Tally tally;
     for (int i = 0; i < files.size(); ++i) {
         Progress(kImportingDiary, i, int(files.size()));
@@ -385,6 +403,7 @@ void BatchExchange::ImportArticles(const QStringList& files, TreeNode* parent) {
     // Its children are there before new ones join them, so none shows twice.
     LoadGrandchildren(tree, parent->parentNode());
     const BatchUpdate batch(tree);
+    const SurfacePause surface(*m_document.PanelDocument, *m_document.RichViewEdit);
     Tally tally;
     for (int i = 0; i < files.size(); ++i) {
         Progress(kImportingArticles, i, int(files.size()));
@@ -461,9 +480,10 @@ void BatchExchange::ExportSubtree(DCTree& tree, TreeNode* start, const QString& 
     const QDir target(folder);
     Tally tally;
     QStringList causes;
-    // The tree shows the walk's last node when the walk is over.
+    // The tree and the editor show the walk's last node when the walk is over.
     {
         const BatchUpdate batch(tree);
+        const SurfacePause surface(*m_document.PanelDocument, *m_document.RichViewEdit);
         LoadSubtree(tree, start);
         const int total = subtreeSize(start);
         UniqueFileNames names;

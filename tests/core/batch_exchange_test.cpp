@@ -16,6 +16,7 @@
 #include "support/source_files.h"
 #include "support/temp_folder.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -259,6 +260,10 @@ const QDate kMay4(2024, 5, 4);
 TEST_F(BatchExchangeTest, RtfAndTextFilesOfAChineseFolderBecomeDiaryDays) {
     addDay(kJan10, nativeBody("一月十日"));
     showDiary();
+    int layouts = 0;
+    QObject::connect(editor().document()->documentLayout(),
+                     &QAbstractTextDocumentLayout::documentSizeChanged, &editor(),
+                     [&layouts] { ++layouts; });
     importDays({inRtf("2024-05-03.rtf", "wordpad_中文.rtf"),
                 inRtf("2024-05-04.rtf", "libreoffice_转换.rtf"),
                 inText("2024-05-05.txt", "五月五日 UTF-8 日记\n第二行"),
@@ -289,6 +294,9 @@ TEST_F(BatchExchangeTest, RtfAndTextFilesOfAChineseFolderBecomeDiaryDays) {
               QStringList({"03日 FRI", "04日 SAT", "05日 SUN", "06日 MON", "07日 TUR"}));
     EXPECT_EQ(editor().toPlainText(), "五月七日 GBK 日记 ' or '1'='1");
     EXPECT_FALSE(editor().isModified());
+    // Only the last entry is laid out, not every one on the way.
+    EXPECT_LE(layouts, 1);
+    EXPECT_GT(editor().document()->size().height(), 0);
     EXPECT_EQ(status(), " 共有5篇日记导入到岚舟随记的电子日记。另有0篇日记导入失败");
 }
 
@@ -784,6 +792,37 @@ INSTANTIATE_TEST_SUITE_P(
                         {"2024-05-03.rtf", "2024-05-03@旅行@tesmora-n1.rtf", "2024-05-04.rtf",
                          "2024-05-04@散步@tesmora-n2.rtf"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The walk selects every node in tree order and loads its text, but the
+// editor is laid out and shown again only for the last one.
+TEST_F(BatchExchangeTest, TheDiaryWalkSelectsEveryNodeAndLaysOutOnlyTheLast) {
+    const QStringList texts = {"五月三日", "五月四日\n' or '1'='1\n第三段\n第四段",
+                               "五月五日\n第二段"};
+    for (int i = 0; i < texts.size(); ++i)
+        addDay(kMay3.addDays(i), nativeBody(texts[i]));
+    addNote("tesmora-n1", kMay4, "旅行", nativeBody("旅行正文"));
+    showDiary();
+    TreeNode* month = day(kMay3)->parentNode();
+    ASSERT_TRUE(diary().setSelectedNode(month));
+    QStringList selected;
+    QObject::connect(&diary(), &DCTree::nodeChanged, &diary(),
+                     [&selected](TreeNode* n) { selected << n->dataText(); });
+    int layouts = 0;
+    QObject::connect(editor().document()->documentLayout(),
+                     &QAbstractTextDocumentLayout::documentSizeChanged, &editor(),
+                     [&layouts] { ++layouts; });
+    exportDiary(outFolder());
+
+    EXPECT_EQ(selected, QStringList({"2024-05-03", "2024-05-04", "tesmora-n1", "2024-05-05"}));
+    for (int i = 0; i < texts.size(); ++i)
+        EXPECT_EQ(rtfText(out(platform::shortDate(kMay3.addDays(i)) + ".rtf")), texts[i]);
+    EXPECT_EQ(rtfText(out("2024-05-04@旅行@tesmora-n1.rtf")), "旅行正文");
+    EXPECT_EQ(diary().selectedNode(), day(QDate(2024, 5, 5)));
+    EXPECT_EQ(editor().toPlainText(), texts.last());
+    EXPECT_LE(layouts, 1) << "laid out once per node";
+    EXPECT_TRUE(controls().PanelDocument->updatesEnabled());
+    EXPECT_GT(editor().document()->size().height(), 0);
+}
 
 TEST_F(BatchExchangeTest, ADocumentGoesOutWithItsDescendantsUnderSafeUniqueNames) {
     addArticle("r", "0", "项目", nativeBody("项目正文"));

@@ -3,6 +3,7 @@
 #include <iconv.h>
 
 #include <cerrno>
+#include <map>
 
 namespace platform::richtext {
 
@@ -25,12 +26,40 @@ QByteArray iconvName(int codePage) {
     }
 }
 
+const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
+
+// Opening a converter costs far more than converting a character, and the
+// RTF writer converts one character at a time: each thread keeps the
+// converters it has opened, each set back to its initial state when taken.
+class Converters {
+public:
+    ~Converters() {
+        for (const auto& [names, cd] : m_open)
+            if (cd != kNoConverter)
+                iconv_close(cd);
+    }
+
+    iconv_t take(const QByteArray& from, const QByteArray& to) {
+        const QByteArray names = from + '>' + to;
+        auto it = m_open.find(names);
+        if (it == m_open.end())
+            it = m_open.emplace(names, iconv_open(to.constData(), from.constData())).first;
+        if (it->second != kNoConverter)
+            iconv(it->second, nullptr, nullptr, nullptr, nullptr);
+        return it->second;
+    }
+
+private:
+    std::map<QByteArray, iconv_t> m_open;
+};
+
 // Runs iconv over all of `in`; invalid bytes become U+FFFD when decoding and
 // make the whole encode fail.
 QByteArray convert(const QByteArray& from, const QByteArray& to, const QByteArray& in, bool lenient,
                    const QByteArray& replacement) {
-    iconv_t cd = iconv_open(to.constData(), from.constData());
-    if (cd == reinterpret_cast<iconv_t>(-1))
+    thread_local Converters converters;
+    iconv_t cd = converters.take(from, to);
+    if (cd == kNoConverter)
         return {};
     QByteArray out;
     QByteArray chunk(4 * in.size() + 16, '\0');
@@ -45,15 +74,12 @@ QByteArray convert(const QByteArray& from, const QByteArray& to, const QByteArra
             continue;
         if (errno == E2BIG)
             continue;
-        if (!lenient) {
-            iconv_close(cd);
+        if (!lenient)
             return {};
-        }
         out.append(replacement);
         ++src;
         --srcLeft;
     }
-    iconv_close(cd);
     return out;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/richtext/rtf_content.h"
 #include "platform/richtext/rv_style.h"
 
+#include <QHash>
 #include <QImage>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -151,8 +152,31 @@ private:
         return QByteArray("\\'") + digits[u >> 4] + digits[u & 15];
     }
 
+    // A character beyond ASCII as RTF writes it: \uN, then its GBK bytes for
+    // readers without \u ("?" where GBK has none). Worked out once a
+    // document, as its characters repeat.
+    struct Escaped {
+        int fallbackBytes = 0;
+        QByteArray written;
+    };
+    const Escaped& escaped(QChar c) {
+        auto it = m_escaped.find(c.unicode());
+        if (it == m_escaped.end()) {
+            QByteArray fallback =
+                c.isSurrogate() ? QByteArray() : CodePage::encode(c, RVStyle::kCodePage);
+            if (fallback.isEmpty())
+                fallback = "?";
+            Escaped e{int(fallback.size()), "\\u" + num(qint16(c.unicode()))};
+            for (char b : fallback)
+                e.written += b == '?' ? QByteArray("?") : hexByte(b);
+            it = m_escaped.insert(c.unicode(), e);
+        }
+        return *it;
+    }
+
     QByteArray text(const QString& s) {
         QByteArray out;
+        out.reserve(s.size() * 12);
         int uc = 1;
         for (QChar c : s) {
             const char16_t u = c.unicode();
@@ -169,18 +193,13 @@ private:
                 out += char(u);
             } else if (u >= 0x80 && u != QChar::ObjectReplacementCharacter) {
                 // Readers without \u take the GBK bytes that follow.
-                QByteArray fallback =
-                    c.isSurrogate() ? QByteArray() : CodePage::encode(c, RVStyle::kCodePage);
-                if (fallback.isEmpty())
-                    fallback = "?";
-                const int n = int(fallback.size());
-                if (n != uc) {
-                    out += "\\uc" + num(n);
-                    uc = n;
+                const Escaped& e = escaped(c);
+                if (e.fallbackBytes != uc) {
+                    out += "\\uc";
+                    out += num(e.fallbackBytes);
+                    uc = e.fallbackBytes;
                 }
-                out += "\\u" + num(qint16(u));
-                for (char b : fallback)
-                    out += b == '?' ? QByteArray("?") : hexByte(b);
+                out += e.written;
             }
         }
         if (uc != 1)
@@ -386,6 +405,7 @@ private:
     const QTextDocument& m_doc;
     QStringList m_fonts;
     QList<QColor> m_colours;
+    QHash<char16_t, Escaped> m_escaped;
     QList<QTextList*> m_lists;
 };
 
