@@ -1,10 +1,11 @@
 #include "platform/shell.h"
 
+#include "platform/safe_file.h"
+
 #include <QBuffer>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace platform {
@@ -54,10 +55,7 @@ QString writeFile(const QString& path, const QByteArray& data) {
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder))
         return QStringLiteral("无法创建文件夹“%1”").arg(folder);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
-        return QStringLiteral("无法写入文件“%1”：%2").arg(path, file.errorString());
-    return {};
+    return SafeFile::writeAll(path, data);
 }
 
 } // namespace
