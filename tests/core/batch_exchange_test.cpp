@@ -844,40 +844,64 @@ TEST_F(BatchExchangeTest, AnExportThatFailsSaysWhatWasWrittenAndWhatWasNot) {
     EXPECT_FALSE(QFileInfo::exists(missing));
 }
 
+struct RefusingDiskCase {
+    const char* name;
+    // Mounted, filled up; otherwise files of this process are held small.
+    bool full;
+    QString reason;
+};
+
+class ExportOntoARefusingDisk : public BatchExchangeTest,
+                                public ::testing::WithParamInterface<RefusingDiskCase> {};
+
 // The diary written onto a disk that refuses it: no file counts as
 // exported, the day exported before keeps its file, and no cut file or
 // partial one is left in the folder.
-TEST_F(BatchExchangeTest, ADiaryExportOntoARefusingDiskReportsEveryFileAndKeepsTheOldOnes) {
+TEST_P(ExportOntoARefusingDisk, ReportsEveryFileAndKeepsTheOldOnes) {
+    SmallDisk disk(64 * 1024);
+    if (GetParam().full && !disk.isMounted())
+        GTEST_SKIP() << "mounting a small disk needs root";
+    const QString to = GetParam().full ? disk.path() : outFolder();
+    const auto target = [&](const QString& name) { return QDir(to).filePath(name); };
     addDay(QDate(2024, 5, 12), nativeBody("五月十二日"));
     addDay(QDate(2024, 5, 13), nativeBody("五月十三日"));
     const QByteArray old = "{\\rtf1 2024-05-12 exported before}";
     {
-        QFile before(out("2024-05-12.rtf"));
+        QFile before(target("2024-05-12.rtf"));
         ASSERT_TRUE(before.open(QIODevice::WriteOnly));
         before.write(old);
     }
     showDiary();
     ASSERT_TRUE(diary().setSelectedNode(day(QDate(2024, 5, 12))->parentNode()));
-    {
+    if (GetParam().full) {
+        disk.fill();
+        exportDiary(to);
+    } else {
         const FileSizeLimit limit(old.size());
-        exportDiary(outFolder());
+        exportDiary(to);
     }
 
-    EXPECT_EQ(exported(), QStringList({"2024-05-12.rtf"}));
-    QFile before(out("2024-05-12.rtf"));
+    QFile before(target("2024-05-12.rtf"));
     ASSERT_TRUE(before.open(QIODevice::ReadOnly));
     EXPECT_EQ(before.readAll(), old);
-    EXPECT_EQ(QDir(outFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-              QStringList({"2024-05-12.rtf"}));
-    EXPECT_EQ(status(), " 共有0个文件导出到 " + QDir::toNativeSeparators(outFolder()) +
+    QStringList left = QDir(to).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    left.removeAll("填满.bin");
+    EXPECT_EQ(left, QStringList({"2024-05-12.rtf"}));
+    EXPECT_EQ(status(), " 共有0个文件导出到 " + QDir::toNativeSeparators(to) +
                             " 目录中。另有2个文件导出失败：2024-05-12.rtf、2024-05-13.rtf");
     ASSERT_EQ(messages().size(), 1);
-    const QString cause = QStringLiteral("：无法写入文件“%1”：文件过大");
+    const QString cause = QStringLiteral("：无法写入文件“%1”：") + GetParam().reason;
     EXPECT_EQ(messages()[0], "以下文件未能导出：\n2024-05-12.rtf" +
-                                 cause.arg(QDir::toNativeSeparators(out("2024-05-12.rtf"))) +
+                                 cause.arg(QDir::toNativeSeparators(target("2024-05-12.rtf"))) +
                                  "\n2024-05-13.rtf" +
-                                 cause.arg(QDir::toNativeSeparators(out("2024-05-13.rtf"))));
+                                 cause.arg(QDir::toNativeSeparators(target("2024-05-13.rtf"))));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Disks, ExportOntoARefusingDisk,
+    ::testing::Values(RefusingDiskCase{"FileTooLarge", false, QStringLiteral("文件过大")},
+                      RefusingDiskCase{"DiskFull", true, QStringLiteral("磁盘已满")}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A link in the chosen folder named like an export file is not written
 // through: the file it points to, outside the folder, stays as it was.
