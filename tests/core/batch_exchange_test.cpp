@@ -849,6 +849,7 @@ struct RefusingDiskCase {
     // Mounted, filled up; otherwise files of this process are held small.
     bool full;
     QString reason;
+    friend void PrintTo(const RefusingDiskCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ExportOntoARefusingDisk : public BatchExchangeTest,

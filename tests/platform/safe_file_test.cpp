@@ -55,6 +55,7 @@ struct Refusal {
     // Bytes of the write that the disk refuses; small ones are what a
     // buffered writer would have held back until its close.
     int bytes;
+    friend void PrintTo(const Refusal& r, std::ostream* os) { *os << r.name; }
 };
 
 class SafeFileOnARefusingDisk : public ::testing::TestWithParam<Refusal> {};
@@ -70,11 +71,12 @@ TEST_P(SafeFileOnARefusingDisk, KeepsTheOldFileRemovesThePartOneAndSaysWhy) {
     const QString folder = full ? disk.path() : plain.path();
     const QString path = QDir(folder).filePath(QStringLiteral("二〇二四年五月.rtf"));
     writeAll(path, kOld);
+    if (full)
+        disk.fill();
     const QStringList before = entries(folder);
     const QByteArray text(GetParam().bytes, 'x');
     QString error;
     if (full) {
-        disk.fill();
         error = SafeFile::writeAll(path, text);
     } else {
         const FileSizeLimit limit(100);
