@@ -12,22 +12,52 @@ const QString kRtf = QStringLiteral(".rtf");
 const QChar kAt = QLatin1Char('@');
 constexpr int kExtensionLength = 4;
 
+qsizetype utf8Bytes(const QString& text) {
+    return text.toUtf8().size();
+}
+
+// The longest start of `text` that takes at most `bytes` in UTF-8, never
+// ending inside a character.
+QString cutToBytes(const QString& text, qsizetype bytes) {
+    qsizetype used = 0;
+    qsizetype end = 0;
+    while (end < text.size()) {
+        const bool pair =
+            text[end].isHighSurrogate() && end + 1 < text.size() && text[end + 1].isLowSurrogate();
+        const char32_t c =
+            pair ? QChar::surrogateToUcs4(text[end], text[end + 1]) : char32_t(text[end].unicode());
+        const int size = c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+        if (used + size > bytes)
+            break;
+        used += size;
+        end += pair ? 2 : 1;
+    }
+    return text.left(end);
+}
+
+// `head` + `title` + `tail` as one harmless name, the title cut to fit.
+QString fitted(const QString& head, const QString& title, const QString& tail) {
+    const qsizetype room = ExchangeNames::kMaxFileNameBytes - utf8Bytes(head) - utf8Bytes(tail);
+    return ExchangeNames::safeFileName(
+        head + cutToBytes(ExchangeNames::safeFileName(title), qMax<qsizetype>(room, 0)) + tail);
+}
+
 } // namespace
 
 QString ExchangeNames::yearSummary(const QString& yearText) {
-    return safeFileName(yearText + QStringLiteral("度总结") + kRtf);
+    return fitted({}, yearText, QStringLiteral("度总结") + kRtf);
 }
 
 QString ExchangeNames::day(const QString& dayKey) {
-    return safeFileName(dayKey + kRtf);
+    return fitted({}, dayKey, kRtf);
 }
 
 QString ExchangeNames::note(const QString& dayKey, const QString& title, const QString& id) {
-    return safeFileName(dayKey + kAt + title + kAt + id + kRtf);
+    return fitted(dayKey + kAt, title, kAt + id + kRtf);
 }
 
 QString ExchangeNames::article(int level, const QString& title) {
-    return safeFileName(QString::number(level) + kAt + title + kRtf);
+    return fitted(QString::number(level) + kAt, title, kRtf);
 }
 
 QString ExchangeNames::safeFileName(QString name) {
@@ -74,8 +104,10 @@ QString UniqueFileNames::take(const QString& name) {
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     const QString base = dot < 0 ? name : name.left(dot);
     const QString extension = dot < 0 ? QString() : name.mid(dot);
-    for (int n = 2; m_taken.contains(candidate.toCaseFolded()); ++n)
-        candidate = QStringLiteral("%1 (%2)%3").arg(base, QString::number(n), extension);
+    for (int n = 2; m_taken.contains(candidate.toCaseFolded()); ++n) {
+        const QString number = QStringLiteral(" (%1)").arg(n) + extension;
+        candidate = cutToBytes(base, ExchangeNames::kMaxFileNameBytes - utf8Bytes(number)) + number;
+    }
     m_taken.insert(candidate.toCaseFolded());
     return candidate;
 }

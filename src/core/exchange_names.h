@@ -16,8 +16,12 @@ class ExchangeNames {
 public:
     // The longest document title an import stores.
     static constexpr int kArticleTitleLength = 64;
+    // The longest file name, in UTF-8 bytes, that the file systems take.
+    static constexpr int kMaxFileNameBytes = 255;
 
-    // Export names; each is one harmless file name (see safeFileName).
+    // Export names; each is one harmless file name (see safeFileName). A
+    // name that would be too long has its title cut at a character, so
+    // what stands before and after it (level, day, note id) is kept.
     // "2024年" gives "2024年度总结.rtf".
     static QString yearSummary(const QString& yearText);
     static QString day(const QString& dayKey);
@@ -51,7 +55,8 @@ public:
 
 // Names already written by one export: a second entry whose name is taken
 // gets " (2)", " (3)"... before its extension, so nothing of the same
-// export is overwritten. Letter case does not tell names apart, as on the
+// export is overwritten; the name in front of the number is cut when the
+// number would not fit. Letter case does not tell names apart, as on the
 // file systems people copy such folders to.
 class UniqueFileNames {
 public:

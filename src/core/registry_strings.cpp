@@ -8,8 +8,8 @@ QString ReadRegistryString(const QString& key, const QString& name) {
     return platform::Registry::read(key, name).toString();
 }
 
-bool WriteRegistryString(const QString& key, const QString& name, const QString& text) {
-    return platform::Registry::write(key, name, text);
+void WriteRegistryString(const QString& key, const QString& name, const QString& text) {
+    platform::Registry::write(key, name, text);
 }
 
 } // namespace core

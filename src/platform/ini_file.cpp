@@ -1,7 +1,8 @@
 #include "platform/ini_file.h"
 
+#include "platform/safe_file.h"
+
 #include <QFile>
-#include <QSaveFile>
 
 #include <optional>
 
@@ -126,9 +127,8 @@ void IniFile::save() const {
             out += encodeName(entry.key, true).toUtf8() + '=' + entry.value.toUtf8() + '\n';
         out += '\n';
     }
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(out) != out.size() || !file.commit())
-        throw IniWriteError(QStringLiteral("无法写入文件“%1”：%2").arg(m_path, file.errorString()));
+    if (const QString error = SafeFile::writeAll(m_path, out); !error.isEmpty())
+        throw IniWriteError(error);
 }
 
 const IniFile::Section* IniFile::find(const QString& section) const {

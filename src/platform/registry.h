@@ -11,8 +11,9 @@ namespace platform {
 class Registry {
 public:
     static QVariant read(const QString& key, const QString& name, const QVariant& def = {});
-    // False when the settings file could not be written.
-    static bool write(const QString& key, const QString& name, const QVariant& value);
+    // Throws IniWriteError, the settings file as it was, when it cannot be
+    // written.
+    static void write(const QString& key, const QString& name, const QVariant& value);
     static bool valueExists(const QString& key, const QString& name);
     static int readInteger(const QString& key, const QString& name, int def = 0) {
         return read(key, name, def).toInt();

@@ -1,12 +1,13 @@
 #include "platform/shell.h"
 
+#include "platform/safe_file.h"
+
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace platform {
@@ -59,10 +60,7 @@ QString writeFile(const QString& path, const QByteArray& data) {
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder))
         return QStringLiteral("无法创建文件夹“%1”").arg(folder);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
-        return QStringLiteral("无法写入文件“%1”：%2").arg(path, file.errorString());
-    return {};
+    return SafeFile::writeAll(path, data);
 }
 
 // The first word of xdg-mime's answer ("text/plain; charset=..." gives the

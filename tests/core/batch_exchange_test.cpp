@@ -13,6 +13,7 @@
 #include "support/dialog_folder.h"
 #include "support/libre_office.h"
 #include "support/main_window_fixture.h"
+#include "support/refusing_disk.h"
 #include "support/source_files.h"
 #include "support/temp_folder.h"
 
@@ -620,6 +621,56 @@ INSTANTIATE_TEST_SUITE_P(Days, StoreFailure,
                                            StoreFailureCase{"ExistingDay", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+namespace {
+
+// Text that does not pack small, so each day takes its size in the file.
+QString scatteredChinese(int length, quint32 seed) {
+    QString text;
+    text.reserve(length);
+    for (int i = 0; i < length; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        text += QChar(char16_t(0x4E00 + (seed >> 16) % 0x5000));
+    }
+    return text;
+}
+
+} // namespace
+
+// A disk that fills up during an import stops it at the first day that no
+// longer fits: the days before it stay imported and the data file whole.
+TEST_F(BatchExchangeTest, AnImportOntoAFullDiskKeepsEveryEarlierDayAndAWholeDataFile) {
+    showDiary();
+    QStringList files;
+    for (int d = 1; d <= 4; ++d)
+        files << inText(QStringLiteral("2024-03-0%1.txt").arg(d), scatteredChinese(60000, d));
+    const qint64 empty = QFileInfo(file.path()).size();
+    importDays(files.mid(0, 1));
+    const qint64 oneDay = QFileInfo(file.path()).size() - empty;
+    ASSERT_GT(oneDay, 100000);
+    {
+        const FileSizeLimit limit(QFileInfo(file.path()).size() + oneDay * 3 / 2);
+        importDays(files.mid(1));
+    }
+
+    EXPECT_EQ(dayRows(QDate(2024, 3, 1)), 1);
+    EXPECT_EQ(dayRows(QDate(2024, 3, 2)), 1);
+    EXPECT_EQ(dayRows(QDate(2024, 3, 3)), 0);
+    EXPECT_EQ(dayRows(QDate(2024, 3, 4)), 0);
+    EXPECT_EQ(dayBody(QDate(2024, 3, 2)), scatteredChinese(60000, 2));
+    ASSERT_EQ(messages().size(), 2);
+    EXPECT_TRUE(messages()[0].startsWith("文件【2024-03-03.txt】导入失败："))
+        << messages()[0].toStdString();
+    EXPECT_TRUE(messages()[1].startsWith("文件【2024-03-04.txt】导入失败："))
+        << messages()[1].toStdString();
+    EXPECT_EQ(workspace().ADOConnection.scalar("Pragma integrity_check").toString(), "ok");
+    EXPECT_EQ(day(QDate(2024, 3, 3)), nullptr);
+
+    // Once there is room again, the same file goes in.
+    importDays(files.mid(2, 1));
+    EXPECT_EQ(dayBody(QDate(2024, 3, 3)), scatteredChinese(60000, 3));
+    EXPECT_EQ(workspace().ADOConnection.scalar("Pragma integrity_check").toString(), "ok");
+}
+
 TEST_F(BatchExchangeTest, NotesComeInByTheirNamesAsTextDecodedFromTheirEncoding) {
     addDay(kMay3, nativeBody("五月三日"));
     addDay(kMay4, nativeBody("五月四日"));
@@ -887,6 +938,162 @@ TEST_F(BatchExchangeTest, AnExportThatFailsSaysWhatWasWrittenAndWhatWasNot) {
                                     " 目录中。另有2个文件导出失败："))
         << status().toStdString();
     EXPECT_FALSE(QFileInfo::exists(missing));
+}
+
+struct RefusingDiskCase {
+    const char* name;
+    // Mounted, filled up; otherwise files of this process are held small.
+    bool full;
+    QString reason;
+    friend void PrintTo(const RefusingDiskCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ExportOntoARefusingDisk : public BatchExchangeTest,
+                                public ::testing::WithParamInterface<RefusingDiskCase> {};
+
+// The diary written onto a disk that refuses it: no file counts as
+// exported, the day exported before keeps its file, and no cut file or
+// partial one is left in the folder.
+TEST_P(ExportOntoARefusingDisk, ReportsEveryFileAndKeepsTheOldOnes) {
+    SmallDisk disk(64 * 1024);
+    if (GetParam().full && !disk.isMounted())
+        GTEST_SKIP() << "mounting a small disk needs root";
+    const QString to = GetParam().full ? disk.path() : outFolder();
+    const auto target = [&](const QString& name) { return QDir(to).filePath(name); };
+    addDay(QDate(2024, 5, 12), nativeBody("五月十二日"));
+    addDay(QDate(2024, 5, 13), nativeBody("五月十三日"));
+    const QByteArray old = "{\\rtf1 2024-05-12 exported before}";
+    {
+        QFile before(target("2024-05-12.rtf"));
+        ASSERT_TRUE(before.open(QIODevice::WriteOnly));
+        before.write(old);
+    }
+    showDiary();
+    ASSERT_TRUE(diary().setSelectedNode(day(QDate(2024, 5, 12))->parentNode()));
+    if (GetParam().full) {
+        disk.fill();
+        exportDiary(to);
+    } else {
+        const FileSizeLimit limit(old.size());
+        exportDiary(to);
+    }
+
+    QFile before(target("2024-05-12.rtf"));
+    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+    EXPECT_EQ(before.readAll(), old);
+    QStringList left = QDir(to).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    left.removeAll("填满.bin");
+    EXPECT_EQ(left, QStringList({"2024-05-12.rtf"}));
+    EXPECT_EQ(status(), " 共有0个文件导出到 " + QDir::toNativeSeparators(to) +
+                            " 目录中。另有2个文件导出失败：2024-05-12.rtf、2024-05-13.rtf");
+    ASSERT_EQ(messages().size(), 1);
+    const QString cause = QStringLiteral("：无法写入文件“%1”：") + GetParam().reason;
+    EXPECT_EQ(messages()[0], "以下文件未能导出：\n2024-05-12.rtf" +
+                                 cause.arg(QDir::toNativeSeparators(target("2024-05-12.rtf"))) +
+                                 "\n2024-05-13.rtf" +
+                                 cause.arg(QDir::toNativeSeparators(target("2024-05-13.rtf"))));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Disks, ExportOntoARefusingDisk,
+    ::testing::Values(RefusingDiskCase{"FileTooLarge", false, QStringLiteral("文件过大")},
+                      RefusingDiskCase{"DiskFull", true, QStringLiteral("磁盘已满")}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A link in the chosen folder named like an export file is not written
+// through: the file it points to, outside the folder, stays as it was.
+TEST_F(BatchExchangeTest, AnExportWritesNothingThroughALinkAndListsItAsNotExported) {
+    addArticle("v", "0", "victim", nativeBody("受害者"));
+    addArticle("v1", "v", "子文档", nativeBody("子文档正文"));
+    const QString outside = folder.file("别处的重要文件.txt");
+    {
+        QFile target(outside);
+        ASSERT_TRUE(target.open(QIODevice::WriteOnly));
+        target.write("must stay");
+    }
+    ASSERT_TRUE(QFile::link(outside, out("0@victim.rtf")));
+    showArticles();
+    ASSERT_TRUE(articles().setSelectedNode(node(articles(), "v")));
+    exportArticles(outFolder());
+
+    QFile target(outside);
+    ASSERT_TRUE(target.open(QIODevice::ReadOnly));
+    EXPECT_EQ(target.readAll(), "must stay");
+    EXPECT_TRUE(QFileInfo(out("0@victim.rtf")).isSymLink());
+    EXPECT_EQ(rtfText(out("1@子文档.rtf")), "子文档正文");
+    EXPECT_EQ(status(), " 共有1个文件导出到 " + QDir::toNativeSeparators(outFolder()) +
+                            " 目录中。另有1个文件导出失败：0@victim.rtf");
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_EQ(messages()[0], "以下文件未能导出：\n0@victim.rtf：无法写入文件“" +
+                                 QDir::toNativeSeparators(out("0@victim.rtf")) +
+                                 "”：这是一个链接，为安全起见没有写入");
+}
+
+// Titles that clean to one name are numbered, whatever node of the export
+// they belong to; a file that was there before the export is replaced.
+TEST_F(BatchExchangeTest, TitlesThatCleanToOneNameAreNumberedNotLost) {
+    addArticle("r", "0", "ab", nativeBody("根"));
+    const char* titles[] = {"a/b", "a\\b", "ab", ".", "..", "..."};
+    for (int i = 0; i < 6; ++i)
+        addArticle(QString("c%1").arg(i), "r", QString::fromUtf8(titles[i]),
+                   nativeBody(QString("第%1篇").arg(i)));
+    addArticle("g", "c0", "a/b", nativeBody("孙"));
+    {
+        QFile before(out("0@ab.rtf"));
+        ASSERT_TRUE(before.open(QIODevice::WriteOnly));
+        before.write("older export");
+    }
+    showArticles();
+    ASSERT_TRUE(articles().setSelectedNode(node(articles(), "r")));
+    exportArticles(outFolder());
+
+    QSet<QString> texts;
+    for (const QString& name : exported())
+        texts << rtfText(out(name));
+    EXPECT_EQ(texts,
+              QSet<QString>({"根", "第0篇", "第1篇", "第2篇", "第3篇", "第4篇", "第5篇", "孙"}));
+    EXPECT_EQ(exported().size(), 8);
+    EXPECT_EQ(rtfText(out("0@ab.rtf")), "根");
+    EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+}
+
+// Names past the file system's 255 bytes are cut to fit, at a character,
+// keeping the level or day in front, a note's id and the number behind.
+TEST_F(BatchExchangeTest, LongTitlesAreShortenedToFitKeepingPrefixIdAndNumber) {
+    const QString longTitle = QString(100, QChar(0x6587)) + "尾巴";
+    addArticle("r", "0", longTitle, nativeBody("第一篇"));
+    addArticle("c", "r", longTitle + "一", nativeBody("第二篇"));
+    addArticle("d", "r", longTitle + "二", nativeBody("第三篇"));
+    showArticles();
+    ASSERT_TRUE(articles().setSelectedNode(node(articles(), "r")));
+    exportArticles(outFolder());
+
+    EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+    const QStringList names = exported();
+    ASSERT_EQ(names.size(), 3);
+    QSet<QString> texts;
+    for (const QString& name : names) {
+        EXPECT_LE(name.toUtf8().size(), 255) << name.toStdString();
+        EXPECT_GE(name.toUtf8().size(), 245) << name.toStdString();
+        EXPECT_TRUE(name.endsWith(".rtf"));
+        texts << rtfText(out(name));
+    }
+    EXPECT_TRUE(names[0].startsWith("0@文文"));
+    EXPECT_TRUE(names[1].startsWith("1@文文"));
+    EXPECT_TRUE(names[2].startsWith("1@文文"));
+    EXPECT_TRUE(names[1].endsWith(" (2).rtf") || names[2].endsWith(" (2).rtf"));
+    EXPECT_EQ(texts, QSet<QString>({"第一篇", "第二篇", "第三篇"}));
+
+    addDay(kMay3, nativeBody("五月三日"));
+    addNote("tesmora-n1", kMay3, longTitle, nativeBody("长标题的备注"));
+    showDiary();
+    ASSERT_TRUE(diary().setSelectedNode(day(kMay3)));
+    exportDiary(outFolder());
+    const QStringList notes = exported().filter("@tesmora-n1.rtf");
+    ASSERT_EQ(notes.size(), 1);
+    EXPECT_TRUE(notes[0].startsWith("2024-05-03@文文"));
+    EXPECT_LE(notes[0].toUtf8().size(), 255);
+    EXPECT_EQ(rtfText(out(notes[0])), "长标题的备注");
 }
 
 TEST_F(BatchExchangeTest, ExportedFilesImportBackToTheSameBodies) {

@@ -17,6 +17,7 @@
 #include "support/dialog_folder.h"
 #include "support/filled_window_fixture.h"
 #include "support/opened_urls.h"
+#include "support/refusing_disk.h"
 #include "support/sample_data.h"
 #include "support/temp_folder.h"
 
@@ -967,6 +968,30 @@ TEST_F(DocumentStoreTest, DownloadingSavesTheStoredBytesWhereChosen) {
     QFile::remove(target);
     choose(PopupItem::Download, kOnTreeCorvel);
     EXPECT_FALSE(QFileInfo::exists(target));
+}
+
+// A download the disk refuses leaves the file that was there as it was and
+// names the file and the cause.
+TEST_F(DocumentStoreTest, ADownloadTheDiskRefusesKeepsTheOldFileAndSaysWhy) {
+    openFilled(fillSampleData, QStringLiteral("张三"));
+    writeFile(disk.file(QStringLiteral("报告.txt")), mixedBytes());
+    selectFolder({QStringLiteral("设计文档")});
+    dialogs.answer(QStringList{disk.file(QStringLiteral("报告.txt"))});
+    choose(PopupItem::UploadFiles, kOnTreeCorvel);
+    ASSERT_TRUE(selectFolder({QStringLiteral("设计文档"), QStringLiteral("报告.txt")}));
+    const QString target = disk.file(QStringLiteral("旧的报告.txt"));
+    writeFile(target, "older");
+
+    dialogs.asked.clear();
+    dialogs.answer(target);
+    {
+        const FileSizeLimit limit(100);
+        choose(PopupItem::Download, kOnTreeCorvel);
+    }
+    EXPECT_EQ(readFile(target), "older");
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_EQ(messages()[0],
+              QStringLiteral("无法写入文件“%1”：文件过大").arg(QDir::toNativeSeparators(target)));
 }
 
 TEST_F(DocumentStoreTest, ADocumentsPictureShowsInThePicturePanel) {

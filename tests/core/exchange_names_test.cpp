@@ -136,6 +136,33 @@ TEST(ExchangeUniqueNames, ASecondEntryOfTheSameNameGetsANumber) {
     EXPECT_EQ(names.take(QStringLiteral("1@%1%2.rtf")), QStringLiteral("1@%1%2 (2).rtf"));
 }
 
+// A name past the file system's 255 bytes loses the end of its title, never
+// half a character, and keeps what stands around the title.
+TEST(ExchangeExportNames, LongTitlesAreCutAtACharacterToFit) {
+    const QString chinese(100, QChar(0x6587));
+    EXPECT_EQ(ExchangeNames::article(1, chinese), "1@" + chinese.left(83) + ".rtf");
+    EXPECT_EQ(ExchangeNames::article(1, chinese).toUtf8().size(), 255);
+    EXPECT_EQ(ExchangeNames::article(1, chinese.left(20)), "1@" + chinese.left(20) + ".rtf");
+
+    const QString faces = "a" + QStringLiteral("😀").repeated(100);
+    const QString cut = ExchangeNames::article(1, faces);
+    EXPECT_EQ(cut, "1@a" + QStringLiteral("😀").repeated(62) + ".rtf");
+
+    const QString note =
+        ExchangeNames::note("2024-05-03", chinese, QStringLiteral("2024-05-03 10-11-12-0000"));
+    EXPECT_TRUE(note.startsWith("2024-05-03@文文"));
+    EXPECT_TRUE(note.endsWith("文@2024-05-03 10-11-12-0000.rtf"));
+    EXPECT_LE(note.toUtf8().size(), 255);
+    EXPECT_EQ(ExchangeNames::noteOf(note)->title, ExchangeNames::noteOf(note)->title.left(83));
+
+    UniqueFileNames names;
+    const QString first = names.take(ExchangeNames::article(1, chinese));
+    const QString second = names.take(ExchangeNames::article(1, chinese + "二"));
+    EXPECT_EQ(first, "1@" + chinese.left(83) + ".rtf");
+    EXPECT_EQ(second, "1@" + chinese.left(81) + " (2).rtf");
+    EXPECT_LE(second.toUtf8().size(), 255);
+}
+
 TEST(ExchangeIds, ImportedIdsCarryTheirPlaceInTheBatch) {
     const QDateTime when(QDate(2024, 5, 15), QTime(14, 30, 5));
     EXPECT_EQ(core::importedNoteId(when, 0), QStringLiteral("2024-05-15 14-30-05-0000"));

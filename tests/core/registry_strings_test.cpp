@@ -2,6 +2,7 @@
 #include "platform/registry.h"
 #include "support/main_window_fixture.h"
 #include "support/qt_printers.h"
+#include "support/refusing_disk.h"
 
 #include <QFile>
 
@@ -19,7 +20,7 @@ const QString kKey = QStringLiteral("software\\Tesmora");
 TEST_F(RegistryStringsTest, AMissingKeyOrValueReadsEmpty) {
     EXPECT_EQ(ReadRegistryString(QStringLiteral("software\\没有"), QStringLiteral("MinLock")),
               QString());
-    ASSERT_TRUE(WriteRegistryString(kKey, QStringLiteral("Other"), QStringLiteral("yes")));
+    WriteRegistryString(kKey, QStringLiteral("Other"), QStringLiteral("yes"));
     EXPECT_EQ(ReadRegistryString(kKey, QStringLiteral("MinLock")), QString());
 }
 
@@ -27,9 +28,9 @@ TEST_F(RegistryStringsTest, AWrittenValueReadsBackUnderItsNewKey) {
     const QString key = QStringLiteral("software\\岚舟\\新键");
     const QString text = QStringLiteral("值 ' or '1'='1;=\\[x]");
     EXPECT_FALSE(platform::Registry::valueExists(key, QStringLiteral("名称")));
-    EXPECT_TRUE(WriteRegistryString(key, QStringLiteral("名称"), text));
+    WriteRegistryString(key, QStringLiteral("名称"), text);
     EXPECT_EQ(ReadRegistryString(key, QStringLiteral("名称")), text);
-    EXPECT_TRUE(WriteRegistryString(key, QStringLiteral("名称"), QString()));
+    WriteRegistryString(key, QStringLiteral("名称"), QString());
     EXPECT_EQ(ReadRegistryString(key, QStringLiteral("名称")), QString());
 }
 
@@ -40,8 +41,34 @@ TEST_F(RegistryStringsTest, ARegistryThatCannotBeWrittenSaysSo) {
     ASSERT_TRUE(placeholder.open(QIODevice::WriteOnly));
     placeholder.close();
     platform::Registry::setFile(blocker + QStringLiteral("/registry.ini"));
-    EXPECT_FALSE(WriteRegistryString(kKey, QStringLiteral("MinLock"), QStringLiteral("yes")));
+    EXPECT_THROW(WriteRegistryString(kKey, QStringLiteral("MinLock"), QStringLiteral("yes")),
+                 platform::IniWriteError);
     EXPECT_EQ(ReadRegistryString(kKey, QStringLiteral("MinLock")), QString());
+}
+
+// The registry that was there survives a disk that refuses the new one, and
+// the failure names the file and the cause.
+TEST_F(RegistryStringsTest, ARefusingDiskKeepsTheOldRegistryAndSaysWhy) {
+    SmallDisk disk(64 * 1024);
+    if (!disk.isMounted())
+        GTEST_SKIP() << "mounting a small disk needs root";
+    const QString path = disk.file(QStringLiteral("registry.ini"));
+    platform::Registry::setFile(path);
+    WriteRegistryString(kKey, QStringLiteral("MinLock"), QStringLiteral("no"));
+    QFile registry(path);
+    ASSERT_TRUE(registry.open(QIODevice::ReadOnly));
+    const QByteArray before = registry.readAll();
+    registry.close();
+    disk.fill();
+    try {
+        WriteRegistryString(kKey, QStringLiteral("其他的值"), QString(3000, QChar(0x503C)));
+        ADD_FAILURE() << "written onto a full disk";
+    } catch (const platform::IniWriteError& error) {
+        EXPECT_EQ(error.message(), QStringLiteral("无法写入文件“%1”：磁盘已满").arg(path));
+    }
+    ASSERT_TRUE(registry.open(QIODevice::ReadOnly));
+    EXPECT_EQ(registry.readAll(), before);
+    EXPECT_EQ(ReadRegistryString(kKey, QStringLiteral("MinLock")), QStringLiteral("no"));
 }
 
 } // namespace

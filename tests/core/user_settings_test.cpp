@@ -11,6 +11,7 @@
 #include "platform/registry.h"
 #include "platform/widgets/dc_tree.h"
 #include "support/main_window_fixture.h"
+#include "support/refusing_disk.h"
 #include "support/sample_data.h"
 
 #include <QAction>
@@ -248,6 +249,30 @@ TEST_F(UserSettingsTest, MinimiseLockIsWrittenAtOnceAndReadAtEveryShow) {
     form().hide();
     form().show();
     EXPECT_FALSE(controls().MenuToolsMinLock->isChecked()) << "exactly \"yes\"";
+}
+
+// A registry on a full disk keeps the old value, and the user is told which
+// file and why.
+TEST_F(UserSettingsTest, AMinimiseLockOnAFullDiskIsReportedAndTheOldValueKept) {
+    SmallDisk disk(64 * 1024);
+    if (!disk.isMounted())
+        GTEST_SKIP() << "mounting a small disk needs root";
+    const QString key = QStringLiteral("software\\Tesmora");
+    const QString registry = disk.file(QStringLiteral("registry.ini"));
+    // Back to the program folder's before the disk goes, for the closing window.
+    const struct Restore {
+        QString path;
+        ~Restore() { platform::Registry::setFile(path); }
+    } restore{platform::Registry::file()};
+    platform::Registry::setFile(registry);
+    controls().MenuToolsMinLock->trigger();
+    disk.fill();
+    dialogs.asked.clear();
+    controls().MenuToolsMinLock->trigger();
+    ASSERT_EQ(dialogs.asked.size(), 1);
+    EXPECT_EQ(dialogs.asked[0].text, QStringLiteral("无法写入文件“%1”：磁盘已满").arg(registry));
+    EXPECT_EQ(platform::Registry::read(key, QStringLiteral("MinLock")).toString(),
+              QStringLiteral("yes"));
 }
 
 TEST_F(UserSettingsTest, ColourNumbersAreBlueGreenRed) {

@@ -1,6 +1,8 @@
 #include "platform/ini_file.h"
+#include "support/refusing_disk.h"
 #include "support/temp_folder.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -161,4 +163,22 @@ TEST(IniFile, MissingFileReadsEmptyAndTypedValuesFallBack) {
               QStringLiteral("缺省"));
     EXPECT_EQ(ini.readInteger(QStringLiteral("甲"), QStringLiteral("乙"), 42), 42);
     EXPECT_TRUE(ini.readBool(QStringLiteral("甲"), QStringLiteral("乙"), true));
+}
+
+// The settings that were there survive a disk that refuses the new ones.
+TEST(IniFile, ADiskThatRefusesKeepsTheOldFileAndSaysWhy) {
+    TempFolder folder;
+    const QString path = folder.file(QStringLiteral("设置.ini"));
+    writeAll(path, "[用户]\n颜色=1\n");
+    IniFile ini(path);
+    try {
+        const FileSizeLimit limit(16);
+        ini.writeString(QStringLiteral("用户"), QStringLiteral("名字"),
+                        QStringLiteral("O'Brien ' or '1'='1"));
+        ADD_FAILURE() << "written past the limit";
+    } catch (const platform::IniWriteError& error) {
+        EXPECT_EQ(error.message(),
+                  QStringLiteral("无法写入文件“%1”：文件过大").arg(QDir::toNativeSeparators(path)));
+    }
+    EXPECT_EQ(readAll(path), "[用户]\n颜色=1\n");
 }

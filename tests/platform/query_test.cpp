@@ -2,8 +2,10 @@
 #include "platform/db/error.h"
 #include "platform/db/query.h"
 #include "support/data_file.h"
+#include "support/refusing_disk.h"
 #include "support/temp_folder.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 
@@ -205,6 +207,33 @@ TEST_F(QueryTest, BlobsToAndFromBytesAndFiles) {
     EXPECT_THROW(q.field("photo").saveToFile(folder.file("没有/文件夹/x.jpg")), Error);
     q.edit();
     EXPECT_THROW(q.field("photo").loadFromFile(folder.file("没有.jpg")), Error);
+}
+
+// A file that the disk refuses is not left behind cut short in place of
+// the one that was there.
+TEST_F(QueryTest, ABlobTheDiskRefusesKeepsTheOldFileAndSaysWhy) {
+    TempFolder folder;
+    const QString path = folder.file("下载的照片.jpg");
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old picture");
+    old.close();
+    q.first();
+    q.edit();
+    q.field("photo").setBytes(QByteArray(2000, 'p'));
+    q.post();
+    try {
+        const FileSizeLimit limit(100);
+        q.field("photo").saveToFile(path);
+        ADD_FAILURE() << "written past the limit";
+    } catch (const Error& error) {
+        EXPECT_EQ(error.message(),
+                  QStringLiteral("无法写入文件“%1”：文件过大").arg(QDir::toNativeSeparators(path)));
+    }
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), "old picture");
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{"下载的照片.jpg"});
 }
 
 TEST_F(QueryTest, BatchUpdatesAreAppliedTogetherOrForgotten) {

@@ -3,6 +3,7 @@
 #include "platform/richtext/code_page.h"
 #include "platform/richtext/rich_view_edit.h"
 #include "platform/richtext/rtf_reader.h"
+#include "support/refusing_disk.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -244,4 +245,28 @@ TEST_F(RichTextEditorFiles, FileThatCannotBeWrittenIsReported) {
     EXPECT_TRUE(error.contains(QDir::toNativeSeparators(path))) << error.toStdString();
     EXPECT_FALSE(QFile::exists(path));
     EXPECT_FALSE(editor.saveRtfFile(folder.path()));
+}
+
+// Written into a buffer first, the RTF used to be found too large only when
+// flushed, after the old file had been replaced by a cut one.
+TEST_F(RichTextEditorFiles, ADiskThatRefusesKeepsTheOldFileAndSaysWhy) {
+    const QString path = folder.file(QStringLiteral("2024-05-12.rtf"));
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("{\\rtf1 old}");
+    }
+    editor.setPlainText(QStringLiteral("五月十二日的日记"));
+    QString error;
+    bool saved = true;
+    {
+        const FileSizeLimit limit(16);
+        saved = editor.saveRtfFile(path, &error);
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(error,
+              QStringLiteral("无法写入文件“%1”：文件过大").arg(QDir::toNativeSeparators(path)));
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), "{\\rtf1 old}");
 }

@@ -1,6 +1,7 @@
 #include "platform/sheets/sheet_error.h"
 #include "platform/sheets/workbook_reader.h"
 #include "platform/sheets/workbook_writer.h"
+#include "support/refusing_disk.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -220,6 +221,30 @@ TEST(SheetsRoundTrip, SavingReplacesAnOlderFile) {
     writer.writeNumber(1, 1, 42);
     writer.save(path);
     EXPECT_EQ(readWorkbook(path).cell(1, 1), number(42));
+}
+
+// A full disk is only found out when the copy is flushed; the older
+// workbook must survive it and the error must say why.
+TEST(SheetsRoundTrip, AFullDiskKeepsTheOlderFileAndSaysWhy) {
+    SmallDisk disk(64 * 1024);
+    if (!disk.isMounted())
+        GTEST_SKIP() << "mounting a small disk needs root";
+    const QString path = disk.file(QStringLiteral("收支.xlsx"));
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("older workbook");
+    old.close();
+    disk.fill();
+    WorkbookWriter writer(QStringLiteral("表"));
+    writer.writeText(1, 1, QStringLiteral("不会写到磁盘上"));
+    try {
+        writer.save(path);
+        ADD_FAILURE() << "saved on a full disk";
+    } catch (const SheetError& error) {
+        EXPECT_EQ(error.message(), QStringLiteral("无法保存工作簿“%1”：磁盘已满").arg(path));
+    }
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), "older workbook");
 }
 
 TEST(SheetsRoundTrip, AnEmptySheetNameGivesTheDefault) {

@@ -1,6 +1,7 @@
 #include "platform/db/blob_stream.h"
 
 #include "platform/db/error.h"
+#include "platform/safe_file.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -18,10 +19,6 @@ constexpr qint64 kPiece = 1024 * 1024;
 
 Error readFailure(const QFile& file) {
     return Error(QStringLiteral("无法读取文件“%1”：%2").arg(file.fileName(), file.errorString()));
-}
-
-Error writeFailure(const QFile& file) {
-    return Error(QStringLiteral("无法写入文件“%1”：%2").arg(file.fileName(), file.errorString()));
 }
 
 // One row's BLOB opened for SQLite's incremental I/O.
@@ -144,12 +141,12 @@ QByteArray bytesOf(const QVariant& value) {
 }
 
 void saveBlobToFile(sqlite3* db, const QVariant& value, const QString& path) {
-    QFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
-        throw writeFailure(out);
+    SafeFile out(path);
+    if (!out.open())
+        throw Error(out.errorText());
     auto write = [&](const QByteArray& bytes) {
-        if (out.write(bytes) != bytes.size())
-            throw writeFailure(out);
+        if (!out.write(bytes))
+            throw Error(out.errorText());
     };
     if (isReference(value)) {
         BlobSource source(db, value);
@@ -157,6 +154,8 @@ void saveBlobToFile(sqlite3* db, const QVariant& value, const QString& path) {
     } else {
         write(bytesOf(value));
     }
+    if (!out.commit())
+        throw Error(out.errorText());
 }
 
 void streamFileIntoBlob(sqlite3* db, const BlobFile& file, const StoredBlob& target) {

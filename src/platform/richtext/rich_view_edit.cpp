@@ -9,6 +9,7 @@
 #include "platform/richtext/rtf_writer.h"
 #include "platform/richtext/rv_style.h"
 #include "platform/richtext/text_file.h"
+#include "platform/safe_file.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
@@ -19,7 +20,6 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QSaveFile>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocumentFragment>
@@ -231,16 +231,10 @@ void RichViewEdit::insertPageBreak() {
 }
 
 bool RichViewEdit::saveRtfFile(const QString& path, QString* error) const {
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(RtfWriter::write(*document()));
-        if (file.commit())
-            return true;
-    }
+    const QString failure = SafeFile::writeAll(path, RtfWriter::write(*document()));
     if (error)
-        *error = QStringLiteral("无法保存文件“%1”：%2")
-                     .arg(QDir::toNativeSeparators(path), file.errorString());
-    return false;
+        *error = failure;
+    return failure.isEmpty();
 }
 
 void RichViewEdit::setFirstItemText(const QString& text) {

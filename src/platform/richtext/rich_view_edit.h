@@ -49,7 +49,8 @@ public:
     // of its own that breaks the page before it.
     void insertPageBreak();
     // The whole document as an RTF file, replacing one that is there; false,
-    // with the reason in `error`, when it cannot be written.
+    // with the file and the reason in `error`, when it cannot be written
+    // whole (the old file then stays as it was) or its name is a link.
     bool saveRtfFile(const QString& path, QString* error = nullptr) const;
     // Replaces the text of the document's first run, keeping its format.
     void setFirstItemText(const QString& text);

@@ -1,5 +1,6 @@
 #include "workbook_writer.h"
 
+#include "platform/safe_file.h"
 #include "platform/sheets/cell_reference.h"
 #include "platform/sheets/escaped_text.h"
 #include "platform/sheets/number_format.h"
@@ -7,7 +8,6 @@
 #include "platform/sheets/sheet_error.h"
 
 #include <QDir>
-#include <QSaveFile>
 
 #include <xlsxwriter.h>
 
@@ -138,12 +138,12 @@ void WorkbookWriter::save(const QString& path) {
         throw SheetError(QStringLiteral("无法保存工作簿“%1”：%2")
                              .arg(path, QString::fromUtf8(lxw_strerror(closed))));
     QFile written(m_file.fileName());
-    QSaveFile target(path);
-    if (!written.open(QIODevice::ReadOnly) || !target.open(QIODevice::WriteOnly) ||
-        target.write(written.readAll()) != written.size() || !target.commit())
-        throw SheetError(QStringLiteral("无法保存工作簿“%1”：%2")
-                             .arg(path, target.errorString().isEmpty() ? written.errorString()
-                                                                       : target.errorString()));
+    const QByteArray bytes = written.open(QIODevice::ReadOnly) ? written.readAll() : QByteArray();
+    if (bytes.isEmpty() || bytes.size() != written.size())
+        throw SheetError(QStringLiteral("无法保存工作簿“%1”：%2").arg(path, written.errorString()));
+    SafeFile target(path);
+    if (!target.open() || !target.write(bytes) || !target.commit())
+        throw SheetError(QStringLiteral("无法保存工作簿“%1”：%2").arg(path, target.reason()));
 }
 
 } // namespace platform::sheets

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace platform {
+
+// A file written whole or not at all. The bytes go to a new file beside the
+// target, every write and the final flush to disk are checked, and only then
+// does the new file take the target's name; on any failure the file that was
+// there stays as it was and the partial one is removed. A link at the
+// target's name is never written through: the write is refused.
+class SafeFile {
+public:
+    explicit SafeFile(const QString& path);
+    // A file not committed is removed, the target untouched.
+    ~SafeFile();
+    SafeFile(const SafeFile&) = delete;
+    SafeFile& operator=(const SafeFile&) = delete;
+
+    bool open();
+    bool write(const char* data, qint64 size);
+    bool write(const QByteArray& bytes) { return write(bytes.constData(), bytes.size()); }
+    // Flushes to disk and puts the file in place of the target.
+    bool commit();
+
+    // Why the file could not be written, in Chinese; empty while all went well.
+    QString reason() const;
+    // "无法写入文件“/path/name”：磁盘已满"; empty while all went well.
+    QString errorText() const;
+
+    // Writes `bytes` as the whole file at `path`; the error text, empty on
+    // success.
+    static QString writeAll(const QString& path, const QByteArray& bytes);
+
+private:
+    bool fail(int code);
+    void discard();
+
+    QString m_path;
+    QByteArray m_temporary;
+    int m_fd = -1;
+    int m_error = 0;
+};
+
+} // namespace platform
