@@ -114,6 +114,14 @@ QString SafeFile::writeAll(const QString& path, const QByteArray& bytes) {
     return file.errorText();
 }
 
+QString SafeFile::settingsTarget(const QString& path) {
+    // A few steps only, so a loop of links ends in a refused write.
+    QString target = path;
+    for (int step = 0; step < 8 && QFileInfo(target).isSymLink(); ++step)
+        target = QFileInfo(target).symLinkTarget();
+    return target;
+}
+
 bool SafeFile::fail(int code) {
     m_error = code;
     discard();

@@ -33,6 +33,11 @@ public:
     // success.
     static QString writeAll(const QString& path, const QByteArray& bytes);
 
+    // Where a file of the program's own settings is written: the file a link
+    // at `path` points to, since people keep such files as links into a
+    // folder of their own; `path` itself when it is no link.
+    static QString settingsTarget(const QString& path);
+
 private:
     bool fail(int code);
     void discard();

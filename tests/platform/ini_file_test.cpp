@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -181,4 +182,22 @@ TEST(IniFile, ADiskThatRefusesKeepsTheOldFileAndSaysWhy) {
                   QStringLiteral("无法写入文件“%1”：文件过大").arg(QDir::toNativeSeparators(path)));
     }
     EXPECT_EQ(readAll(path), "[用户]\n颜色=1\n");
+}
+
+// Settings kept as a link into a folder of the user's own are written where
+// the link points, and the link stays.
+TEST(IniFile, AFileKeptAsALinkIsWrittenWhereTheLinkPoints) {
+    TempFolder folder;
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("配置")));
+    const QString kept = folder.file(QStringLiteral("配置/设置.ini"));
+    writeAll(kept, "[用户]\n颜色=1\n");
+    const QString link = folder.file(QStringLiteral("Tesmora.ini"));
+    ASSERT_TRUE(QFile::link(kept, link));
+
+    IniFile ini(link);
+    ini.writeString(QStringLiteral("用户"), QStringLiteral("名字"), QStringLiteral("' or '1'='1"));
+
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(IniFile(kept).readString(QStringLiteral("用户"), QStringLiteral("名字"), {}),
+              QStringLiteral("' or '1'='1"));
 }
