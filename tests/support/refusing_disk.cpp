@@ -5,22 +5,6 @@
 
 #include <unistd.h>
 
-FileSizeLimit::FileSizeLimit(qint64 bytes) {
-    getrlimit(RLIMIT_FSIZE, &m_old);
-    // Without this the system ends the process instead of failing the write.
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigaction(SIGXFSZ, &ignore, &m_oldAction);
-    rlimit limited = m_old;
-    limited.rlim_cur = rlim_t(bytes);
-    setrlimit(RLIMIT_FSIZE, &limited);
-}
-
-FileSizeLimit::~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &m_old);
-    sigaction(SIGXFSZ, &m_oldAction, nullptr);
-}
-
 SmallDisk::SmallDisk(qint64 bytes) {
     if (geteuid() != 0 || !m_dir.isValid())
         return;
