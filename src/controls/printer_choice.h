@@ -17,4 +17,8 @@ enum class PrinterChoice { Ask, DefaultFirst };
 bool choosePrinter(QPrinter& printer, PrinterChoice choice, const QString& caption, QWidget* parent,
                    int lastPage = 0);
 
+// What the user is told when a job could not start on `printer`: a PDF file
+// that cannot be written is named with the reason; else there is no printer.
+QString printFailure(const QPrinter& printer);
+
 } // namespace controls
