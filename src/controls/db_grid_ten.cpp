@@ -6,6 +6,7 @@
 #include "platform/registry.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScopedValueRollback>
 #include <QWheelEvent>
@@ -32,6 +33,8 @@ DBGridTen::DBGridTen(QWidget* parent)
     setVerticalHeader(m_indicator);
     setItemDelegate(m_delegate);
     setEditTriggers(NoEditTriggers);
+    // The arrows move between cells; Tab goes on to the next control.
+    setTabKeyNavigation(false);
     setSelectionBehavior(SelectRows);
     setSelectionMode(NoSelection);
     setWordWrap(false);
@@ -413,6 +416,16 @@ void DBGridTen::prepareCell(CellDrawing& cell) {
     cell.fontColor = colours.color(cell.highlighted ? QPalette::HighlightedText : QPalette::Text);
     if (m_drawColumnCell)
         m_drawColumnCell(*this, cell);
+}
+
+void DBGridTen::keyPressEvent(QKeyEvent* event) {
+    const bool tab = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
+    if (tab && event->modifiers() & Qt::ControlModifier) {
+        focusNextPrevChild(event->key() == Qt::Key_Tab &&
+                           !(event->modifiers() & Qt::ShiftModifier));
+        return;
+    }
+    QTableView::keyPressEvent(event);
 }
 
 void DBGridTen::resizeEvent(QResizeEvent* event) {

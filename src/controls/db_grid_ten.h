@@ -166,6 +166,8 @@ signals:
     void titleClicked(int index);
 
 protected:
+    // Ctrl+Tab and Ctrl+Shift+Tab leave the grid, as from any desktop table.
+    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

@@ -18,6 +18,8 @@ TQelTabSection::TQelTabSection(TQelTabBar* bar, const QString& caption)
     grey.setColor(QPalette::Window, QColor(128, 128, 128));
     setPalette(grey);
     setAutoFillBackground(true);
+    // The page is no stop of its own: the keyboard goes to what it holds.
+    setFocusPolicy(Qt::NoFocus);
     show();
     if (bar)
         bar->insertSection(this);
@@ -75,6 +77,9 @@ void TQelTabSection::SetShown(bool shown) {
     if (shown == m_shown)
         return;
     m_shown = shown;
+    // A section behind the active one is hidden rather than only covered, so
+    // neither Tab nor a screen reader reaches what nobody sees.
+    setVisible(shown);
     if (TQelTabBar* owner = bar()) {
         QAccessible::State selected;
         selected.selected = true;

@@ -3,6 +3,7 @@
 #include "core/form_login.h"
 #include "core/product_texts.h"
 #include "platform/locale.h"
+#include "platform/widgets/shift_f10_menu.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -24,6 +25,7 @@ QTranslator* UseChineseToolkit(QCoreApplication& app) {
 int RunApplication(QApplication& app, RecordHooksFactory records) {
     QApplication::setApplicationName(kApplicationTitle);
     UseChineseToolkit(app);
+    platform::widgets::openContextMenusWithShiftF10();
     std::unique_ptr<QWidget> mainForm;
     {
         TFormLogin login(QApplication::arguments(), records);

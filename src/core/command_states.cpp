@@ -8,6 +8,7 @@
 #include "core/workspace.h"
 #include "platform/richtext/rich_view_edit.h"
 #include "platform/widgets/dc_tree.h"
+#include "platform/widgets/shift_f10_menu.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -40,6 +41,7 @@ CommandStates::CommandStates(Workspace& workspace, QWidget& window, const MainMe
     offer(grids.ImageFile, grids.ImageFile, MenuOrigin{MenuSurface::ImageFile});
     for (RecordGrid which : kRecordGrids)
         offerOnView(grids.grid(which), {MenuSurface::Grid, which});
+    platform::widgets::openContextMenusWithShiftF10();
 }
 
 void CommandStates::openMenu(const MenuOrigin& origin, QWidget* area, const QPoint& pos) {
@@ -123,6 +125,16 @@ void CommandStates::UpdateCommandStates(TreeNode* node) {
     CommandContext c = contextOf({});
     c.kind = node->imageIndex();
     c.finished = node->overlayIndex() == nkFinishedOverlay;
+    ApplyCommandStates(c);
+}
+
+void CommandStates::UpdateNoNodeStates() {
+    CommandContext c = contextOf({});
+    c.kind = kNoNode;
+    ApplyCommandStates(c);
+}
+
+void CommandStates::ApplyCommandStates(const CommandContext& c) {
     auto on = [&c](ViewCommand command) { return viewCommandOn(command, c); };
     m_menu.MenuFileBatchInputCorvel->setEnabled(on(ViewCommand::BatchInputCorvel));
     m_menu.MenuFileBatchOutputCorvel->setEnabled(on(ViewCommand::BatchOutputCorvel));

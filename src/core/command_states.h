@@ -35,6 +35,8 @@ public:
                   const FilterBarControls& filterBar, const ContextMenuControls& popup);
 
     void UpdateCommandStates(TreeNode* node);
+    // With no current node: everything that needs a node is disabled or hidden.
+    void UpdateNoNodeStates();
     // Sets the context menu's items for a menu opened on `origin`.
     void PopupMenuPopup(const MenuOrigin& origin);
     // Whether the context menu opened on `origin` would offer `item` now.
@@ -49,6 +51,7 @@ public:
     MenuOrigin LastMenuOrigin() const { return m_lastOrigin; }
 
 private:
+    void ApplyCommandStates(const CommandContext& c);
     void openMenu(const MenuOrigin& origin, QWidget* on, const QPoint& pos);
 
     Workspace& m_workspace;

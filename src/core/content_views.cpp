@@ -223,6 +223,13 @@ void ContentViews::ShowContentView(QObject* sender, TreeNode* node) {
         LoadContent();
 }
 
+void ContentViews::ShowNoContent() {
+    m_workspace.rsContent.close();
+    SetUnreadable(false);
+    m_document.RichViewEdit->clearBody();
+    m_document.RichViewEdit->setReadOnly(true);
+}
+
 void ContentViews::ShowYearSummary(QObject* sender) {
     platform::db::Query& content = m_workspace.rsContent;
     if (!content.isEmpty()) {

@@ -59,6 +59,9 @@ public:
     void LoadContent();
     // The view of a diary year, month, day or note, or of a document.
     void ShowContentView(QObject* sender, TreeNode* node);
+    // No node to show: the editor is empty and takes no typing, which no
+    // save could store.
+    void ShowNoContent();
     // Before TreeDiary or TreeArticle moves its selection: the pending body
     // is stored first; when that fails the selection stays, so nothing is lost.
     void TreeChanging(QObject* sender, TreeNode* node, bool& allowChange);

@@ -151,6 +151,7 @@ void TFormMain::CreateNavigator(QWidget* parent) {
     MainControls& c = m_controls;
     c.TabBar = new controls::TQelTabBar(parent);
     c.TabBar->setObjectName(QStringLiteral("TabBar"));
+    c.TabBar->setAccessibleName(QStringLiteral("导航栏"));
     c.TabBar->SetTabHeight(28);
     c.TabBar->setMinimumWidth(60);
     const platform::widgets::SharedImageList images = controls::nodeImages();
@@ -160,6 +161,7 @@ void TFormMain::CreateNavigator(QWidget* parent) {
         s->setObjectName(name);
         tree = new platform::widgets::DCTree;
         tree->setObjectName(treeName);
+        tree->setAccessibleName(caption);
         tree->setImages(images);
         s->setWidget(tree);
         s->setWidgetResizable(true);
@@ -185,6 +187,7 @@ void TFormMain::CreateWorkArea(QWidget* parent) {
     documentLayout->addWidget(c.PanelFormatBar);
     c.RichViewEdit = new platform::richtext::RichViewEdit(c.PanelDocument);
     c.RichViewEdit->setObjectName(QStringLiteral("RichViewEdit"));
+    c.RichViewEdit->setAccessibleName(QStringLiteral("正文"));
     c.RVRuler = new platform::richtext::RVRuler(c.RichViewEdit, c.PanelDocument);
     c.RVRuler->setObjectName(QStringLiteral("RVRuler"));
     documentLayout->addWidget(c.RVRuler);
@@ -253,6 +256,8 @@ void TFormMain::CreateImagePanel(QStackedWidget* grids) {
     c.ImageFile = new controls::PictureBox(frame);
     c.ImageFile->setObjectName(QStringLiteral("ImageFile"));
     c.ImageFile->setAccessibleName(QStringLiteral("图片预览"));
+    // Its commands are in its context menu, which the keyboard reaches too.
+    c.ImageFile->setFocusPolicy(Qt::StrongFocus);
     auto* layout = new QVBoxLayout(frame);
     layout->setContentsMargins(1, 1, 1, 1);
     layout->addWidget(c.ImageFile);

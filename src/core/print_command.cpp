@@ -68,7 +68,7 @@ void PrintCommand::PrintContent() {
     // Nothing printed: the printer could not start the job, as when it is
     // gone or its PDF file cannot be written.
     if (m_contentViews.PrintContent(printer) == 0)
-        platform::ui::Dialogs::message(&m_window, QStringLiteral("没有可用的打印机，无法打印。"));
+        platform::ui::Dialogs::message(&m_window, controls::printFailure(printer));
 }
 
 void PrintCommand::PrintRecordGrid() {

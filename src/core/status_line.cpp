@@ -118,6 +118,10 @@ void StatusLine::DBGridPlanEnter() {
     UpdateStatusLine(m_workspace.FCurrentNode);
 }
 
+void StatusLine::ClearStatusLine() {
+    write(QString());
+}
+
 void StatusLine::write(const QString& text) {
     m_status.StatusBar->setText(text);
 }

@@ -30,6 +30,8 @@ public:
                const StatusControls& status, RecordHooks& records, EventHandlerGuard& guard);
 
     void UpdateStatusLine(TreeNode* node);
+    // No node is shown any more: the line says nothing of one.
+    void ClearStatusLine();
 
     // Entering the information-management tree or the plan grid.
     void TreeCorvelEnter();

@@ -113,8 +113,14 @@ ViewDispatch::ViewDispatch(Workspace& workspace, const NavigatorControls& naviga
 }
 
 void ViewDispatch::TreeChange(QObject* sender, TreeNode* node) {
-    if (!node)
+    if (!node) {
+        // The diary or document tree lost the node whose body the editor
+        // showed, and holds no other.
+        if (!m_workspace.FCurrentNode &&
+            (sender == m_navigator.TreeDiary || sender == m_navigator.TreeArticle))
+            ShowNoNode();
         return;
+    }
     // Chart mode ends first: a chart following the record query lets it go.
     m_workspace.ChartMode = false;
     // Clearing the sort moves the record cursor; its followers must still
@@ -136,6 +142,12 @@ void ViewDispatch::TreeChange(QObject* sender, TreeNode* node) {
     m_commandStates.UpdateCommandStates(node);
     m_statusLine.UpdateStatusLine(node);
     m_records.rsCorvelAfterScroll();
+}
+
+void ViewDispatch::ShowNoNode() {
+    m_contentViews.ShowNoContent();
+    m_commandStates.UpdateNoNodeStates();
+    m_statusLine.ClearStatusLine();
 }
 
 void ViewDispatch::SetFilterFields(int kind) {

@@ -35,6 +35,8 @@ public:
                  ContentViews& contentViews, CommandStates& commandStates, StatusLine& statusLine,
                  RecordHooks& records, ImagePreview& imagePreview);
 
+    // A null node from the diary or document tree: that tree lost the node
+    // shown and has none left.
     void TreeChange(QObject* sender, TreeNode* node);
 
     // The grid the grid printer prints.
@@ -44,6 +46,8 @@ public:
     ViewContext contextOf(TreeNode* node) const;
 
 private:
+    // No node is left to show: nothing is offered that needs one.
+    void ShowNoNode();
     void SetFilterFields(int kind);
     void ShowRecordView(TreeNode* node);
     void ApplyRecordView(TreeNode* node, const RecordView& view);

@@ -9,10 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QBoxLayout>
 #include <QBuffer>
 #include <QDir>
 #include <QHeaderView>
 #include <QImage>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -436,4 +439,46 @@ TEST_F(DBGridTenTest, AnEditableGridTakesTypedCellsIntoTheQuery) {
     EXPECT_TRUE(query.hasPendingUpdates());
     grid.commitEditor(); // nothing being typed
     EXPECT_EQ(query.currentRow(), 1);
+}
+
+// The arrows move between cells; Tab and Ctrl+Tab go on to the next control
+// (and with Shift back), as from any desktop table, so the keyboard reaches
+// what lies beyond the grid.
+TEST_F(DBGridTenTest, TabAndCtrlTabLeaveTheGridWhileArrowsMoveInIt) {
+    struct Case {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool forward;
+    };
+    const Case cases[] = {
+        {"Tab", Qt::Key_Tab, Qt::NoModifier, true},
+        {"Ctrl+Tab", Qt::Key_Tab, Qt::ControlModifier, true},
+        {"Shift+Tab", Qt::Key_Backtab, Qt::ShiftModifier, false},
+        {"Ctrl+Shift+Tab", Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, false},
+    };
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* before = new QLineEdit(QStringLiteral("之前"), &window);
+    auto* grid = new DBGridTen(&window);
+    auto* after = new QLineEdit(QStringLiteral("之后"), &window);
+    layout->addWidget(before);
+    layout->addWidget(grid);
+    layout->addWidget(after);
+    placeGrid(*grid, QStringLiteral("DBGridMoney"));
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(0, 1));
+        QTest::keyClick(grid, Qt::Key_Down);
+        QTest::keyClick(grid, Qt::Key_Right);
+        EXPECT_EQ(grid->currentIndex(), grid->model()->index(1, 2));
+        ASSERT_EQ(QApplication::focusWidget(), grid);
+        QTest::keyClick(grid, c.key, c.modifiers);
+        EXPECT_EQ(QApplication::focusWidget(), c.forward ? after : before);
+        EXPECT_EQ(grid->currentIndex(), grid->model()->index(1, 2)) << "no cell was moved to";
+    }
 }

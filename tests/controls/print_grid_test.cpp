@@ -14,7 +14,6 @@
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <QXmlStreamReader>
 
 using controls::DBGridTen;
 using controls::GridColumn;
@@ -33,39 +32,10 @@ QString recordTitle(int n) {
     return QStringLiteral("工作记录%1").arg(n, 4, 10, QLatin1Char('0'));
 }
 
-struct Word {
-    QString text;
-    QRectF box;
-};
-using PageWords = QVector<Word>;
-
 // The text of each printed page, as pdftotext reads it back.
 QStringList pageTexts(const QString& pdf) {
     QStringList pages = pdfText(pdf).split(QLatin1Char('\f'));
     pages.removeLast(); // after the last page's form feed
-    return pages;
-}
-
-// The words of each page with their boxes, in points from the page's top left.
-QVector<PageWords> pageWords(const QString& pdf, QVector<QSizeF>* sizes = nullptr) {
-    QVector<PageWords> pages;
-    QXmlStreamReader xml(pdftotext({QStringLiteral("-bbox"), pdf, QStringLiteral("-")}));
-    while (xml.readNextStartElement() || !xml.atEnd()) {
-        if (!xml.isStartElement())
-            continue;
-        const auto number = [&](const char* name) {
-            return xml.attributes().value(QLatin1String(name)).toDouble();
-        };
-        if (xml.name() == QLatin1String("page")) {
-            pages.append(PageWords());
-            if (sizes)
-                sizes->append(QSizeF(number("width"), number("height")));
-        } else if (xml.name() == QLatin1String("word")) {
-            const QRectF box(QPointF(number("xMin"), number("yMin")),
-                             QPointF(number("xMax"), number("yMax")));
-            pages.last().append({xml.readElementText(), box});
-        }
-    }
     return pages;
 }
 

@@ -712,7 +712,8 @@ TEST_P(PrintWithoutADefaultPrinter, OffersThePrintDialog) {
     EXPECT_EQ(kinds.join(QLatin1Char(',')), QString::fromLatin1(c.askedKinds));
     EXPECT_EQ(dialogs.asked.value(0).caption, QStringLiteral("打印设置"));
     if (kinds.size() > 1) {
-        EXPECT_EQ(dialogs.asked[1].text, QStringLiteral("没有可用的打印机，无法打印。"));
+        EXPECT_EQ(dialogs.asked[1].text,
+                  QStringLiteral("无法写入文件“%1”：所在的文件夹不存在。").arg(path));
         EXPECT_EQ(dialogs.asked[1].icon, platform::ui::Icon::Warning);
     }
     ASSERT_EQ(QFile::exists(path), c.printed != nullptr);

@@ -1,17 +1,23 @@
 #include "core/node_delete.h"
 
+#include "controls/kvx_dyna_buton.h"
 #include "controls/qel_tab_bar.h"
+#include "core/content_views.h"
+#include "core/format_bar.h"
 #include "core/node_kind.h"
 #include "core/popup_items.h"
 #include "core/tree_loading.h"
 #include "platform/db/connection.h"
+#include "platform/richtext/rich_view_edit.h"
 #include "platform/widgets/dc_tree.h"
 #include "support/context_menu.h"
 #include "support/filled_window_fixture.h"
 #include "support/sample_data.h"
 #include "support/table_rows.h"
 #include "support/tree_paths.h"
+#include "support/typing.h"
 
+#include <QLabel>
 #include <QMenu>
 #include <QTest>
 
@@ -313,6 +319,44 @@ TEST_F(DiaryDeleteTest, TheLastDayOfAYearTakesItsMonthYearAndSummary) {
     EXPECT_TRUE(ids("my_diarynote_tesmora").isEmpty());
     EXPECT_TRUE(ids("my_diarysummary_tesmora").isEmpty());
     EXPECT_EQ(diary()->topLevelItemCount(), 0);
+}
+
+// The editor never keeps the body of a day that is gone: with no day left
+// it is empty and takes no typing, which no save could store.
+TEST_F(DiaryDeleteTest, TheLastDayGoneLeavesNothingToTypeInto) {
+    ASSERT_TRUE(diary()->setSelectedNode(nodeAt(diary(), {"2024年"})));
+    dialogs.answer(true);
+    QTest::keyClick(diary(), Qt::Key_Delete);
+    ASSERT_EQ(diary()->topLevelItemCount(), 0);
+    workspace().ADOConnection.execute(
+        "insert into my_diary_tesmora (inputdate,username) values ('2026-12-13','tesmora')");
+    form().treeLoading().AddDiaryDateNode(QDate(2026, 12, 13));
+    platform::richtext::RichViewEdit* editor = controls().RichViewEdit;
+    ASSERT_FALSE(editor->isReadOnly());
+    typeText(editor, QStringLiteral("将被删除的一天 ' or '1'='1"));
+    ASSERT_EQ(controls().StatusBar->text(), QStringLiteral(" 电子日记：2026-12-13"));
+    ASSERT_TRUE(controls().MenuFileBatchInputDiary->isEnabled());
+
+    dialogs.answer(true);
+    QTest::keyClick(diary(), Qt::Key_Delete);
+    EXPECT_EQ(diary()->topLevelItemCount(), 0);
+    EXPECT_TRUE(days().isEmpty());
+    EXPECT_TRUE(editor->toPlainText().isEmpty());
+    EXPECT_TRUE(editor->isReadOnly());
+    EXPECT_TRUE(controls().StatusBar->text().isEmpty());
+    for (QAction* command :
+         {controls().MenuFileBatchInputDiary, controls().MenuFileBatchInputDiaryNote,
+          controls().MenuFileBatchOutputDiary, controls().MenuToolsSearch})
+        EXPECT_FALSE(command->isEnabled()) << command->text().toStdString();
+
+    // Keys reach nothing, and no input method is offered the editor.
+    QTest::keyClicks(editor, QStringLiteral("abc"));
+    EXPECT_TRUE(editor->toPlainText().isEmpty());
+    EXPECT_FALSE(editor->testAttribute(Qt::WA_InputMethodEnabled));
+    const int asked = int(dialogs.asked.size());
+    QTest::mouseClick(form().contentViews().formatBar().BtnSave, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(dialogs.asked.size(), asked);
+    EXPECT_TRUE(days().isEmpty());
 }
 
 TEST_F(DiaryDeleteTest, SelectedNotesGoAndTheirDayStays) {

@@ -201,6 +201,17 @@ TEST(DCTreeTest, RemovingTheSelectedNodeSelectsANeighbour) {
     }
 }
 
+TEST(DCTreeTest, RemovingTheOnlyNodeTellsThatNoneIsSelected) {
+    DCTree tree;
+    TreeNode* only = tree.addChild(nullptr, QStringLiteral("2026年"), QStringLiteral("2026"));
+    ASSERT_TRUE(tree.setSelectedNode(only));
+    QList<TreeNode*> told;
+    QObject::connect(&tree, &DCTree::nodeChanged, [&told](TreeNode* node) { told << node; });
+    tree.removeNode(only);
+    EXPECT_EQ(tree.selectedNode(), nullptr);
+    EXPECT_EQ(told, QList<TreeNode*>{nullptr});
+}
+
 TEST(DCTreeTest, RemovingAnotherNodeLeavesTheSelectionAlone) {
     Fixture f;
     f.tree.setSelectedNode(f.article);

@@ -7,7 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QGuiApplication>
+#include <QMap>
 #include <QPrinter>
+#include <QScreen>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -61,4 +65,41 @@ TEST(RichTextPrint, LongDocumentRunsOverSeveralPages) {
     const QByteArray pdf = printToPdf(doc, folder.file(QStringLiteral("长文档.pdf")), &pages);
     EXPECT_GT(pages, 2);
     EXPECT_EQ(pageObjects(pdf), pages);
+}
+
+// Indents and spacing are in the editor's pixels: on paper a pixel is what it
+// is on the screen, whatever the printer's resolution.
+TEST(RichTextPrint, ParagraphsKeepTheirIndentsAndSpacing) {
+    TempFolder folder;
+    QTextDocument doc;
+    QTextCursor c(&doc);
+    c.insertText(QStringLiteral("甲段无缩进"));
+    QTextBlockFormat firstLine;
+    firstLine.setTextIndent(28);
+    c.insertBlock(firstLine);
+    c.insertText(QStringLiteral("乙段首行缩进"));
+    QTextBlockFormat leftAndSpaced;
+    leftAndSpaced.setLeftMargin(40);
+    leftAndSpaced.setTopMargin(30);
+    c.insertBlock(leftAndSpaced);
+    c.insertText(QStringLiteral("丙段左缩进段前距"));
+    int pages = 0;
+    const QString path = folder.file(QStringLiteral("缩进.pdf"));
+    printToPdf(doc, path, &pages);
+    ASSERT_EQ(pages, 1);
+
+    QMap<QChar, QRectF> boxes;
+    for (const Word& word : pageWords(path).value(0))
+        boxes.insert(word.text.at(0), word.box);
+    ASSERT_EQ(boxes.size(), 3) << boxes.keys().size();
+    const QRectF plain = boxes.value(QChar(u'甲'));
+    const QRectF indented = boxes.value(QChar(u'乙'));
+    const QRectF spaced = boxes.value(QChar(u'丙'));
+    const double pointsPerPixel =
+        72.0 / qRound(QGuiApplication::primaryScreen()->logicalDotsPerInchX());
+    EXPECT_NEAR(plain.left(), 20 * 72 / 25.4, 1.0);
+    EXPECT_NEAR(indented.left() - plain.left(), 28 * pointsPerPixel, 1.0);
+    EXPECT_NEAR(spaced.left() - plain.left(), 40 * pointsPerPixel, 1.0);
+    const double lineStep = indented.top() - plain.top();
+    EXPECT_NEAR(spaced.top() - indented.top() - lineStep, 30 * pointsPerPixel, 1.0);
 }

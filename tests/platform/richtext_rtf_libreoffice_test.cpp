@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -129,4 +130,31 @@ TEST_F(RichTextRtfInLibreOffice, PageBreakSurvivesLibreOffice) {
                           : b.text());
     EXPECT_EQ(pages, (QStringList{QStringLiteral("第一页"), QStringLiteral("|第二页"),
                                   QStringLiteral("还是第二页")}));
+}
+
+// A table inserted in the editor fills its width; LibreOffice lays our RTF of
+// it out across its page's whole text width.
+TEST_F(RichTextRtfInLibreOffice, APercentTableSpansThePagesTextWidth) {
+    QTextDocument doc;
+    QTextCursor c(&doc);
+    c.insertText(QStringLiteral("表格之前"));
+    QTextTableFormat f;
+    f.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+    f.setColumnWidthConstraints({QTextLength(QTextLength::PercentageLength, 50),
+                                 QTextLength(QTextLength::PercentageLength, 50)});
+    c.insertTable(2, 2, f);
+    const QByteArray rtf = throughLibreOffice(soffice, doc);
+    ASSERT_FALSE(rtf.isEmpty());
+    const auto last = [&rtf](const char* word) {
+        QRegularExpressionMatchIterator it =
+            QRegularExpression(QStringLiteral("\\\\%1(-?\\d+)").arg(QLatin1String(word)))
+                .globalMatch(QString::fromLatin1(rtf));
+        int value = 0;
+        while (it.hasNext())
+            value = it.next().captured(1).toInt();
+        return value;
+    };
+    const int text = last("paperw") - last("margl") - last("margr");
+    EXPECT_GT(text, 9000);
+    EXPECT_NEAR(last("cellx") - last("trleft"), text, 120) << rtf.constData();
 }

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QDate>
+#include <QRectF>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 // What pdftotext prints for `arguments`, in Unicode's compatibility form:
 // the CJK fonts map some characters to their radical look-alikes ("⾈" for
@@ -11,6 +14,16 @@ QString pdftotext(const QStringList& arguments);
 
 // The text of a PDF file, pages separated by form feeds.
 QString pdfText(const QString& path);
+
+struct Word {
+    QString text;
+    QRectF box;
+};
+using PageWords = QVector<Word>;
+
+// The words of each page of a PDF file with their boxes, in points from the
+// page's top left; with `sizes` also each page's size.
+QVector<PageWords> pageWords(const QString& pdf, QVector<QSizeF>* sizes = nullptr);
 
 // A date as a printed page header shows it: the year, the Chinese short month
 // name and the day, whatever the desktop's locale ("2026 12月 3").

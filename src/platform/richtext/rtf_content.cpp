@@ -94,10 +94,18 @@ private:
         tf.setCellSpacing(0);
         tf.setBorder(1);
         tf.setBorderCollapse(true);
+        // A table sized in percent of the text width keeps that share of the
+        // editor's width; its \cellx only give the columns' proportions.
+        if (t.widthPercent > 0)
+            tf.setWidth(QTextLength(QTextLength::PercentageLength, t.widthPercent));
         QList<QTextLength> widths;
         int previous = 0;
         for (int e : edges) {
-            widths.append(QTextLength(QTextLength::FixedLength, (e - previous) / kTwipsPerPixel));
+            widths.append(
+                t.widthPercent > 0
+                    ? QTextLength(QTextLength::PercentageLength,
+                                  (e - previous) * 100.0 / qMax(1, edges.last()))
+                    : QTextLength(QTextLength::FixedLength, double(e - previous) / kTwipsPerPixel));
             previous = e;
         }
         tf.setColumnWidthConstraints(widths);

@@ -21,6 +21,8 @@ constexpr int kTwipsPerPixel = 15;
 constexpr int kMaxTableColumns = 63;
 // Word's widest page, 22 inches: no cell edge lies beyond it.
 constexpr int kMaxCellTwips = 22 * 1440;
+// The unit of \trftsWidth that gives the row's width in 1/50 percent.
+constexpr int kWidthInFiftiethsOfAPercent = 2;
 
 // What the RTF reader collects before it builds the document: paragraphs and
 // tables in order, so a table can be laid out once all its rows are known.
@@ -47,6 +49,9 @@ struct RtfCell {
 
 struct RtfTable {
     QList<QList<RtfCell>> rows;
+    // The table's width in percent of the text width, from its first row's
+    // \trftsWidth2\trwWidth; 0 when the columns are fixed by \cellx alone.
+    double widthPercent = 0;
 };
 
 struct RtfContent {

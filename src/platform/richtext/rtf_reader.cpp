@@ -537,6 +537,14 @@ private:
         case RtfWord::RowDefaults:
             m_rowDefs.clear();
             m_cellDef = RtfCell();
+            m_rowWidthUnit = 0;
+            m_rowWidth = 0;
+            return true;
+        case RtfWord::RowWidthUnit:
+            m_rowWidthUnit = p;
+            return true;
+        case RtfWord::RowWidth:
+            m_rowWidth = p;
             return true;
         case RtfWord::CellEdge:
             m_cellDef.right = qBound(0, p, kMaxCellTwips);
@@ -632,6 +640,8 @@ private:
             m_row[i] = m_rowDefs[i];
             m_row[i].paragraphs = paragraphs;
         }
+        if (m_table.rows.isEmpty() && m_rowWidthUnit == kWidthInFiftiethsOfAPercent)
+            m_table.widthPercent = qBound(1, m_rowWidth, 100 * 50) / 50.0;
         m_table.rows.append(m_row);
         m_row.clear();
     }
@@ -708,6 +718,8 @@ private:
     QString m_instruction;
     QList<RtfCell> m_rowDefs;
     RtfCell m_cellDef;
+    int m_rowWidthUnit = 0;
+    int m_rowWidth = 0;
     RtfCell m_cell;
     QList<RtfCell> m_row;
     RtfTable m_table;

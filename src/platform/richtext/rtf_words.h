@@ -77,6 +77,8 @@ enum class RtfWord : unsigned char {
     InTable,
     TableDepth,
     RowDefaults,
+    RowWidthUnit, // \trftsWidth
+    RowWidth,     // \trwWidth
     CellEdge,
     CellMergeFirst,
     CellMerged,

@@ -3,6 +3,7 @@
 #include "platform/richtext/code_page.h"
 #include "platform/richtext/list_style.h"
 #include "platform/richtext/pictures.h"
+#include "platform/richtext/rich_print.h"
 #include "platform/richtext/rtf_content.h"
 #include "platform/richtext/rv_style.h"
 
@@ -18,7 +19,12 @@ namespace platform::richtext {
 
 namespace {
 
-constexpr int kDefaultTableWidth = 600; // pixels, when a table gives no widths
+// The page other readers lay the text out on: A4 with the margins the editor
+// prints with. A table sized in percent goes out at its share of this width.
+constexpr int kPaperWidthTwips = 11906;
+constexpr int kPaperHeightTwips = 16838;
+constexpr int kPageMarginTwips = (RichPrint::kMarginMm * 14400 + 127) / 254; // rounded
+constexpr int kTextWidthTwips = kPaperWidthTwips - 2 * kPageMarginTwips;
 
 QByteArray num(qint64 n) {
     return QByteArray::number(n);
@@ -63,7 +69,10 @@ public:
         out += "}\n";
         if (!m_lists.isEmpty())
             out += listTables();
-        out += "{\\*\\generator Tesmora;}\\viewkind4\\uc1\n";
+        out += "{\\*\\generator Tesmora;}\\paperw" + num(kPaperWidthTwips) + "\\paperh" +
+               num(kPaperHeightTwips) + "\\margl" + num(kPageMarginTwips) + "\\margr" +
+               num(kPageMarginTwips) + "\\margt" + num(kPageMarginTwips) + "\\margb" +
+               num(kPageMarginTwips) + "\\viewkind4\\uc1\n";
         out += body;
         out += "}\n";
         return out;
@@ -347,27 +356,49 @@ private:
         }
     }
 
-    QList<int> columnWidths(const QTextTable* table) const {
+    // The table's width in percent of the text width, when the table and every
+    // column are sized in percent (as a table inserted in the editor is); 0
+    // for a table with fixed widths.
+    static double widthPercent(const QTextTable* table) {
+        const QTextLength width = table->format().width();
+        if (width.type() == QTextLength::FixedLength)
+            return 0;
+        for (const QTextLength& l : table->format().columnWidthConstraints())
+            if (l.type() != QTextLength::PercentageLength)
+                return 0;
+        return width.type() == QTextLength::PercentageLength && width.rawValue() > 0
+                   ? qMin(width.rawValue(), 100.0)
+                   : 100;
+    }
+
+    // Column widths in twips: percentages of the text width for a table sized
+    // in percent, else the editor's pixels.
+    static QList<int> columnWidths(const QTextTable* table, double percent) {
         const QList<QTextLength> constraints = table->format().columnWidthConstraints();
         const int cols = table->columns();
+        const double tableTwips = kTextWidthTwips * (percent > 0 ? percent : 100) / 100;
         QList<int> widths;
         for (int c = 0; c < cols; ++c) {
             const QTextLength l = constraints.value(c);
             if (l.type() == QTextLength::FixedLength && l.rawValue() > 0)
-                widths.append(qRound(l.rawValue()));
+                widths.append(qRound(l.rawValue() * kTwipsPerPixel));
             else if (l.type() == QTextLength::PercentageLength && l.rawValue() > 0)
-                widths.append(qRound(l.rawValue() * kDefaultTableWidth / 100));
+                widths.append(qRound(l.rawValue() * tableTwips / 100));
             else
-                widths.append(kDefaultTableWidth / cols);
+                widths.append(qRound(tableTwips / cols));
         }
         return widths;
     }
 
     void table(QByteArray& out, QTextTable* t) {
-        const QList<int> widths = columnWidths(t);
+        const double percent = widthPercent(t);
+        const QList<int> widths = columnWidths(t, percent);
         const bool borders = t->format().border() > 0;
         for (int r = 0; r < t->rows(); ++r) {
             out += "\\trowd\\trgaph30\\trleft0";
+            if (percent > 0)
+                out += "\\trftsWidth" + num(kWidthInFiftiethsOfAPercent) + "\\trwWidth" +
+                       num(qRound(percent * 50));
             QList<QTextTableCell> rowCells;
             int right = 0;
             for (int c = 0; c < t->columns();) {
@@ -382,7 +413,7 @@ private:
                 const QBrush bg = cell.format().background();
                 if (bg.style() != Qt::NoBrush)
                     out += "\\clcbpat" + num(colour(bg.color()));
-                out += "\\cellx" + twips(right);
+                out += "\\cellx" + num(right);
                 rowCells.append(cell);
                 c += qMax(1, cell.columnSpan());
             }

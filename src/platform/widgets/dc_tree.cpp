@@ -312,8 +312,7 @@ TreeNode* DCTree::neighbourOf(TreeNode* node) const {
 
 void DCTree::reselect(TreeNode* replacement) {
     setCurrentQuietly(replacement);
-    if (replacement)
-        selected(replacement);
+    selected(replacement);
 }
 
 void DCTree::selected(TreeNode* node) {

@@ -57,7 +57,7 @@ public:
     bool moveNode(TreeNode* node, TreeNode* newParent);
     // Removing the selected node, or an ancestor of it, selects a neighbour
     // (next sibling, else previous sibling, else parent) and fires the change
-    // event for it.
+    // event for it; with no node left to select, for no node.
     void removeNode(TreeNode* node);
     void removeChildren(TreeNode* node);
     void removeAll();
@@ -106,7 +106,8 @@ private:
     void destroyNode(TreeNode* node);
     void announceRemoval(TreeNode* node);
     TreeNode* neighbourOf(TreeNode* node) const;
-    // After removing what held the selection, select the replacement and tell.
+    // After removing what held the selection, select the replacement (none
+    // when the tree is empty) and tell.
     void reselect(TreeNode* replacement);
     // Tells that node is now the selected one.
     void selected(TreeNode* node);
