@@ -30,6 +30,9 @@ QString systemErrorText(int code) {
         return QStringLiteral("这是一个链接，为安全起见没有写入");
     case EIO:
         return QStringLiteral("磁盘读写出错");
+    case ETXTBSY:
+    case EBUSY:
+        return QStringLiteral("文件正被使用");
     case EMFILE:
     case ENFILE:
         return QStringLiteral("打开的文件太多");

@@ -14,7 +14,7 @@ TEST(PrintFailure, APdfFileThatCannotBeWrittenIsNamedWithTheReason) {
     const QString path = folder.file(QStringLiteral("没有的文件夹/日记 ' or '1'='1.pdf"));
     printer.setOutputFileName(path);
     EXPECT_EQ(printFailure(printer),
-              QStringLiteral("无法写入文件“%1”：所在的文件夹不存在。").arg(path));
+              QStringLiteral("无法写入文件“%1”：文件夹不存在。").arg(path));
 }
 
 TEST(PrintFailure, APrinterThatCannotStartIsNoPrinter) {

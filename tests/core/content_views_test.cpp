@@ -713,7 +713,7 @@ TEST_P(PrintWithoutADefaultPrinter, OffersThePrintDialog) {
     EXPECT_EQ(dialogs.asked.value(0).caption, QStringLiteral("打印设置"));
     if (kinds.size() > 1) {
         EXPECT_EQ(dialogs.asked[1].text,
-                  QStringLiteral("无法写入文件“%1”：所在的文件夹不存在。").arg(path));
+                  QStringLiteral("无法写入文件“%1”：文件夹不存在。").arg(path));
         EXPECT_EQ(dialogs.asked[1].icon, platform::ui::Icon::Warning);
     }
     ASSERT_EQ(QFile::exists(path), c.printed != nullptr);

@@ -44,10 +44,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, WhyNotWritable,
                          ::testing::Values(WriteCase{"ANewFile", "日记.pdf", ""},
                                            WriteCase{"AnExistingFile", "已有 ' or '1'='1.pdf", ""},
                                            WriteCase{"AMissingFolder", "没有的文件夹/日记.pdf",
-                                                     "所在的文件夹不存在"},
-                                           WriteCase{"AFolder", "已有文件夹", "这是一个文件夹"},
+                                                     "文件夹不存在"},
+                                           WriteCase{"AFolder", "已有文件夹", "已有同名的文件夹"},
                                            WriteCase{"UnderAFile", "已有 ' or '1'='1.pdf/日记.pdf",
-                                                     "路径中有一段不是文件夹"}),
+                                                     "路径中有一项不是文件夹"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
