@@ -623,11 +623,14 @@ INSTANTIATE_TEST_SUITE_P(Days, StoreFailure,
 
 namespace {
 
-// Text that does not pack small, so each day takes its size in the file.
+// Text that does not pack small, so each day takes its size in the file; in
+// lines of a thousand characters, well within a paragraph's limit.
 QString scatteredChinese(int length, quint32 seed) {
     QString text;
-    text.reserve(length);
+    text.reserve(length + length / 1000);
     for (int i = 0; i < length; ++i) {
+        if (i > 0 && i % 1000 == 0)
+            text += QLatin1Char('\n');
         seed = seed * 1664525u + 1013904223u;
         text += QChar(char16_t(0x4E00 + (seed >> 16) % 0x5000));
     }
