@@ -1,6 +1,7 @@
 // The plan chart of 20,000 plans, built and first painted from the chart
 // button, against the same rows stepped bare through sqlite3; a bar dragged,
-// against painting the rows in view bare, as a drag shows them; the money pie
+// against the status line's statements stepped bare and the rows in view
+// painted bare, as a drag shows them; the money pie
 // of a year over 100,000 money rows, against the same aggregate stepped
 // directly through sqlite3.
 #include "bench_data_file.h"
@@ -27,9 +28,12 @@
 #include <QPainter>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QSet>
 
 #include <benchmark/benchmark.h>
 #include <sqlcipher/sqlite3.h>
+
+#include <functional>
 
 namespace {
 
@@ -128,6 +132,38 @@ void mouse(QWidget* w, QEvent::Type type, const QPoint& at, Qt::MouseButtons hel
     QApplication::sendEvent(w, &event);
 }
 
+// The statement prepared, its one parameter bound, and every row stepped.
+void stepWithId(sqlite3* db, const char* sql, const QByteArray& id,
+                const std::function<void(sqlite3_stmt*)>& eachRow) {
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    sqlite3_bind_text(stmt, 1, id.constData(), int(id.size()), SQLITE_TRANSIENT);
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        readRow(stmt);
+        eachRow(stmt);
+    }
+    sqlite3_finalize(stmt);
+}
+
+// What the status line reads when the current plan changes, the tree's node
+// `start` selected: the plan path up the parent chain, one row a step, and
+// the participants. The editing strip takes its fields from the rows already
+// loaded; storing the dragged dates waits for the save button.
+void planStatusBare(sqlite3* db, const QString& start) {
+    QSet<QByteArray> seen;
+    for (QByteArray id = start.toUtf8(); !id.isNull() && !seen.contains(id);) {
+        seen.insert(id);
+        QByteArray parent;
+        stepWithId(
+            db, "Select id,parentid,project From my_plan Where id=?", id, [&](sqlite3_stmt* row) {
+                parent = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(row, 1)));
+            });
+        id = parent;
+    }
+    stepWithId(db, "Select person From qs_project Where projectid=? Order By person",
+               start.toUtf8(), [](sqlite3_stmt*) {});
+}
+
 // What a drag shows at the least: the rows in view painted onto an image of
 // the view's size, each bar a rectangle and each project name elided at the
 // right, with the dates of both axes.
@@ -158,6 +194,11 @@ void BM_GanttDrag(benchmark::State& state) {
     w.records().chartButton().BtnGanttPieClick();
     records::PlanGanttChart& chart = w.records().ganttChart();
     QApplication::processEvents();
+    sqlite3* db = w.form->workspace().ADOConnection.handle();
+    const platform::db::Query& plans = w.form->workspace().rsCorvel;
+    const QString node = w.form->controls().TreeCorvel->selectedNode()->dataText();
+    // A press on the plan already current changes no record and reads nothing.
+    int current = plans.recNo();
     int row = 0;
     runPaired(
         state,
@@ -170,7 +211,13 @@ void BM_GanttDrag(benchmark::State& state) {
             benchmark::DoNotOptimize(chart.grab(w.inView()));
             row = (row + 1) % 10;
         },
-        [&] { paintViewBare(chart, w.inView()); });
+        [&] {
+            if (plans.recNo() != current) {
+                current = plans.recNo();
+                planStatusBare(db, node);
+            }
+            paintViewBare(chart, w.inView());
+        });
 }
 BENCHMARK(BM_GanttDrag)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
