@@ -23,7 +23,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QBuffer>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -204,6 +203,17 @@ protected:
         typing.setCommitString(QStringLiteral("待存的文字"));
         QApplication::sendEvent(controls().RichViewEdit, &typing);
         return weekly && controls().RichViewEdit->isModified() ? weekly : nullptr;
+    }
+    // 张三's window on a file where 周报 cannot be saved: the engine refuses it.
+    void openWithTheWeeklyReportLocked() {
+        openFilled(
+            [](platform::db::Connection& c) {
+                fillSampleData(c);
+                c.execute(
+                    QStringLiteral("create trigger locked before update on my_article when "
+                                   "old.id='AR1' begin select raise(abort,'文档已锁定'); end"));
+            },
+            QStringLiteral("张三"));
     }
     void storeAs(const QString& id, const QString& name, const QByteArray& bytes) {
         workspace().ADOConnection.execute(
@@ -640,13 +650,7 @@ TEST_F(DocumentStoreTest, AFailedUploadKeepsTheDocumentsPendingTextFirst) {
 }
 
 TEST_F(DocumentStoreTest, AFailedUploadIsListedWhenThePendingTextCannotBeSaved) {
-    openFilled(
-        [](platform::db::Connection& c) {
-            fillSampleData(c);
-            c.execute(QStringLiteral("create trigger locked before update on my_article when "
-                                     "old.id='AR1' begin select raise(abort,'文档已锁定'); end"));
-        },
-        QStringLiteral("张三"));
+    openWithTheWeeklyReportLocked();
     TreeNode* weekly = typeIntoWeeklyReport();
     ASSERT_TRUE(weekly);
 
@@ -678,13 +682,7 @@ class ManyFailedUploads : public DocumentStoreTest, public ::testing::WithParamI
 // counts the rest.
 TEST_P(ManyFailedUploads, NameTheFirstTwentyAndCountTheRest) {
     const int failing = GetParam();
-    openFilled(
-        [](platform::db::Connection& c) {
-            fillSampleData(c);
-            c.execute(QStringLiteral("create trigger locked before update on my_article when "
-                                     "old.id='AR1' begin select raise(abort,'文档已锁定'); end"));
-        },
-        QStringLiteral("张三"));
+    openWithTheWeeklyReportLocked();
     ASSERT_TRUE(typeIntoWeeklyReport());
     QStringList missing;
     for (int i = 0; i < failing; ++i)
@@ -995,12 +993,7 @@ TEST_F(DocumentStoreTest, ADownloadTheDiskRefusesKeepsTheOldFileAndSaysWhy) {
 }
 
 TEST_F(DocumentStoreTest, ADocumentsPictureShowsInThePicturePanel) {
-    QImage red(40, 30, QImage::Format_RGB32);
-    red.fill(Qt::red);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    red.save(&buffer, "PNG");
+    const QByteArray png = redPng();
     openFilled(
         [&](platform::db::Connection& c) {
             fillSampleData(c);

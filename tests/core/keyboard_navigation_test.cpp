@@ -11,8 +11,6 @@
 
 #include <QAccessible>
 #include <QApplication>
-#include <QBuffer>
-#include <QImage>
 #include <QMenu>
 #include <QTest>
 
@@ -39,12 +37,7 @@ std::string describe(QWidget* widget) {
 class KeyboardNavigation : public FilledWindowFixture {
 protected:
     void SetUp() override {
-        QImage red(40, 30, QImage::Format_RGB32);
-        red.fill(Qt::red);
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        red.save(&buffer, "PNG");
+        const QByteArray png = redPng();
         openFilled([&](platform::db::Connection& c) {
             fillSampleData(c);
             c.execute(QStringLiteral("update my_docx set filed=? where id='X3'"), {png});

@@ -3,6 +3,9 @@
 #include "core/bootstrap.h"
 #include "platform/db/connection.h"
 
+#include <QBuffer>
+#include <QImage>
+
 namespace {
 
 struct Insert {
@@ -125,4 +128,14 @@ SampleDataFile::SampleDataFile() {
     core::OpenDatabaseAndLogin(file.connectionString(), "tesmora", "581427", role);
     file.open(connection);
     fillSampleData(connection);
+}
+
+QByteArray redPng() {
+    QImage red(40, 30, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    red.save(&buffer, "PNG");
+    return png;
 }
