@@ -199,9 +199,8 @@ class Driver:
         return acc.getState().contains(state)
 
 
-def drive(driver, pyatspi):
-    app = driver.application()
-
+def log_in(driver, pyatspi, app):
+    """Logs in as the built-in account; gives the main window."""
     login = driver.window(app, "用户登录")
     user = driver.find(login, pyatspi.ROLE_TEXT, "用户名")
     driver.type_into(user, USER)
@@ -209,9 +208,13 @@ def drive(driver, pyatspi):
         raise Failure("the user name field did not take the text")
     driver.type_into(driver.find(login, pyatspi.ROLE_PASSWORD_TEXT, "密码"), PASSWORD)
     driver.press(driver.find(login, pyatspi.ROLE_PUSH_BUTTON, "确定"))
+    return driver.window(app, TITLE)
+
+
+def drive(driver, pyatspi):
+    main = log_in(driver, pyatspi, driver.application())
     print("logged in")
 
-    main = driver.window(app, TITLE)
     tabs = {}
     for caption in ("电子日记", "文档资料", "信息管理"):
         tab = driver.find(main, pyatspi.ROLE_PAGE_TAB, caption)
@@ -235,19 +238,15 @@ def drive(driver, pyatspi):
     print("tool bar buttons found and pressed")
 
 
-def main(argv):
-    if len(argv) != 2:
-        print(__doc__, file=sys.stderr)
-        return 2
-    program = os.path.abspath(argv[1])
-    if importlib.util.find_spec("pyatspi") is None:
-        print("python3-pyatspi is not installed for " + sys.executable, file=sys.stderr)
-        return 1
-
+def run_walk(program, walk, desktop=lambda home: {}):
+    """Runs `walk(start, home, session, pyatspi)` on a display, a session bus
+    and a home folder of its own, with an empty data file there; `start()`
+    starts the program and gives its process and a driver. Prints "passed", or
+    why the walk failed with the program's output; gives the exit code."""
     # A stop from outside still ends the program, the bus and the display.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
     session = Session()
-    tesmora = None
+    started = []
     with tempfile.TemporaryDirectory(prefix="随记-e2e-") as home:
         open(os.path.join(home, "Tesmora.qvz"), "wb").close()
         log_path = os.path.join(home, "tesmora.log")
@@ -258,16 +257,19 @@ def main(argv):
             os.environ.update(session.env)
             import pyatspi
             pyatspi.setTimeout(STEP_SECONDS * 1000, STEP_SECONDS * 1000)
-
             env = dict(session.env, QT_QPA_PLATFORM="xcb", QT_ACCESSIBILITY="1",
-                       QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", TESMORA_HOME=home)
-            with open(log_path, "wb") as log:
-                tesmora = subprocess.Popen([program], env=env, stdout=log,
-                                           stderr=subprocess.STDOUT, start_new_session=True,
-                                           preexec_fn=end_with_this_script)
-            drive(Driver(pyatspi, tesmora.pid), pyatspi)
-            if os.path.getsize(os.path.join(home, "Tesmora.qvz")) == 0:
-                raise Failure("the first login left the data file empty")
+                       QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", TESMORA_HOME=home,
+                       **desktop(home))
+
+            def start():
+                with open(log_path, "ab") as log:
+                    process = subprocess.Popen([os.path.abspath(program)], env=env, stdout=log,
+                                               stderr=subprocess.STDOUT, start_new_session=True,
+                                               preexec_fn=end_with_this_script)
+                started.append(process)
+                return process, Driver(pyatspi, process.pid)
+
+            walk(start, home, session, pyatspi)
             print("passed")
             return 0
         except Exception as failure:  # whatever broke, the log tells more
@@ -277,9 +279,26 @@ def main(argv):
                     print("program output:\n" + log.read(), file=sys.stderr)
             return 1
         finally:
-            if tesmora:
-                stop_process(tesmora)
+            for process in started:
+                stop_process(process)
             session.stop()
+
+
+def main(argv):
+    if len(argv) != 2:
+        print(__doc__, file=sys.stderr)
+        return 2
+    if importlib.util.find_spec("pyatspi") is None:
+        print("python3-pyatspi is not installed for " + sys.executable, file=sys.stderr)
+        return 1
+
+    def walk(start, home, session, pyatspi):
+        _, driver = start()
+        drive(driver, pyatspi)
+        if os.path.getsize(os.path.join(home, "Tesmora.qvz")) == 0:
+            raise Failure("the first login left the data file empty")
+
+    return run_walk(argv[1], walk)
 
 
 if __name__ == "__main__":

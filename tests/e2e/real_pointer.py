@@ -23,14 +23,12 @@ Usage: real_pointer.py PATH_TO_TESMORA
 import importlib.util
 import os
 import shutil
-import signal
 import subprocess
 import sys
-import tempfile
 import time
 
-from drive_by_name import (PASSWORD, STEP_SECONDS, TITLE, USER, Driver, Failure, Session,
-                           end_with_this_script, stop_process, wait_for)
+from drive_by_name import (STEP_SECONDS, TITLE, Failure, log_in, run_walk, stop_process,
+                           wait_for)
 
 KEY = "qmtrkvyn7306"  # the data files' key unless Tesmora.ini names another
 SUBJECT = "餐饮"
@@ -320,7 +318,6 @@ def main(argv):
     if len(argv) != 2:
         print(__doc__, file=sys.stderr)
         return 2
-    program = os.path.abspath(argv[1])
     missing = [tool for tool in ("xdotool", "sqlcipher", "xdg-open", "Xvfb")
                if not shutil.which(tool)]
     if importlib.util.find_spec("pyatspi") is None:
@@ -329,62 +326,28 @@ def main(argv):
         print("missing: " + ", ".join(missing), file=sys.stderr)
         return 1
 
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
-    session = Session()
-    tesmora = None
-    with tempfile.TemporaryDirectory(prefix="随记-e2e-") as home:
+    def walk(start, home, session, pyatspi):
+        def logged_in():
+            process, driver = start()
+            app = driver.application()
+            log_in(driver, pyatspi, app)
+            return process, driver, app
+
+        # The first login makes the tables; the rows go in while the program
+        # has let go of the file.
         data_file = os.path.join(home, "Tesmora.qvz")
-        open(data_file, "wb").close()
-        log_path = os.path.join(home, "tesmora.log")
-        try:
-            session.start()
-            os.environ.clear()
-            os.environ.update(session.env)
-            import pyatspi
-            pyatspi.setTimeout(STEP_SECONDS * 1000, STEP_SECONDS * 1000)
-            env = dict(session.env, QT_QPA_PLATFORM="xcb", QT_ACCESSIBILITY="1",
-                       QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", TESMORA_HOME=home,
-                       **own_desktop(home))
+        tesmora, _, _ = logged_in()
+        stop_process(tesmora)
+        seed(data_file)
+        tesmora, driver, app = logged_in()
+        Scenario(driver, Pointer(session.env, pyatspi), pyatspi, app, tesmora.pid).run()
+        stop_process(tesmora)
 
-            def start():
-                with open(log_path, "ab") as log:
-                    process = subprocess.Popen([program], env=env, stdout=log,
-                                               stderr=subprocess.STDOUT, start_new_session=True,
-                                               preexec_fn=end_with_this_script)
-                driver = Driver(pyatspi, process.pid)
-                app = driver.application()
-                login = driver.window(app, "用户登录")
-                driver.type_into(driver.find(login, pyatspi.ROLE_TEXT, "用户名"), USER)
-                driver.type_into(driver.find(login, pyatspi.ROLE_PASSWORD_TEXT, "密码"), PASSWORD)
-                driver.press(driver.find(login, pyatspi.ROLE_PUSH_BUTTON, "确定"))
-                driver.window(app, TITLE)
-                return process, driver, app
+        left = sqlcipher(data_file, "select id from my_money order by id;")
+        if left.split() != ["E2"]:
+            raise Failure(f"money rows left in the data file: {left.split()}")
 
-            # The first login makes the tables; the rows go in while the
-            # program has let go of the file.
-            tesmora, _, _ = start()
-            stop_process(tesmora)
-            seed(data_file)
-            tesmora, driver, app = start()
-            Scenario(driver, Pointer(session.env, pyatspi), pyatspi, app, tesmora.pid).run()
-            stop_process(tesmora)
-            tesmora = None
-
-            left = sqlcipher(data_file, "select id from my_money order by id;")
-            if left.split() != ["E2"]:
-                raise Failure(f"money rows left in the data file: {left.split()}")
-            print("passed")
-            return 0
-        except Exception as failure:
-            print(f"FAILED: {failure}", file=sys.stderr)
-            if os.path.exists(log_path):
-                with open(log_path, errors="replace") as log:
-                    print("program output:\n" + log.read(), file=sys.stderr)
-            return 1
-        finally:
-            if tesmora:
-                stop_process(tesmora)
-            session.stop()
+    return run_walk(argv[1], walk, own_desktop)
 
 
 if __name__ == "__main__":
