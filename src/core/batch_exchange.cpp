@@ -137,7 +137,9 @@ bool inSubtree(const TreeNode* start, const TreeNode* node) {
 }
 
 // Holds back the layout and painting of the document surface while a batch
-// loads one text after another into its editor: only the last is laid out.
+// loads one text after another into its editor: only the last is laid out,
+// and a large file inserted is not laid out as it goes in, which would hold
+// the window. Every walk that imports or exports entries holds one.
 class SurfacePause {
 public:
     SurfacePause(QWidget& surface, platform::richtext::RichViewEdit& editor)
@@ -284,9 +286,6 @@ void BatchExchange::ImportEntry(DCTree& tree, const QString& path,
             throw FileFailure{kEntryNotShown};
         if (m_contentViews.bodyUnreadable())
             throw FileFailure{kEntryUnreadable};
-        // Laid out as it is inserted, a large file would hold the window;
-        // laid out afterwards, only what shows is laid out at once.
-        const platform::richtext::LayoutPause pause(*editor->document());
         editor->moveCursor(QTextCursor::Start);
         const platform::richtext::LoadResult inserted = editor->insertFile(path);
         if (!inserted.ok())
