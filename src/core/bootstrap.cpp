@@ -5,6 +5,7 @@
 #include "core/schema.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
+#include "platform/db/sql_text.h"
 #include "platform/password_hash.h"
 
 namespace core {
@@ -18,7 +19,7 @@ bool OpenDatabaseAndLogin(const QString& connectionString, const QString& userNa
 
     QStringList names = connection.tableNames();
     for (const schema::Object& object : schema::sharedObjects(initialAccountPassword())) {
-        if (names.contains(object.name, Qt::CaseInsensitive))
+        if (platform::db::hasSqlName(names, object.name))
             continue;
         connection.execute(object.createSql);
         if (object.name == QLatin1String("my_friend"))
@@ -39,7 +40,9 @@ bool OpenDatabaseAndLogin(const QString& connectionString, const QString& userNa
         return false;
 
     names = connection.tableNames();
-    if (!names.contains(schema::diaryTable(userName), Qt::CaseInsensitive)) {
+    // The engine folds ASCII letters only: two names apart in any other
+    // letter are two accounts with tables of their own.
+    if (!platform::db::hasSqlName(names, schema::diaryTable(userName))) {
         connection.execute(schema::createDiaryTable(userName));
         connection.execute(schema::createDiaryNoteTable(userName));
         connection.execute(schema::createDiarySummaryTable(userName));

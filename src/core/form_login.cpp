@@ -55,8 +55,10 @@ platform::NeoFormDesign loginDesign() {
 } // namespace
 
 TFormLogin::TFormLogin(const QStringList& arguments, RecordHooksFactory records, QWidget* parent)
-    : TwkmNeoForm(loginDesign(), parent), m_settings(platform::AppPaths::settingsFile()),
-      m_records(records) {
+    // Paths name the entries, and on this system two paths that differ by
+    // letter case alone are two files.
+    : TwkmNeoForm(loginDesign(), parent),
+      m_settings(platform::AppPaths::settingsFile(), Qt::CaseSensitive), m_records(records) {
     buildControls();
     FormCreate(arguments);
 }
@@ -161,7 +163,7 @@ std::unique_ptr<QWidget> TFormLogin::TakeMainForm() {
 
 void TFormLogin::selectPath(const QString& path) {
     for (int i = 0; i < CmbBoxFileName->count(); ++i)
-        if (CmbBoxFileName->itemText(i).compare(path, Qt::CaseInsensitive) == 0) {
+        if (CmbBoxFileName->itemText(i) == path) {
             CmbBoxFileName->setCurrentIndex(i);
             return;
         }
@@ -238,12 +240,12 @@ void TFormLogin::BtnOkClick() {
     const QString connStr = platform::db::ConnectionString::build(m_path, core::databasePassword());
     QString role;
     bool matched = false;
-    // The path is remembered only once the file opened as a data file, so a
-    // file that is none is not offered again.
-    if (!reportErrors(this, [&] {
-            matched = OpenDatabaseAndLogin(connStr, m_user, m_password, role);
-            m_settings.writeString(kFileSection, m_path, QStringLiteral("0"));
-        })) {
+    // Listed before its content is checked: a file that then fails to open is
+    // still offered at the next start. A settings file that cannot be written
+    // is reported and does not keep the user out.
+    reportErrors(this, [&] { m_settings.writeString(kFileSection, m_path, QStringLiteral("0")); });
+    if (!reportErrors(this,
+                      [&] { matched = OpenDatabaseAndLogin(connStr, m_user, m_password, role); })) {
         EditPassword->setFocus();
         return;
     }

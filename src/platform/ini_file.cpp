@@ -1,8 +1,12 @@
 #include "platform/ini_file.h"
 
 #include "platform/safe_file.h"
+#include "platform/system_error.h"
 
+#include <QDir>
 #include <QFile>
+
+#include <cerrno>
 
 #include <optional>
 
@@ -77,14 +81,17 @@ std::optional<QString> decodeName(QStringView text, qsizetype* end) {
 
 } // namespace
 
-IniFile::IniFile(const QString& path) : m_path(path) {
+IniFile::IniFile(const QString& path, Qt::CaseSensitivity names) : m_path(path), m_names(names) {
     load();
 }
 
-void IniFile::load() {
+int IniFile::load() {
+    m_sections.clear();
     QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly))
-        return; // a missing file reads as empty
+    if (!file.open(QIODevice::ReadOnly)) {
+        const int code = errno;
+        return file.exists() ? code : 0; // a missing file reads as empty
+    }
     QByteArray data = file.readAll();
     if (data.startsWith("\xEF\xBB\xBF"))
         data.remove(0, 3);
@@ -117,6 +124,27 @@ void IniFile::load() {
         if (eq > 0)
             current->entries.append({line.left(eq).trimmed(), line.mid(eq + 1)});
     }
+    return 0;
+}
+
+template <typename Edit> void IniFile::change(Edit edit) {
+    const QVector<Section> before = m_sections;
+    if (const int code = load()) {
+        m_sections = before;
+        throw IniWriteError(QStringLiteral("无法读取文件“%1”：%2")
+                                .arg(QDir::toNativeSeparators(m_path), systemErrorText(code)));
+    }
+    try {
+        if (edit())
+            save();
+    } catch (const IniWriteError&) {
+        load();
+        throw;
+    }
+}
+
+bool IniFile::sameName(const QString& a, const QString& b) const {
+    return a.compare(b, m_names) == 0;
 }
 
 void IniFile::save() const {
@@ -127,20 +155,21 @@ void IniFile::save() const {
             out += encodeName(entry.key, true).toUtf8() + '=' + entry.value.toUtf8() + '\n';
         out += '\n';
     }
-    if (const QString error = SafeFile::writeAll(SafeFile::settingsTarget(m_path), out); !error.isEmpty())
+    if (const QString error = SafeFile::writeAll(SafeFile::settingsTarget(m_path), out);
+        !error.isEmpty())
         throw IniWriteError(error);
 }
 
 const IniFile::Section* IniFile::find(const QString& section) const {
     for (const Section& s : m_sections)
-        if (s.name.compare(section, Qt::CaseInsensitive) == 0)
+        if (sameName(s.name, section))
             return &s;
     return nullptr;
 }
 
 IniFile::Section& IniFile::findOrAdd(const QString& section) {
     for (Section& s : m_sections)
-        if (s.name.compare(section, Qt::CaseInsensitive) == 0)
+        if (sameName(s.name, section))
             return s;
     m_sections.append({section, {}});
     return m_sections.last();
@@ -149,7 +178,7 @@ IniFile::Section& IniFile::findOrAdd(const QString& section) {
 QString IniFile::readString(const QString& section, const QString& key, const QString& def) const {
     if (const Section* s = find(section))
         for (const Entry& e : s->entries)
-            if (e.key.compare(key, Qt::CaseInsensitive) == 0)
+            if (sameName(e.key, key))
                 return e.value;
     return def;
 }
@@ -168,17 +197,16 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
     // A line break would split the entry in two on the next read.
     QString clean = value;
     clean.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
-    Section& s = findOrAdd(section);
-    bool found = false;
-    for (Entry& e : s.entries)
-        if (e.key.compare(key, Qt::CaseInsensitive) == 0) {
-            e.value = clean;
-            found = true;
-            break;
-        }
-    if (!found)
+    change([&] {
+        Section& s = findOrAdd(section);
+        for (Entry& e : s.entries)
+            if (sameName(e.key, key)) {
+                e.value = clean;
+                return true;
+            }
         s.entries.append({key, clean});
-    save();
+        return true;
+    });
 }
 
 void IniFile::writeInteger(const QString& section, const QString& key, int value) {
@@ -209,25 +237,22 @@ bool IniFile::sectionExists(const QString& section) const {
 }
 
 bool IniFile::valueExists(const QString& section, const QString& key) const {
-    return keys(section).contains(key, Qt::CaseInsensitive);
+    return keys(section).contains(key, m_names);
 }
 
 void IniFile::deleteKey(const QString& section, const QString& key) {
-    for (Section& s : m_sections)
-        if (s.name.compare(section, Qt::CaseInsensitive) == 0) {
-            const auto removed = s.entries.removeIf(
-                [&](const Entry& e) { return e.key.compare(key, Qt::CaseInsensitive) == 0; });
-            if (removed)
-                save();
-            return;
-        }
+    change([&] {
+        for (Section& s : m_sections)
+            if (sameName(s.name, section))
+                return s.entries.removeIf([&](const Entry& e) { return sameName(e.key, key); }) > 0;
+        return false;
+    });
 }
 
 void IniFile::eraseSection(const QString& section) {
-    const auto removed = m_sections.removeIf(
-        [&](const Section& s) { return s.name.compare(section, Qt::CaseInsensitive) == 0; });
-    if (removed)
-        save();
+    change([&] {
+        return m_sections.removeIf([&](const Section& s) { return sameName(s.name, section); }) > 0;
+    });
 }
 
 } // namespace platform

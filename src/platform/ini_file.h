@@ -22,10 +22,14 @@ private:
 // A small UTF-8 ini file: sections and keys stay in file order, and section
 // and key names may be whole paths with '/' and '\'; a name the plain form
 // cannot hold ('=', a line break, a leading '[' or ';') is written quoted.
-// Every write goes to disk at once; a failed write throws IniWriteError.
+// Every write reads the file again, changes only its own name and goes to
+// disk at once, so what other programs wrote meanwhile stays; a failed write
+// throws IniWriteError and leaves the file and this copy as they were.
+// Names compare without regard to letter case, unless the names are paths,
+// which on this system differ by case alone.
 class IniFile {
 public:
-    explicit IniFile(const QString& path);
+    explicit IniFile(const QString& path, Qt::CaseSensitivity names = Qt::CaseInsensitive);
 
     QString path() const { return m_path; }
 
@@ -53,12 +57,17 @@ private:
         QVector<Entry> entries;
     };
 
-    void load();
+    // Reads the file as it is on disk now; the system's error number when it
+    // is there but cannot be read, 0 otherwise.
+    int load();
+    template <typename Edit> void change(Edit edit);
     void save() const;
+    bool sameName(const QString& a, const QString& b) const;
     const Section* find(const QString& section) const;
     Section& findOrAdd(const QString& section);
 
     QString m_path;
+    Qt::CaseSensitivity m_names;
     QVector<Section> m_sections;
 };
 

@@ -211,6 +211,29 @@ TEST_F(Bootstrap, DiaryTablesPerUserQuotedAndSharedAcrossLetterCase) {
     EXPECT_EQ(day.field("weather").asString(), "6");
 }
 
+// The engine folds ASCII letters only, so full-width names apart in case
+// are two accounts, and each gets its own diary tables.
+TEST_F(Bootstrap, NamesApartInNonAsciiCaseGetTablesOfTheirOwn) {
+    login("tesmora", "581427");
+    const QStringList users = {QStringLiteral("Ａｂ'"), QStringLiteral("ＡＢ'")};
+    for (int i = 0; i < users.size(); ++i)
+        db().execute("insert into my_friend (id,name,class) values (" +
+                     sqlText(QString::number(i)) + ", " + sqlText(users[i]) + ", 'B')");
+    c.close();
+    for (const QString& user : users) {
+        SCOPED_TRACE(user.toStdString());
+        EXPECT_TRUE(login(user, "581427"));
+        for (const QString& table :
+             {core::schema::diaryTable(user), core::schema::diaryNoteTable(user),
+              core::schema::diarySummaryTable(user)}) {
+            Query rows(db());
+            rows.setSql("select count(*) as n from " + sqlName(table));
+            EXPECT_NO_THROW(rows.open()) << table.toStdString();
+        }
+        c.close();
+    }
+}
+
 TEST_F(Bootstrap, OnlyTheDayTableMeansNothingIsCreated) {
     login("tesmora", "581427");
     db().execute("drop table my_diarynote_tesmora");

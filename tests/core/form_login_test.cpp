@@ -120,10 +120,15 @@ TEST_F(LoginWindow, CommandLinePathIsListedAndSelectedWithoutBeingWritten) {
     EXPECT_EQ(listed(), (QStringList{QStringLiteral("/数据/甲.qvz"), other}));
     EXPECT_EQ(login->CmbBoxFileName->currentText(), other);
 
-    // One already listed, in other letter case, is only selected.
-    open({QStringLiteral("tesmora"), QStringLiteral("/数据/甲.QVZ")});
+    // One already listed is only selected; in other letter case it is
+    // another file, listed and selected apart.
+    open({QStringLiteral("tesmora"), QStringLiteral("/数据/甲.qvz")});
     EXPECT_EQ(listed(), QStringList{QStringLiteral("/数据/甲.qvz")});
     EXPECT_EQ(login->CmbBoxFileName->currentIndex(), 0);
+    open({QStringLiteral("tesmora"), QStringLiteral("/数据/甲.QVZ")});
+    EXPECT_EQ(listed(),
+              (QStringList{QStringLiteral("/数据/甲.qvz"), QStringLiteral("/数据/甲.QVZ")}));
+    EXPECT_EQ(login->CmbBoxFileName->currentIndex(), 1);
     EXPECT_EQ(settingsBytes(), before);
 }
 
@@ -207,7 +212,7 @@ QString bootstrapped(const QString& path) {
     return path;
 }
 
-TEST_F(LoginWindow, EngineFailureSaysItsCauseWithTheEngineTextAndTheFileIsNotRemembered) {
+TEST_F(LoginWindow, EngineFailureSaysItsCauseWithTheEngineTextAndTheFileIsStillRemembered) {
     struct Case {
         const char* name;
         std::function<QString()> prepare; // returns the path to log in to
@@ -241,6 +246,9 @@ TEST_F(LoginWindow, EngineFailureSaysItsCauseWithTheEngineTextAndTheFileIsNotRem
         {"read-only",
          [&] {
              const QString path = bootstrapped(makeFile(QStringLiteral("只读的随记.qvz")));
+             // Only the data file is read-only; the list of files can still be
+             // written, whoever the tests run as.
+             QFile::setPermissions(file.folder(), QFile::Permissions(0x7777));
              readOnly = std::make_unique<WritesRefused>(path);
              return path;
          },
@@ -273,7 +281,9 @@ TEST_F(LoginWindow, EngineFailureSaysItsCauseWithTheEngineTextAndTheFileIsNotRem
         EXPECT_EQ(login->CmbBoxFileName->currentText(), path);
         EXPECT_EQ(login->EditUserName->text(), QStringLiteral("tesmora"));
         EXPECT_EQ(login->TakeMainForm(), nullptr);
-        EXPECT_FALSE(settings().valueExists(kFiles, path));
+        EXPECT_TRUE(settings().valueExists(kFiles, path));
+        open();
+        EXPECT_TRUE(listed().contains(path));
     }
 }
 
@@ -303,6 +313,31 @@ TEST_F(LoginWindow, AFileChangedInItsMiddleSaysItIsDamagedAndNotThatThePasswordM
                   .arg(file.path()));
     EXPECT_EQ(dialogs.asked[0].caption, QStringLiteral("岚舟随记"));
     EXPECT_EQ(login->TakeMainForm(), nullptr);
+}
+
+// Names apart only in the case of full-width letters are two accounts to the
+// engine; each logs in to a main window of its own diary.
+TEST_F(LoginWindow, AccountsApartInFullWidthCaseEachOpenTheMainWindow) {
+    const QString path = bootstrapped(file.path());
+    const QStringList users = {QStringLiteral("Ａｂ"), QStringLiteral("ＡＢ")};
+    {
+        platform::db::Connection c;
+        file.open(c);
+        for (const QString& user : users)
+            c.execute("insert into my_friend (id,name,class) values (?,?,'B')", {user, user});
+    }
+    for (const QString& user : users) {
+        SCOPED_TRACE(user.toStdString());
+        open({QStringLiteral("tesmora"), path});
+        login->EditUserName->setText(user); // as an input method commits it
+        QTest::keyClicks(login->EditPassword, QStringLiteral("581427"));
+        confirm();
+        EXPECT_TRUE(dialogs.asked.isEmpty()) << dialogs.asked.value(0).text.toStdString();
+        std::unique_ptr<QWidget> window = login->TakeMainForm();
+        auto* mainForm = qobject_cast<core::TFormMain*>(window.get());
+        ASSERT_NE(mainForm, nullptr);
+        EXPECT_EQ(mainForm->workspace().LoginState.CurrentUser, user);
+    }
 }
 
 TEST_F(LoginWindow, AdministratorLogsInOnAFreshFileAndGetsTheMainWindow) {
@@ -350,9 +385,29 @@ TEST_F(LoginWindow, FileInAFolderNamedWithEqualsAndSemicolonIsRememberedWhole) {
     EXPECT_EQ(settings().keys(kFiles), QStringList{path});
 }
 
+// Two data files whose names differ by letter case alone: the one chosen is
+// the one opened and remembered, beside the other.
+TEST_F(LoginWindow, AFileNamedLikeAListedOneInOtherCaseIsTheOneOpened) {
+    const QString lower = bootstrapped(makeFile(QStringLiteral("随记'新.qvz")));
+    const QString upper = bootstrapped(makeFile(QStringLiteral("随记'新.QVZ")));
+    settings().writeString(kFiles, lower, QStringLiteral("0"));
+    dialogs.answer(upper);
+    open();
+    QTest::mouseClick(login->BtnOpen, Qt::LeftButton);
+    EXPECT_EQ(login->CmbBoxFileName->currentText(), upper);
+    type(QStringLiteral("tesmora"), QStringLiteral("581427"));
+    confirm();
+    std::unique_ptr<QWidget> window = login->TakeMainForm();
+    auto* mainForm = qobject_cast<core::TFormMain*>(window.get());
+    ASSERT_NE(mainForm, nullptr);
+    EXPECT_EQ(mainForm->workspace().ADOConnection.fileName(), upper);
+    window.reset();
+    EXPECT_EQ(settings().keys(kFiles), (QStringList{lower, upper}));
+}
+
 TEST_F(LoginWindow, OpenButtonListsOrSelectsTheChosenFileWithoutWritingIt) {
     const QString chosen = QStringLiteral("/资料/岚舟 随记's.qvz");
-    dialogs.answer(chosen).answer(file.path().toUpper()).answer(QString());
+    dialogs.answer(chosen).answer(file.path()).answer(file.path().toUpper()).answer(QString());
     open();
     QTest::mouseClick(login->BtnOpen, Qt::LeftButton);
     ASSERT_EQ(dialogs.asked.size(), 1);
@@ -367,9 +422,14 @@ TEST_F(LoginWindow, OpenButtonListsOrSelectsTheChosenFileWithoutWritingIt) {
     EXPECT_EQ(listed(), (QStringList{file.path(), chosen}));
     EXPECT_EQ(login->CmbBoxFileName->currentIndex(), 0);
 
+    // Letter case alone makes another file here.
+    QTest::mouseClick(login->BtnOpen, Qt::LeftButton);
+    EXPECT_EQ(listed(), (QStringList{file.path(), chosen, file.path().toUpper()}));
+    EXPECT_EQ(login->CmbBoxFileName->currentIndex(), 2);
+
     QTest::mouseClick(login->BtnOpen, Qt::LeftButton); // cancelled
-    EXPECT_EQ(listed(), (QStringList{file.path(), chosen}));
-    EXPECT_EQ(login->CmbBoxFileName->currentIndex(), 0);
+    EXPECT_EQ(listed(), (QStringList{file.path(), chosen, file.path().toUpper()}));
+    EXPECT_EQ(login->CmbBoxFileName->currentIndex(), 2);
     EXPECT_FALSE(QFile::exists(settingsPath()));
 }
 

@@ -201,3 +201,64 @@ TEST(IniFile, AFileKeptAsALinkIsWrittenWhereTheLinkPoints) {
     EXPECT_EQ(IniFile(kept).readString(QStringLiteral("用户"), QStringLiteral("名字"), {}),
               QStringLiteral("' or '1'='1"));
 }
+
+// Another program (or another window) that wrote the file meanwhile keeps
+// what it wrote: each write changes only its own name over the file as it
+// is on disk then.
+TEST(IniFile, AWriteChangesOnlyItsOwnNameOverWhatOthersWroteMeanwhile) {
+    TempFolder folder;
+    const QString path = folder.file(QStringLiteral("Tesmora.ini"));
+    writeAll(path, "[TesmoraFile]\n/数据/甲.qvz=0\n[User:张三]\n宽度=173\n");
+    IniFile early(path);
+
+    IniFile other(path);
+    other.writeString(QStringLiteral("TesmoraFile"), QStringLiteral("/数据/乙's.qvz"),
+                      QStringLiteral("0"));
+    other.writeString(QStringLiteral("User:李四"), QStringLiteral("宽度"), QStringLiteral("200"));
+
+    early.writeString(QStringLiteral("TesmoraFile"), QStringLiteral("/数据/丙.qvz"),
+                      QStringLiteral("0"));
+    early.deleteKey(QStringLiteral("User:张三"), QStringLiteral("宽度"));
+    early.eraseSection(QStringLiteral("没有的节"));
+
+    const IniFile now(path);
+    EXPECT_EQ(now.keys(QStringLiteral("TesmoraFile")),
+              (QStringList{QStringLiteral("/数据/甲.qvz"), QStringLiteral("/数据/乙's.qvz"),
+                           QStringLiteral("/数据/丙.qvz")}));
+    EXPECT_EQ(now.readString(QStringLiteral("User:李四"), QStringLiteral("宽度")),
+              QStringLiteral("200"));
+    EXPECT_FALSE(now.valueExists(QStringLiteral("User:张三"), QStringLiteral("宽度")));
+    EXPECT_EQ(early.keys(QStringLiteral("TesmoraFile")), now.keys(QStringLiteral("TesmoraFile")));
+
+    // A write the disk refused leaves this copy as the file is.
+    try {
+        const FileSizeLimit limit(16);
+        early.writeString(QStringLiteral("User:李四"), QStringLiteral("宽度"), QStringLiteral("1"));
+        ADD_FAILURE() << "written past the limit";
+    } catch (const platform::IniWriteError&) {
+    }
+    EXPECT_EQ(early.readString(QStringLiteral("User:李四"), QStringLiteral("宽度")),
+              QStringLiteral("200"));
+}
+
+// Paths name files, and two paths apart only by letter case are two files
+// here; other names keep comparing without regard to case.
+TEST(IniFile, NamesThatArePathsCompareExactly) {
+    TempFolder folder;
+    const QString path = folder.file(QStringLiteral("Tesmora.ini"));
+    IniFile paths(path, Qt::CaseSensitive);
+    paths.writeString(QStringLiteral("TesmoraFile"), QStringLiteral("/数据/new.qvz"),
+                      QStringLiteral("0"));
+    paths.writeString(QStringLiteral("TesmoraFile"), QStringLiteral("/数据/NEW.QVZ"),
+                      QStringLiteral("0"));
+    paths.deleteKey(QStringLiteral("TesmoraFile"), QStringLiteral("/数据/New.qvz"));
+    EXPECT_EQ(paths.keys(QStringLiteral("TesmoraFile")),
+              (QStringList{QStringLiteral("/数据/new.qvz"), QStringLiteral("/数据/NEW.QVZ")}));
+    paths.deleteKey(QStringLiteral("TesmoraFile"), QStringLiteral("/数据/NEW.QVZ"));
+    EXPECT_EQ(paths.keys(QStringLiteral("TesmoraFile")),
+              QStringList{QStringLiteral("/数据/new.qvz")});
+
+    const IniFile names(path);
+    EXPECT_EQ(names.readString(QStringLiteral("tesmorafile"), QStringLiteral("/数据/NEW.qvz")),
+              QStringLiteral("0"));
+}

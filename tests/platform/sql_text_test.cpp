@@ -1,4 +1,5 @@
 #include "platform/db/connection.h"
+#include "platform/db/error.h"
 #include "platform/db/sql_text.h"
 #include "support/data_file.h"
 
@@ -47,4 +48,34 @@ TEST(SqlText, DatesAndNumbers) {
     EXPECT_EQ(sqlNumber(1.5), "1.5");
     EXPECT_EQ(sqlNumber(qlonglong(-42)), "-42");
     EXPECT_EQ(sqlNumber(std::nan("")), "null");
+}
+
+// Names match as the engine matches them: a table made under one spelling is
+// found under another exactly when the engine would find it.
+TEST(SqlText, NamesMatchAsTheEngineMatchesThem) {
+    DataFile file;
+    Connection c;
+    file.open(c);
+    const struct {
+        QString made, asked;
+        bool same;
+    } cases[] = {
+        {QStringLiteral("my_diary_Alice"), QStringLiteral("MY_DIARY_alice"), true},
+        {QStringLiteral("my_diary_Ａｂ"), QStringLiteral("my_diary_ＡＢ"), false},
+        {QStringLiteral("my_diary_É'"), QStringLiteral("my_diary_é'"), false},
+        {QStringLiteral("my_diary_张三"), QStringLiteral("my_diary_张三"), true},
+    };
+    for (const auto& [made, asked, same] : cases) {
+        SCOPED_TRACE(asked.toStdString());
+        c.execute("create table " + sqlName(made) + " ([a] integer)");
+        bool engineFinds = true;
+        try {
+            c.execute("select * from " + sqlName(asked));
+        } catch (const Error&) {
+            engineFinds = false;
+        }
+        EXPECT_EQ(engineFinds, same);
+        EXPECT_EQ(c.hasTable(asked), engineFinds);
+        EXPECT_EQ(hasSqlName({made}, asked), engineFinds);
+    }
 }

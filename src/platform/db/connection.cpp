@@ -3,6 +3,7 @@
 #include "platform/db/connection_string.h"
 #include "platform/db/dialect.h"
 #include "platform/db/error.h"
+#include "platform/db/sql_text.h"
 #include "platform/db/statement.h"
 
 #include <QFile>
@@ -169,7 +170,7 @@ QStringList Connection::tableNames() {
 }
 
 bool Connection::hasTable(const QString& name) {
-    return tableNames().contains(name, Qt::CaseInsensitive);
+    return hasSqlName(tableNames(), name);
 }
 
 qint64 Connection::lastInsertRowId() const {

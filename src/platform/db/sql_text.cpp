@@ -2,6 +2,7 @@
 
 #include "platform/locale.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace platform::db {
@@ -30,12 +31,25 @@ QString sqlNumber(double value) {
     return QString::number(value, 'g', 17);
 }
 
-QString sqlNumber(qlonglong value) { return QString::number(value); }
+QString sqlNumber(qlonglong value) {
+    return QString::number(value);
+}
 
 QString sqlName(const QString& name) {
     QString quoted = name;
     quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
     return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+bool hasSqlName(const QStringList& names, const QString& name) {
+    const auto foldAscii = [](QChar c) {
+        return c >= u'A' && c <= u'Z' ? QChar(c.unicode() + (u'a' - u'A')) : c;
+    };
+    return std::any_of(names.begin(), names.end(), [&](const QString& other) {
+        return other.size() == name.size() &&
+               std::equal(other.begin(), other.end(), name.begin(),
+                          [&](QChar a, QChar b) { return foldAscii(a) == foldAscii(b); });
+    });
 }
 
 } // namespace platform::db

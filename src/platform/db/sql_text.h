@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 // The one place where outside values become SQL text.
 namespace platform::db {
@@ -19,5 +20,8 @@ QString sqlNumber(qlonglong value);
 // An identifier made from user input (per-user table names): in double
 // quotes with every quote inside doubled, so any text stays one name.
 QString sqlName(const QString& name);
+// Whether `names` holds `name` as the engine matches names: ASCII letters
+// without regard to case, every other letter exactly ('Ａｂ' is not 'ＡＢ').
+bool hasSqlName(const QStringList& names, const QString& name);
 
 } // namespace platform::db
