@@ -374,7 +374,7 @@ INSTANTIATE_TEST_SUITE_P(
             "“xl/worksheets/sheet1.xml”第 1 行：声明的编码“IBM037”不是 UTF-8 或 UTF-16。"},
         HostileWorkbookCase{
             "chineseCodePage",
-            sheetPart(declaring("GBK") + "\n" +
+            sheetPart("<?xml version='1.0' encoding = 'GBK' ?>\n" +
                       encodedSheet("GBK", R"(<row r="1"><c t="inlineStr">)"
                                           R"(<is><t>汉字' or '1'='1</t></is></c></row>)")),
             "第 1 行：声明的编码“GBK”不是 UTF-8 或 UTF-16。"},
