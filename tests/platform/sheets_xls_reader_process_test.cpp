@@ -125,7 +125,6 @@ INSTANTIATE_TEST_SUITE_P(
                       // The limit on file size stops a write with SIGXFSZ.
                       FaultyReaderCase{"writesAFile", "printf '数据' > \"$1.副本\"",
                                        "意外终止（信号 25）"},
-                      FaultyReaderCase{"runsOutOfMemory", "exit 3", "所需内存超过 2048 MB"},
                       FaultyReaderCase{"fails", "exit 1", "意外退出（退出码 1）"}),
     [](const ::testing::TestParamInfo<FaultyReaderCase>& info) { return info.param.name; });
 

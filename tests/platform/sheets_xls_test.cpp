@@ -1,6 +1,7 @@
 #include "platform/sheets/compound_file.h"
 #include "platform/sheets/sheet_error.h"
 #include "platform/sheets/workbook_reader.h"
+#include "platform/sheets/xls_reader_process.h"
 #include "support/source_files.h"
 #include "support/temp_folder.h"
 
@@ -162,6 +163,23 @@ qsizetype recordAt(const QByteArray& xls, quint16 type) {
 
 constexpr quint16 kFormat = 0x041E;
 constexpr quint16 kSheet = 0x0085;
+constexpr quint16 kDimension = 0x0200;
+constexpr quint16 kLabelSst = 0x00FD;
+constexpr quint16 kUnknownRecord = 0x00EF; // a type no reader knows, so skips
+
+// The fixture's bytes after `change`, written into `folder` as `name`.
+QString changedFixture(const TempFolder& folder, const QString& name,
+                       const std::function<void(QByteArray&)>& change) {
+    QFile original(fixture());
+    EXPECT_TRUE(original.open(QIODevice::ReadOnly));
+    QByteArray bytes = original.readAll();
+    change(bytes);
+    const QString path = folder.file(name);
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    return path;
+}
 
 class SheetsDamagedXls : public ::testing::TestWithParam<DamagedContainerCase> {};
 
@@ -170,16 +188,9 @@ class SheetsDamagedXls : public ::testing::TestWithParam<DamagedContainerCase> {
 // FreeXL trusts the container and reads past its buffers where it lies, so
 // a damaged one is refused before FreeXL opens it.
 TEST_P(SheetsDamagedXls, IsRefusedBeforeFreeXlReadsIt) {
-    QFile original(fixture());
-    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
-    QByteArray bytes = original.readAll();
-    GetParam().damage(bytes);
     TempFolder folder;
-    const QString path = folder.file(QStringLiteral("损坏的容器.xls"));
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-    f.close();
+    const QString path =
+        changedFixture(folder, QStringLiteral("损坏的容器.xls"), GetParam().damage);
     try {
         readWorkbook(path);
         FAIL() << "read without complaint";
@@ -246,6 +257,32 @@ INSTANTIATE_TEST_SUITE_P(
                              [](QByteArray& x) { x.chop(x.size() - sectorAt(4) - 100); },
                              "超出文件"}),
     [](const ::testing::TestParamInfo<DamagedContainerCase>& info) { return info.param.name; });
+
+// Without its dimensions record FreeXL sizes the sheet by its cells, and
+// one text moved to row 65,536, column 2,560 makes it ask for the cells of
+// all of them at once: 2.5 GB, which the reader's 2 GB of address space
+// refuses before a byte of it is touched.
+TEST(SheetsXls, ASheetPastTheReadersAddressSpaceIsRefused) {
+    if (!kXlsReaderAddressSpaceLimited)
+        GTEST_SKIP() << "the address sanitizer leaves the reader's address space open";
+    TempFolder folder;
+    const QString path =
+        changedFixture(folder, QStringLiteral("两吉字节半.xls"), [](QByteArray& x) {
+            put16(x, recordAt(x, kDimension), kUnknownRecord);
+            const qsizetype text = recordAt(x, kLabelSst);
+            put16(x, text + 4, 65535);
+            put16(x, text + 6, 2559);
+        });
+    try {
+        readWorkbook(path);
+        FAIL() << "read without complaint";
+    } catch (const SheetError& e) {
+        EXPECT_EQ(e.message(),
+                  QStringLiteral("无法读取工作簿“%1”：读取 Excel 97-2003 工作簿的程序所需"
+                                 "内存超过 2048 MB，已被中止，未读入任何数据。")
+                      .arg(path));
+    }
+}
 
 namespace {
 

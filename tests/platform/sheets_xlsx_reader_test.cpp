@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QStringEncoder>
 
 #include <functional>
 
@@ -213,19 +214,40 @@ QByteArray nestedDeep() {
     return "\n" + QByteArray("<x>").repeated(10'000'000);
 }
 
-// One cell with 80,000 attributes, on its second line.
-QByteArray manyAttributes() {
+// One cell with `count` attributes, on its second line.
+QByteArray manyAttributes(int count = 80'000) {
     QByteArray data = "<row r=\"1\">\n<c r=\"A1\"";
-    for (int i = 0; i < 80'000; ++i)
+    for (int i = 0; i < count; ++i)
         data += " a" + QByteArray::number(i) + "=\"1\"";
     return data + "><v>1</v></c></row>";
 }
 
+// The sheet part, `prolog` before its root, in `encoding`.
+QByteArray encodedSheet(const char* encoding, const QByteArray& sheetData,
+                        const QByteArray& prolog = {},
+                        QStringConverter::Flags flags = QStringConverter::Flag::Default) {
+    QStringEncoder encoder(encoding, flags);
+    EXPECT_TRUE(encoder.isValid()) << encoding;
+    return encoder.encode(QString::fromUtf8(prolog + workbookParts(sheetData)[sheetPath]));
+}
+
 // The sheet part in UTF-16, little-endian with its byte order mark.
 void utf16Sheet(Parts& p, const QByteArray& sheetData) {
-    const QString xml = QString::fromUtf8(workbookParts(sheetData)[sheetPath]);
-    p[sheetPath] = QByteArray("\xFF\xFE") +
-                   QByteArray(reinterpret_cast<const char*>(xml.utf16()), xml.size() * 2);
+    p[sheetPath] = encodedSheet("UTF-16LE", sheetData, {}, QStringConverter::Flag::WriteBom);
+}
+
+std::function<void(const QString&)> sheetPart(const QByteArray& bytes) {
+    return parts([bytes](Parts& p) { p[sheetPath] = bytes; });
+}
+
+QByteArray declaring(const QByteArray& encoding) {
+    return "<?xml version=\"1.0\" encoding=\"" + encoding + "\"?>";
+}
+
+// Read little-endian the units look like 300 nested elements; read in the
+// part's own big-endian order they are text.
+QByteArray nestedForTheOtherOrder() {
+    return QByteArray("<\0x\0>\0", 6).repeated(300);
 }
 
 ReadLimits smallLimits() {
@@ -344,6 +366,45 @@ INSTANTIATE_TEST_SUITE_P(
                                 utf16Sheet(p, "\n\n" + QByteArray("<行>").repeated(300));
                             }),
                             "“xl/worksheets/sheet1.xml”第 3 行：元素嵌套超过 256 层。"},
+        // Past the declaration the reader reads IBM's EBCDIC, where "<" is
+        // no byte the bound would know.
+        HostileWorkbookCase{
+            "singleByteCodePage",
+            sheetPart(declaring("IBM037") + encodedSheet("IBM037", manyAttributes(2000))),
+            "“xl/worksheets/sheet1.xml”第 1 行：声明的编码“IBM037”不是 UTF-8 或 UTF-16。"},
+        HostileWorkbookCase{
+            "chineseCodePage",
+            sheetPart("<?xml version='1.0' encoding = 'GBK' ?>\n" +
+                      encodedSheet("GBK", R"(<row r="1"><c t="inlineStr">)"
+                                          R"(<is><t>汉字' or '1'='1</t></is></c></row>)")),
+            "第 1 行：声明的编码“GBK”不是 UTF-8 或 UTF-16。"},
+        HostileWorkbookCase{
+            "utf32AfterACommentWithAnApostrophe",
+            sheetPart(encodedSheet("UTF-32LE", manyAttributes(2000), "<!-- it's -->")),
+            "“xl/worksheets/sheet1.xml”第 1 行：编码是 UTF-32LE，不是 UTF-8 或 UTF-16。"},
+        HostileWorkbookCase{"utf32FlatCells",
+                            sheetPart(encodedSheet("UTF-32BE", manyCells(300), {},
+                                                   QStringConverter::Flag::WriteBom)),
+                            "第 1 行：编码是 UTF-32BE，不是 UTF-8 或 UTF-16。"},
+        HostileWorkbookCase{"utf16DeclaredInEightBits",
+                            sheetPart(declaring("UTF-16") + workbookParts({})[sheetPath]),
+                            "第 1 行：声明的编码“UTF-16”与文件开头的字节不符。"},
+        HostileWorkbookCase{"littleEndianDeclaredInBigEndian",
+                            sheetPart(encodedSheet("UTF-16BE", {}, declaring("UTF-16LE"),
+                                                   QStringConverter::Flag::WriteBom)),
+                            "第 1 行：声明的编码“UTF-16LE”与文件开头的字节不符。"},
+        // Without its order a fresh decoder takes the machine's, and the
+        // reader switches on the block of bytes it holds: past its first
+        // block, the byte order mark is out of sight.
+        HostileWorkbookCase{
+            "declarationPastTheReadersFirstBlock",
+            sheetPart(encodedSheet("UTF-16BE", {},
+                                   "<?xml version=\"1.0\"" + QByteArray(5000, ' ') +
+                                       " encoding=\"UTF-16\"?>",
+                                   QStringConverter::Flag::WriteBom)
+                          .replace(QByteArray("\0<\0w", 4),
+                                   nestedForTheOtherOrder() + QByteArray("\0<\0w", 4))),
+            "第 1 行：XML 声明超过 1000 个字符。"},
         HostileWorkbookCase{"nestedDeepInRelationships", parts([](Parts& p) {
                                 p["_rels/.rels"] = QByteArray("<a>").repeated(257);
                             }),
@@ -391,3 +452,52 @@ TEST(SheetsXlsxReader, ElementsUpToTheBoundsRead) {
             << e.what();
     }
 }
+
+namespace {
+
+struct EncodedPartCase {
+    const char* name;
+    const char* encoding;
+    QByteArray declaration; // empty for none
+    bool byteOrderMark;
+};
+
+void PrintTo(const EncodedPartCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SheetsEncodedPart : public ::testing::TestWithParam<EncodedPartCase> {};
+
+} // namespace
+
+// 300 cells side by side stay flat, and a comment's apostrophe opens no
+// quote, in every form of the two encodings the workbook format uses.
+TEST_P(SheetsEncodedPart, Reads) {
+    QByteArray data = R"(<row r="1"><c r="A1" t="inlineStr"><is><t>汉字' or '1'='1</t></is></c>)"
+                      R"(<!-- it's --><c r="B1"><v>2.5</v></c></row>)";
+    data += manyCells(300).replace(R"(<row r="1">)", R"(<row r="2">)");
+    const EncodedPartCase& c = GetParam();
+    Parts p = workbookParts({});
+    p[sheetPath] = encodedSheet(c.encoding, data, c.declaration,
+                                c.byteOrderMark ? QStringConverter::Flag::WriteBom
+                                                : QStringConverter::Flag::Default);
+    const Sheet sheet = readParts(p);
+    EXPECT_EQ(sheet.cell(1, 1), text(QStringLiteral("汉字' or '1'='1")));
+    EXPECT_EQ(sheet.cell(1, 2), number(2.5));
+    EXPECT_EQ(sheet.cell(2, 300), number(1));
+    EXPECT_EQ(sheet.columnCount(), 300);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SheetsEncodedPart,
+    ::testing::Values(
+        EncodedPartCase{"utf8", "UTF-8", {}, false},
+        EncodedPartCase{"utf8WithMarkDeclaredInLowerCase", "UTF-8", declaring("utf-8"), true},
+        EncodedPartCase{"utf8DeclaredWithoutDash", "UTF-8", declaring("UTF8"), false},
+        EncodedPartCase{"utf16LittleEndianWithMark", "UTF-16LE", declaring("UTF-16"), true},
+        EncodedPartCase{"utf16LittleEndianWithoutMark", "UTF-16LE", declaring("UTF-16LE"), false},
+        EncodedPartCase{"utf16BigEndianWithMark", "UTF-16BE", declaring("UTF-16"), true},
+        EncodedPartCase{"utf16BigEndianWithMarkDeclaredSo", "UTF-16BE", declaring("UTF-16BE"),
+                        true},
+        EncodedPartCase{"utf16BigEndianWithoutMarkOrDeclaration", "UTF-16BE", {}, false}),
+    [](const ::testing::TestParamInfo<EncodedPartCase>& info) { return info.param.name; });

@@ -10,18 +10,24 @@
 
 #include <freexl.h>
 
+#include <new>
+
 namespace platform::sheets {
 
 namespace {
 
-SheetError freexlError(int code) {
-    return SheetError(
+// An allocation FreeXL could not make is memory running out, which the
+// reader process reports as such, not a damaged file.
+[[noreturn]] void throwFreexlError(int code) {
+    if (code == FREEXL_INSUFFICIENT_MEMORY)
+        throw std::bad_alloc();
+    throw SheetError(
         QStringLiteral("Excel 97-2003 工作簿已损坏或无法识别（FreeXL 错误 %1）。").arg(code));
 }
 
 void check(int code) {
     if (code != FREEXL_OK)
-        throw freexlError(code);
+        throwFreexlError(code);
 }
 
 class Handle {
@@ -30,7 +36,7 @@ public:
         const int code = freexl_open(QFile::encodeName(path).constData(), &m_handle);
         if (code != FREEXL_OK) {
             freexl_close(m_handle);
-            throw freexlError(code);
+            throwFreexlError(code);
         }
     }
     ~Handle() { freexl_close(m_handle); }

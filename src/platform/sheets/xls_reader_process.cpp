@@ -26,20 +26,6 @@ constexpr int kBadArguments = 2;
 // Far above what 4,000,000 cells take on the wire.
 constexpr qint64 kMaxAnswerBytes = 1LL << 30;
 
-// AddressSanitizer reserves terabytes of address space for itself, so a
-// checked build cannot limit it.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kLimitAddressSpace = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kLimitAddressSpace = false;
-#else
-constexpr bool kLimitAddressSpace = true;
-#endif
-#else
-constexpr bool kLimitAddressSpace = true;
-#endif
-
 void setLimit(int resource, rlim_t soft, rlim_t hard) {
     const rlimit limit{soft, hard};
     setrlimit(resource, &limit);
@@ -48,7 +34,7 @@ void setLimit(int resource, rlim_t soft, rlim_t hard) {
 // Runs in the reader's process between fork and exec, so only calls that
 // are safe there.
 void limitReader(rlim_t addressSpace, rlim_t cpuSeconds) {
-    if (kLimitAddressSpace)
+    if (kXlsReaderAddressSpaceLimited)
         setLimit(RLIMIT_AS, addressSpace, addressSpace);
     // SIGXCPU at the soft limit, SIGKILL a second later.
     setLimit(RLIMIT_CPU, cpuSeconds, cpuSeconds + 1);

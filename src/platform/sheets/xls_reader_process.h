@@ -13,6 +13,20 @@ namespace platform::sheets {
 // under limits on memory, processor time and wall time, with no way to
 // write a file and no file of the program's open.
 
+// AddressSanitizer reserves terabytes of address space for itself, so a
+// checked build cannot limit the reader's.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kXlsReaderAddressSpaceLimited = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kXlsReaderAddressSpaceLimited = false;
+#else
+constexpr bool kXlsReaderAddressSpaceLimited = true;
+#endif
+#else
+constexpr bool kXlsReaderAddressSpaceLimited = true;
+#endif
+
 // The reader installed beside the running program.
 QString xlsReaderProgram();
 

@@ -22,7 +22,17 @@ XmlBoundsCheck::XmlBoundsCheck(QIODevice& source) : m_source(source) {
 qint64 XmlBoundsCheck::readData(char* data, qint64 maxSize) {
     if (!m_failure.isEmpty())
         return -1;
-    const qint64 n = m_source.read(data, maxSize);
+    // Whole blocks, so the reader's first one holds the XML declaration.
+    qint64 n = 0;
+    while (n < maxSize) {
+        const qint64 got = m_source.read(data + n, maxSize - n);
+        if (got <= 0) {
+            if (n == 0)
+                return got;
+            break;
+        }
+        n += got;
+    }
     for (qint64 i = 0; i < n; ++i)
         if (!feed(uchar(data[i])))
             return i; // the parser never sees the tag that broke the bound
@@ -30,37 +40,35 @@ qint64 XmlBoundsCheck::readData(char* data, qint64 maxSize) {
 }
 
 bool XmlBoundsCheck::feed(uchar byte) {
-    if (m_unitBytes == 1)
+    if (m_encoding.unitBytes() == 1)
         return unit(byte);
     m_pending.append(char(byte));
-    if (m_unitBytes == 0) {
-        if (m_pending.size() < 2)
+    if (!m_encoding.decided()) {
+        // The reader too decides on the first four bytes.
+        if (m_pending.size() < 4)
             return true;
-        // A byte order mark, or "<" as the first of two bytes.
-        const QByteArray head = m_pending.left(2);
-        const bool littleEndian = head == "\xFF\xFE" || head == QByteArray("<\0", 2);
-        const bool bigEndian = head == "\xFE\xFF" || head == QByteArray("\0<", 2);
-        m_unitBytes = littleEndian || bigEndian ? 2 : 1;
-        m_bigEndian = bigEndian;
+        if (!m_encoding.decide(m_pending))
+            return fail(m_encoding.failure());
         const QByteArray bytes = std::exchange(m_pending, {});
         for (char b : bytes)
             if (!feed(uchar(b)))
                 return false;
         return true;
     }
-    if (m_pending.size() < m_unitBytes)
+    if (m_pending.size() < 2)
         return true;
-    char16_t c = uchar(m_pending[0]);
-    if (m_unitBytes == 2)
-        c = m_bigEndian ? char16_t(c << 8 | uchar(m_pending[1]))
-                        : char16_t(uchar(m_pending[1]) << 8 | c);
+    const uchar first = uchar(m_pending[0]);
+    const uchar second = uchar(m_pending[1]);
     m_pending.clear();
-    return unit(c);
+    return unit(m_encoding.bigEndian() ? char16_t(first << 8 | second)
+                                       : char16_t(second << 8 | first));
 }
 
 bool XmlBoundsCheck::unit(char16_t c) {
     if (c == u'\n')
         ++m_line;
+    if (!m_encoding.follow(c))
+        return fail(m_encoding.failure());
     return step(c);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/sheets/xml_encoding.h"
+
 #include <QIODevice>
 #include <QString>
 
@@ -16,8 +18,9 @@ constexpr int maxXmlAttributes = 1000;
 
 // Hands a part's bytes on to the XML parser as they are read, and stops
 // them, before the parser sees them, where an element nests too deep or
-// takes too many attributes. Tags are told apart from comments, CDATA,
-// processing instructions and quoted values; UTF-8 and UTF-16 parts alike.
+// takes too many attributes, or the part is in another encoding than UTF-8
+// or UTF-16 (xml_encoding.h). Tags are told apart from comments, CDATA,
+// processing instructions and quoted values.
 class XmlBoundsCheck : public QIODevice {
 public:
     explicit XmlBoundsCheck(QIODevice& source);
@@ -42,9 +45,8 @@ private:
     QIODevice& m_source;
     QString m_failure;
     qint64 m_line = 1;
-    int m_unitBytes = 0; // 0 until the first bytes tell: 1, or 2 for UTF-16
-    bool m_bigEndian = false;
-    QByteArray m_pending; // bytes of a unit not yet whole
+    XmlEncoding m_encoding;
+    QByteArray m_pending; // bytes of a unit not yet whole, or not yet decided
     State m_state = State::Text;
     int m_depth = 0;
     int m_attributes = 0;
