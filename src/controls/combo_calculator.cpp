@@ -2,9 +2,9 @@
 
 #include "controls/flat_screen_calculator.h"
 
-#include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMimeData>
 
 #include <cmath>
 
@@ -13,10 +13,8 @@ namespace controls {
 TFlatComboCalculator::TFlatComboCalculator(QWidget* parent)
     : DropDownEdit(parent), m_keypad(new TFlatScreenCalculator(this)) {
     setPopupContent(m_keypad);
-    // Only digits reach the text: pasting goes through the keyboard's check,
-    // the menu's and dropping would not.
+    // The menu's paste would pass by the check every other way goes through.
     setContextMenuPolicy(Qt::NoContextMenu);
-    setAcceptDrops(false);
     updateKeypadGeometry();
     setText(formatNumber(m_value, m_displayFormat));
 }
@@ -24,6 +22,12 @@ TFlatComboCalculator::TFlatComboCalculator(QWidget* parent)
 void TFlatComboCalculator::setValue(double value) {
     m_value = value;
     setText(formatNumber(m_value, m_displayFormat));
+}
+
+void TFlatComboCalculator::setWholeValue(qlonglong value) {
+    m_value = double(value);
+    // The format's decimals, all zero, follow the digits.
+    setText(QString::number(value) + formatNumber(0, m_displayFormat).mid(1));
 }
 
 void TFlatComboCalculator::setDisplayFormat(const QString& format) {
@@ -79,9 +83,9 @@ void TFlatComboCalculator::PopupClosed() {
     setValue(textValue(text()).value_or(m_value));
 }
 
-bool TFlatComboCalculator::accepts(const QString& input) const {
+bool TFlatComboCalculator::accepts(const QString& input, bool replacesSelection) const {
     QString kept = text();
-    if (hasSelectedText())
+    if (replacesSelection && hasSelectedText())
         kept.remove(selectionStart(), selectedText().size());
     // A whole-number edit takes a point too: dropping it would change the
     // typed number's size, so the editors refuse a fraction when saving.
@@ -103,11 +107,15 @@ bool TFlatComboCalculator::typeCharacter(QChar ch) {
     return true;
 }
 
+void TFlatComboCalculator::pasteFrom(QClipboard::Mode mode) {
+    const QString pasted = QGuiApplication::clipboard()->text(mode).trimmed();
+    if (accepts(pasted))
+        insert(pasted);
+}
+
 void TFlatComboCalculator::keyPressEvent(QKeyEvent* event) {
     if (event->matches(QKeySequence::Paste)) {
-        const QString pasted = QGuiApplication::clipboard()->text().trimmed();
-        if (accepts(pasted))
-            insert(pasted);
+        pasteFrom(QClipboard::Clipboard);
         event->accept();
         return;
     }
@@ -135,6 +143,38 @@ void TFlatComboCalculator::keyReleaseEvent(QKeyEvent* event) {
     DropDownEdit::keyReleaseEvent(event);
     if (const auto number = textValue(text()))
         m_value = *number;
+}
+
+void TFlatComboCalculator::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::MiddleButton || !QGuiApplication::clipboard()->supportsSelection()) {
+        DropDownEdit::mouseReleaseEvent(event);
+        return;
+    }
+    if (!isReadOnly()) {
+        deselect();
+        pasteFrom(QClipboard::Selection);
+    }
+    event->accept();
+}
+
+void TFlatComboCalculator::dragEnterEvent(QDragEnterEvent* event) {
+    // A drag refused here never drops into the edit. The drop lands at the
+    // drop point, with the selection left standing.
+    if (accepts(event->mimeData()->text(), false))
+        DropDownEdit::dragEnterEvent(event);
+    else
+        event->ignore();
+}
+
+void TFlatComboCalculator::inputMethodEvent(QInputMethodEvent* event) {
+    if (accepts(event->commitString())) {
+        DropDownEdit::inputMethodEvent(event);
+        return;
+    }
+    // The composition still ends; only its text stays out.
+    QInputMethodEvent withoutCommit(event->preeditString(), event->attributes());
+    DropDownEdit::inputMethodEvent(&withoutCommit);
+    event->accept();
 }
 
 std::optional<double> TFlatComboCalculator::textValue(const QString& text) {

@@ -2,15 +2,18 @@
 
 #include "controls/drop_down_edit.h"
 
+#include <QClipboard>
+
 #include <optional>
 
 namespace controls {
 
 class TFlatScreenCalculator;
 
-// A number edit with a drop-down keypad. Typing and pasting take digits and
-// one decimal point, besides the usual editing keys; the keypad computes
-// into the edit.
+// A number edit with a drop-down keypad. Whatever brings text in (typing,
+// pasting by key or middle button, dropping, an input method's commit) takes
+// digits and one decimal point, besides the usual editing keys; the keypad
+// computes into the edit.
 class TFlatComboCalculator : public DropDownEdit {
     Q_OBJECT
 public:
@@ -18,6 +21,9 @@ public:
 
     double Value() const { return m_value; }
     void setValue(double value);
+    // Shows a whole number digit for digit, also past what `Value`, a
+    // floating number, holds exactly.
+    void setWholeValue(qlonglong value);
     QString DisplayFormat() const { return m_displayFormat; }
     void setDisplayFormat(const QString& format);
 
@@ -47,10 +53,15 @@ protected:
     void PopupClosed() override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
 
 private:
-    // Whether `input` may replace the selection or land at the caret.
-    bool accepts(const QString& input) const;
+    // Whether `input` may land at the caret, in place of the selection where
+    // it replaces it.
+    bool accepts(const QString& input, bool replacesSelection = true) const;
+    void pasteFrom(QClipboard::Mode mode);
     void updateKeypadGeometry();
 
     double m_value = 0;

@@ -66,14 +66,18 @@ void BankEditor::SaveBankRecord() {
         showRefusal(&m_window, kNoHolder);
         return;
     }
+    const std::optional<QList<double>> rates =
+        shownNumbers(&m_window, {ComboCalculatorInterestRate, ComboCalendarInerestTaxRate});
+    if (!rates)
+        return;
     platform::db::Query& row = m_workspace.rsCorvel;
     row.edit();
     row.field(QStringLiteral("Type")).setString(ComboBoxType->currentText());
     row.field(QStringLiteral("Name")).setString(EditBankName->text());
     saveStoredDate(ComboCalendarDateInput, row.field(QStringLiteral("DateInput")));
     saveStoredDate(ComboCalendarDateExpire, row.field(QStringLiteral("DateExpire")));
-    row.field(QStringLiteral("InterestRate")).setFloat(shownNumber(ComboCalculatorInterestRate));
-    row.field(QStringLiteral("InterestTaxRate")).setFloat(shownNumber(ComboCalendarInerestTaxRate));
+    row.field(QStringLiteral("InterestRate")).setFloat(rates->at(0));
+    row.field(QStringLiteral("InterestTaxRate")).setFloat(rates->at(1));
     row.field(QStringLiteral("BankName")).setString(EditBankNote->text());
     row.post();
 }

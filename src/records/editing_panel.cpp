@@ -126,11 +126,13 @@ EditingPanel::EditingPanel(core::Workspace& workspace, QWidget& window,
 }
 
 bool EditingPanel::eventFilter(QObject* watched, QEvent* event) {
-    // Enter saves and still reaches the field, so a memo gets its line break.
     const bool fromWindow = watched == &m_window && m_window.hasFocus();
-    if (isEnter(event) && (fromWindow || m_savingFields.contains(static_cast<QWidget*>(watched))))
-        reportErrors(&m_window, [this] { BtnCorvelModifyClick(); });
-    return false;
+    if (!isEnter(event) || !(fromWindow || m_savingFields.contains(static_cast<QWidget*>(watched))))
+        return false;
+    reportErrors(&m_window, [this] { BtnCorvelModifyClick(); });
+    // The Enter that saves puts nothing into the field: a memo's line break
+    // would land wherever the reload left the caret, and the next save keep it.
+    return true;
 }
 
 RecordEditor* EditingPanel::loaderOfCurrentKind() const {

@@ -12,7 +12,8 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 
-#include <cmath>
+#include <algorithm>
+#include <variant>
 
 namespace records {
 
@@ -23,10 +24,46 @@ constexpr int kStoredOnlyRole = Qt::UserRole + 1;
 // Marks a date edit whose loaded value was no date.
 constexpr const char* kUnreadableDate = "unreadableDate";
 
+const QString kNotANumber = QStringLiteral("输入或修改失败！%1不符合数值型格式。");
 const QString kNotWhole = QStringLiteral("输入或修改失败！%1必须是整数。");
 const QString kTooLarge = QStringLiteral("输入或修改失败！%1的数值太大。");
-// Whole numbers up to this are exact in the edit's floating value.
-constexpr double kLargestWhole = 9007199254740992.0;
+
+bool allDigits(QStringView text) {
+    return std::all_of(text.begin(), text.end(), [](QChar ch) { return ch >= u'0' && ch <= u'9'; });
+}
+
+// A whole number of the text (an optional sign, digits, a point and zeros),
+// or the refusal that says why it is none. No floating value comes between,
+// which would round a long number before any check saw it.
+std::variant<qlonglong, const QString*> readWholeNumber(const QString& text) {
+    if (text.isEmpty())
+        return 0LL;
+    QStringView digits(text);
+    const bool negative = digits.startsWith(u'-');
+    if (negative)
+        digits = digits.mid(1);
+    const qsizetype point = digits.indexOf(u'.');
+    const QStringView whole = point < 0 ? digits : digits.left(point);
+    const QStringView fraction = point < 0 ? QStringView() : digits.mid(point + 1);
+    if ((whole.isEmpty() && fraction.isEmpty()) || !allDigits(whole) || !allDigits(fraction))
+        return &kNotANumber;
+    QString wholeText = whole.isEmpty() ? QStringLiteral("0") : whole.toString();
+    if (negative)
+        wholeText.prepend(u'-');
+    bool fits = false;
+    const qlonglong number = wholeText.toLongLong(&fits);
+    if (!fits)
+        return &kTooLarge;
+    if (!std::all_of(fraction.begin(), fraction.end(), [](QChar ch) { return ch == u'0'; }))
+        return &kNotWhole;
+    return number;
+}
+
+void refuseNumber(QWidget* window, controls::TFlatComboCalculator* calculator,
+                  const QString& refusal) {
+    showRefusal(window, refusal.arg(calculator->Ticket()->text()));
+    calculator->setFocus();
+}
 
 } // namespace
 
@@ -73,23 +110,27 @@ void saveStoredDate(const controls::TFlatComboCalendar* edit, platform::db::Fiel
     field.setDate(edit->CalendarDate());
 }
 
-double shownNumber(const controls::TFlatComboCalculator* calculator) {
-    return controls::TFlatComboCalculator::textValue(calculator->text())
-        .value_or(calculator->Value());
+std::optional<QList<double>>
+shownNumbers(QWidget* window, const QList<controls::TFlatComboCalculator*>& calculators) {
+    QList<double> numbers;
+    for (controls::TFlatComboCalculator* calculator : calculators) {
+        const std::optional<double> number =
+            controls::TFlatComboCalculator::textValue(calculator->text());
+        if (!number) {
+            refuseNumber(window, calculator, kNotANumber);
+            return std::nullopt;
+        }
+        numbers << *number;
+    }
+    return numbers;
 }
 
 std::optional<qlonglong> shownWholeNumber(QWidget* window,
                                           controls::TFlatComboCalculator* calculator) {
-    const double number = shownNumber(calculator);
-    const QString* refusal = nullptr;
-    if (std::abs(number) > kLargestWhole)
-        refusal = &kTooLarge;
-    else if (std::trunc(number) != number)
-        refusal = &kNotWhole;
-    if (!refusal)
-        return qlonglong(number);
-    showRefusal(window, refusal->arg(calculator->Ticket()->text()));
-    calculator->setFocus();
+    const std::variant<qlonglong, const QString*> number = readWholeNumber(calculator->text());
+    if (const qlonglong* whole = std::get_if<qlonglong>(&number))
+        return *whole;
+    refuseNumber(window, calculator, *std::get<const QString*>(number));
     return std::nullopt;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -39,13 +40,18 @@ void selectStoredValue(QComboBox* box, const QString& value);
 void loadStoredDate(controls::TFlatComboCalendar* edit, const platform::db::Field& field);
 void saveStoredDate(const controls::TFlatComboCalendar* edit, platform::db::Field field);
 
-// The number a calculator edit shows, which is what the editors store.
-double shownNumber(const controls::TFlatComboCalculator* calculator);
+// The numbers the calculator edits show, in their order, which is what the
+// editors store. A text that is no number is refused with a message naming
+// its field, which takes the focus: nothing is stored rather than the number
+// shown before.
+std::optional<QList<double>>
+shownNumbers(QWidget* window, const QList<controls::TFlatComboCalculator*>& calculators);
 
-// The whole number a whole-number calculator edit shows, which its parent's
-// check and its integer column both take. A fraction, or a number no integer
-// column holds, is refused with a message naming the field, which takes the
-// focus: nothing is stored rather than a number of another size.
+// The whole number a whole-number calculator edit shows, read digit for
+// digit, which its parent's check and its integer column both take. Besides
+// a text that is no number, a fraction other than zeros, or a number the
+// integer column cannot hold, is refused the same way: no typed number is
+// stored as another.
 std::optional<qlonglong> shownWholeNumber(QWidget* window,
                                           controls::TFlatComboCalculator* calculator);
 

@@ -70,8 +70,8 @@ void MaterialEditor::ShowMaterialRecord() {
     EditBookDW->setText(row.field(QStringLiteral("DW")).asString());
     EditBookLX->setText(row.field(QStringLiteral("LX")).asString());
     EditBookDH->setText(row.field(QStringLiteral("DH")).asString());
-    ComboCalculatorBookJS->setValue(double(row.field(QStringLiteral("JS")).asInteger()));
-    ComboCalculatorBookSL->setValue(double(row.field(QStringLiteral("SL")).asInteger()));
+    ComboCalculatorBookJS->setWholeValue(row.field(QStringLiteral("JS")).asInteger());
+    ComboCalculatorBookSL->setWholeValue(row.field(QStringLiteral("SL")).asInteger());
     ComboCalculatorBookJG->setValue(row.field(QStringLiteral("JG")).asCurrency());
     ComboCalculatorBookYF->setValue(row.field(QStringLiteral("YF")).asCurrency());
     loadStoredDate(ComboCalendarCG, row.field(QStringLiteral("RQCG")));
@@ -89,6 +89,10 @@ void MaterialEditor::SaveMaterialRecord() {
     const std::optional<qlonglong> bought = shownWholeNumber(&m_window, ComboCalculatorBookSL);
     if (!bought)
         return;
+    const std::optional<QList<double>> prices =
+        shownNumbers(&m_window, {ComboCalculatorBookJG, ComboCalculatorBookYF});
+    if (!prices)
+        return;
     platform::db::Query& row = m_workspace.rsCorvel;
     row.edit();
     row.field(QStringLiteral("MC")).setString(EditBookMC->text());
@@ -97,8 +101,8 @@ void MaterialEditor::SaveMaterialRecord() {
     row.field(QStringLiteral("WL")).setString(EditBookWL->text());
     row.field(QStringLiteral("JS")).setInteger(*pieces);
     row.field(QStringLiteral("SL")).setInteger(*bought);
-    row.field(QStringLiteral("JG")).setFloat(shownNumber(ComboCalculatorBookJG));
-    row.field(QStringLiteral("YF")).setFloat(shownNumber(ComboCalculatorBookYF));
+    row.field(QStringLiteral("JG")).setFloat(prices->at(0));
+    row.field(QStringLiteral("YF")).setFloat(prices->at(1));
     row.field(QStringLiteral("DW")).setString(EditBookDW->text());
     row.field(QStringLiteral("LX")).setString(EditBookLX->text());
     row.field(QStringLiteral("DH")).setString(EditBookDH->text());

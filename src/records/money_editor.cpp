@@ -186,7 +186,10 @@ void MoneyEditor::SaveMoneyRecord() {
     if (cash && in == kDeposit && refused(kDepositIntoCash))
         return;
     platform::db::Query& row = m_workspace.rsCorvel;
-    const double amount = shownNumber(ComboCalculatorAmount);
+    const std::optional<QList<double>> shown = shownNumbers(&m_window, {ComboCalculatorAmount});
+    if (!shown)
+        return;
+    const double amount = shown->at(0);
     row.edit();
     saveStoredDate(ComboCalendarMoneyAtDate, row.field(QStringLiteral("AtDate")));
     row.field(QStringLiteral("Amount")).setFloat(in.isEmpty() ? -amount : amount);

@@ -84,8 +84,7 @@ void PlanEditor::LoadFields() {
     EditPlanProject->setText(row.field(QStringLiteral("Project")).asString());
     EditPlanPerson->setText(row.field(QStringLiteral("Person")).asString());
     EditPlanInput->setText(row.field(QStringLiteral("Input")).asString());
-    ComboCalculatorPersondays->setValue(
-        double(row.field(QStringLiteral("PersonDays")).asInteger()));
+    ComboCalculatorPersondays->setWholeValue(row.field(QStringLiteral("PersonDays")).asInteger());
 }
 
 bool PlanEditor::refused(const QString& message) {
@@ -129,7 +128,9 @@ void PlanEditor::SavePlanRecord() {
             const qlonglong planned = parent.field(QStringLiteral("persondays")).asInteger();
             const qlonglong used = parent.field(QStringLiteral("workdays")).asInteger();
             const qlonglong own = row.field(QStringLiteral("persondays")).asInteger();
-            if (planned - used + own - days < 0 && refused(kTooManyDays))
+            // In 128 bits the balance is exact for any days the column holds.
+            const __int128 left = __int128(planned) - used + own - days;
+            if (left < 0 && refused(kTooManyDays))
                 return;
             if ((parent.field(QStringLiteral("datebegin")).asDate() > begin ||
                  parent.field(QStringLiteral("dateend")).asDate() < end || begin > end) &&

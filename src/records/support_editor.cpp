@@ -69,10 +69,14 @@ void SupportEditor::SaveSupportRecord() {
         showRefusal(&m_window, kNoName);
         return;
     }
+    const std::optional<QList<double>> shown = shownNumbers(
+        &m_window, {ComboCalculatorQuantity, ComboCalculatorExchange, ComboCalculatorPrice});
+    if (!shown)
+        return;
+    const double quantity = shown->at(0);
+    const double rate = shown->at(1);
+    const double price = shown->at(2);
     platform::db::Query& row = m_workspace.rsCorvel;
-    const double quantity = shownNumber(ComboCalculatorQuantity);
-    const double rate = shownNumber(ComboCalculatorExchange);
-    const double price = shownNumber(ComboCalculatorPrice);
     row.edit();
     row.field(QStringLiteral("mc")).setString(EditSupportMC->text());
     row.field(QStringLiteral("ph")).setString(EditSupportPH->text());

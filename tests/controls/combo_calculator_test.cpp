@@ -6,6 +6,8 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QMimeData>
 #include <QTest>
 
 using controls::TFlatComboCalculator;
@@ -238,6 +240,79 @@ INSTANTIATE_TEST_SUITE_P(
                       ShortcutCase{"WholeNumbersTakeOnePoint", "0", "", "12.5.", "12.5", 12.5},
                       ShortcutCase{"WholeNumbersTakeAPastedFraction", "0", "3.4", "v", "3.4", 3.4}),
     [](const auto& info) { return std::string(info.param.name); });
+
+struct EntryCase {
+    const char* name;
+    const char* entered;
+    const char* text; // what the edit shows after, from "3"
+};
+
+// Text that comes in other than by a key press passes the same filter as
+// typing: a number lands at its place, anything else leaves the edit as it
+// was.
+class TextComingIn : public CalculatorFixture, public ::testing::WithParamInterface<EntryCase> {
+protected:
+    void SetUp() override {
+        CalculatorFixture::SetUp();
+        edit->setDisplayFormat(QStringLiteral("0"));
+        edit->setValue(3);
+        edit->setFocus();
+        edit->end(false);
+    }
+    QString entered() const { return QString::fromUtf8(GetParam().entered); }
+    QString expected() const { return QString::fromUtf8(GetParam().text); }
+    // Right of the digits, left of the button.
+    QPoint afterText() const { return {edit->width() - 30, edit->height() / 2}; }
+};
+
+TEST_P(TextComingIn, ByAnInputMethodsCommit) {
+    QInputMethodEvent composing(entered(), {});
+    QGuiApplication::sendEvent(edit, &composing);
+    QInputMethodEvent commit;
+    commit.setCommitString(entered());
+    QGuiApplication::sendEvent(edit, &commit);
+    EXPECT_EQ(edit->text(), expected());
+}
+
+TEST_P(TextComingIn, ByTheMiddleButton) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard->supportsSelection())
+        GTEST_SKIP() << "this platform has no selection to paste";
+    clipboard->setText(entered(), QClipboard::Selection);
+    QTest::mouseClick(edit, Qt::MiddleButton, {}, afterText());
+    EXPECT_EQ(edit->text(), expected());
+}
+
+TEST_P(TextComingIn, ByADrop) {
+    QMimeData dragged;
+    dragged.setText(entered());
+    QDragEnterEvent enter(afterText(), Qt::CopyAction, &dragged, Qt::LeftButton, {});
+    QGuiApplication::sendEvent(edit, &enter);
+    EXPECT_EQ(enter.isAccepted(), expected() != QStringLiteral("3"));
+    QDropEvent drop(QPointF(afterText()), Qt::CopyAction, &dragged, Qt::LeftButton, {});
+    QGuiApplication::sendEvent(edit, &drop);
+    EXPECT_EQ(edit->text(), expected());
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, TextComingIn,
+                         ::testing::Values(EntryCase{"ANumber", "45", "345"},
+                                           EntryCase{"APoint", ".", "3."},
+                                           EntryCase{"ANumberWithANote", "3很长的备注", "3"},
+                                           EntryCase{"AHostileText", "' or '1'='1", "3"},
+                                           EntryCase{"ASign", "-5", "3"},
+                                           EntryCase{"ChineseDigits", "四十五", "3"},
+                                           EntryCase{"TwoPoints", "1.5.", "3"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CalculatorFixture, AWholeValueShowsEveryDigit) {
+    edit->setDisplayFormat(QStringLiteral("0"));
+    edit->setWholeValue(9007199254740993);
+    EXPECT_EQ(edit->text(), QStringLiteral("9007199254740993"));
+    edit->setDisplayFormat(QStringLiteral("0.00"));
+    edit->setWholeValue(-12);
+    EXPECT_EQ(edit->text(), QStringLiteral("-12.00"));
+    EXPECT_EQ(edit->Value(), -12.0);
+}
 
 TEST_F(CalculatorFixture, CopyCutAndUndoWork) {
     edit->setValue(48.5);

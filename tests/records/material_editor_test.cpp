@@ -75,7 +75,7 @@ struct WholeCase {
     const char* column;
     const char* typed;
     const char* refusal; // none: stored as typed
-    int stored;
+    qlonglong stored;
 };
 
 class WholeNumbers : public MaterialEditorTest, public ::testing::WithParamInterface<WholeCase> {};
@@ -101,23 +101,67 @@ TEST_P(WholeNumbers, AreStoredAsTypedOrRefused) {
         EXPECT_EQ(stored("my_library", "L1", "mc").toString(),
                   QStringLiteral("M8螺栓 ' or '1'='1"));
     }
-    EXPECT_EQ(stored("my_library", "L1", c.column).toInt(), c.stored);
+    EXPECT_EQ(stored("my_library", "L1", c.column).toLongLong(), c.stored);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Fields, WholeNumbers,
-    ::testing::Values(WholeCase{"piecesWithAFraction", &MaterialEditor::ComboCalculatorBookJS, "js",
-                                "3.4", "输入或修改失败！单机件数必须是整数。", 0},
-                      WholeCase{"quantityWithAFraction", &MaterialEditor::ComboCalculatorBookSL,
-                                "sl", "12.5", "输入或修改失败！采购数量必须是整数。", 100},
-                      WholeCase{"quantityTooLarge", &MaterialEditor::ComboCalculatorBookSL, "sl",
-                                "99999999999999999999", "输入或修改失败！采购数量的数值太大。",
-                                100},
-                      WholeCase{"quantityWithAPointOnly", &MaterialEditor::ComboCalculatorBookSL,
-                                "sl", "12.", nullptr, 12},
-                      WholeCase{"quantityWithZeroTenths", &MaterialEditor::ComboCalculatorBookSL,
-                                "sl", "7.0", nullptr, 7}),
+    ::testing::Values(
+        WholeCase{"piecesWithAFraction", &MaterialEditor::ComboCalculatorBookJS, "js", "3.4",
+                  "输入或修改失败！单机件数必须是整数。", 0},
+        WholeCase{"quantityWithAFraction", &MaterialEditor::ComboCalculatorBookSL, "sl", "12.5",
+                  "输入或修改失败！采购数量必须是整数。", 100},
+        WholeCase{"quantityTooLarge", &MaterialEditor::ComboCalculatorBookSL, "sl",
+                  "99999999999999999999", "输入或修改失败！采购数量的数值太大。", 100},
+        WholeCase{"quantityWithAPointOnly", &MaterialEditor::ComboCalculatorBookSL, "sl", "12.",
+                  nullptr, 12},
+        WholeCase{"quantityWithZeroTenths", &MaterialEditor::ComboCalculatorBookSL, "sl", "7.0",
+                  nullptr, 7},
+        WholeCase{"piecesPastAFloatingNumbersDigits", &MaterialEditor::ComboCalculatorBookJS, "js",
+                  "9007199254740993", nullptr, 9007199254740993},
+        WholeCase{"quantityWithAHalfPastAFloatingNumbersDigits",
+                  &MaterialEditor::ComboCalculatorBookSL, "sl", "4503599627370496.5",
+                  "输入或修改失败！采购数量必须是整数。", 100},
+        WholeCase{"piecesWithAFractionFarBehindThePoint", &MaterialEditor::ComboCalculatorBookJS,
+                  "js", "7.00000000000000000001", "输入或修改失败！单机件数必须是整数。", 0},
+        WholeCase{"quantityTheColumnHoldsAtMost", &MaterialEditor::ComboCalculatorBookSL, "sl",
+                  "9223372036854775807", nullptr, 9223372036854775807},
+        WholeCase{"quantityOneMoreThanTheColumnHolds", &MaterialEditor::ComboCalculatorBookSL, "sl",
+                  "9223372036854775808", "输入或修改失败！采购数量的数值太大。", 100},
+        WholeCase{"piecesAsALonePoint", &MaterialEditor::ComboCalculatorBookJS, "js", ".",
+                  "输入或修改失败！单机件数不符合数值型格式。", 0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The editor shows the stored number again digit for digit, so saving the
+// row once more keeps it.
+TEST_F(MaterialEditorTest, ALongWholeNumberComesBackAsTyped) {
+    openStock();
+    enter(editor().ComboCalculatorBookJS, "9007199254740993");
+    save();
+    moveTo(QStringLiteral("L1"));
+    EXPECT_EQ(editor().ComboCalculatorBookJS->text(), QStringLiteral("9007199254740993"));
+    save();
+    EXPECT_TRUE(messages().isEmpty());
+    EXPECT_EQ(stored("my_library", "L1", "js").toLongLong(), 9007199254740993);
+}
+
+// A price that reads as no number is refused rather than saved as the one
+// shown before.
+TEST_F(MaterialEditorTest, APriceThatIsNoNumberIsRefused) {
+    openStock();
+    for (controls::TFlatComboCalculator* field :
+         {editor().ComboCalculatorBookJG, editor().ComboCalculatorBookYF}) {
+        dialogs.asked.clear();
+        enter(editor().ComboCalculatorBookJG, "2");
+        enter(field, ".");
+        save();
+        const QString caption = field->Ticket()->text();
+        EXPECT_EQ(messages(), QStringList{"输入或修改失败！" + caption + "不符合数值型格式。"});
+        EXPECT_EQ(form().focusWidget(), field);
+        EXPECT_EQ(stored("my_library", "L1", "jg").toDouble(), 1.5) << caption.toStdString();
+        moveTo(QStringLiteral("L1"));
+    }
+}
 
 TEST_F(MaterialEditorTest, TheDateCaptionsSetToday) {
     openStock();

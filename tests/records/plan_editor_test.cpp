@@ -118,6 +118,43 @@ TEST_F(PlanEditorTest, TypedPersonDaysStayWholeSoSubPlansFitTheParent) {
     EXPECT_EQ(q.field(QStringLiteral("kinds")).asString(), QStringLiteral("integer"));
 }
 
+// A text that reads as no number is refused where the old days would
+// otherwise be saved without a word.
+TEST_F(PlanEditorTest, PersonDaysThatAreNoNumberAreRefused) {
+    openFilled(planTree);
+    openPlan();
+    moveTo("P2");
+    controls::TFlatComboCalculator* days = editor().ComboCalculatorPersondays;
+    QTest::mouseClick(days, Qt::LeftButton);
+    QTest::keyClick(days, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(days, Qt::Key_Period);
+    ASSERT_EQ(days->text(), QStringLiteral("."));
+    editor().EditPlanInput->setText(QStringLiteral("备注 ' or '1'='1"));
+    save();
+    EXPECT_EQ(messages(), QStringList{"输入或修改失败！人月神话不符合数值型格式。"});
+    EXPECT_EQ(dialogs.asked.last().caption, QStringLiteral("操作失败！"));
+    EXPECT_EQ(form().focusWidget(), days);
+    EXPECT_EQ(stored("P2", "persondays").toInt(), 4);
+    EXPECT_TRUE(stored("P2", "input").isNull());
+}
+
+// Days as large as the column holds are weighed exactly: a parent of the
+// largest whole number with a sub-plan below zero still has room.
+TEST_F(PlanEditorTest, TheLargestDaysAreWeighedWithoutOverflow) {
+    openFilled([](platform::db::Connection& c) {
+        planTree(c);
+        c.execute(
+            QStringLiteral("update my_plan set persondays=9223372036854775807 where id='P1'"));
+        c.execute(QStringLiteral("update my_plan set persondays=-6 where id='P3'"));
+    });
+    openPlan();
+    moveTo("P2");
+    editor().ComboCalculatorPersondays->setWholeValue(5);
+    save();
+    EXPECT_TRUE(messages().isEmpty());
+    EXPECT_EQ(stored("P2", "persondays").toLongLong(), 5);
+}
+
 TEST_F(PlanEditorTest, ATopLevelPlanTakesAnyDaysAndDates) {
     openFilled(planTree);
     select(controls().TreeCorvel, {kProjects, QStringLiteral("项目管理")});

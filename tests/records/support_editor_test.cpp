@@ -6,6 +6,7 @@
 #include "records/support_editor.h"
 #include "support/editor_fixture.h"
 
+#include <QLabel>
 #include <QTest>
 
 using namespace core;
@@ -125,6 +126,28 @@ TEST_F(SupportEditorTest, AnItemWithoutNameIsRefused) {
     EXPECT_EQ(messages(), QStringList{"输入或修改失败！必须输入保障条件名称！"});
     EXPECT_EQ(dialogs.asked.last().caption, QStringLiteral("操作失败！"));
     EXPECT_EQ(stored("my_support", "T1", "mc").toString(), QStringLiteral("雷达站"));
+}
+
+// Each of the three numbers that reads as no number is refused, naming its
+// field, rather than saved as the number shown before.
+TEST_F(SupportEditorTest, ANumberThatIsNoNumberIsRefused) {
+    openFilled(items);
+    select(controls().TreeCorvel, {kSupport, QStringLiteral("雷达站")});
+    for (controls::TFlatComboCalculator* field :
+         {editor().ComboCalculatorQuantity, editor().ComboCalculatorExchange,
+          editor().ComboCalculatorPrice}) {
+        moveTo(QStringLiteral("T12"));
+        dialogs.asked.clear();
+        editor().ComboCalculatorQuantity->setValue(7);
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Period);
+        save();
+        const QString caption = field->Ticket()->text();
+        EXPECT_EQ(messages(), QStringList{"输入或修改失败！" + caption + "不符合数值型格式。"});
+        EXPECT_EQ(form().focusWidget(), field);
+        EXPECT_EQ(stored("my_support", "T12", "quantity").toDouble(), 2) << caption.toStdString();
+    }
 }
 
 TEST_F(SupportEditorTest, TheViewOfAnItemMakesItTheSetOfItsSubItems) {

@@ -45,8 +45,24 @@ TEST_F(WorkEditorTest, EnterInTheNoteSavesTheOwnRowStampedWithProjectAndUser) {
     EXPECT_EQ(stored("my_work", "W2", "atdate").toString(), QStringLiteral("2024-05-14"));
     EXPECT_EQ(stored("my_work", "W2", "projectid").toString(), QStringLiteral("P1"));
     EXPECT_EQ(stored("my_work", "W2", "person").toString(), QStringLiteral("李四"));
-    // The line break still reaches the memo after the save.
-    EXPECT_TRUE(editor().MemoWorkNote->toPlainText().contains(QLatin1Char('\n')));
+    EXPECT_EQ(editor().MemoWorkNote->toPlainText(), QStringLiteral("联调 ' or '1'='1"));
+}
+
+// The Enter that saves puts no line break into the note, wherever the reload
+// left the caret, so saving again stores the same text.
+TEST_F(WorkEditorTest, TheEnterThatSavesLeavesTheNoteAsTyped) {
+    openProject();
+    moveTo(QStringLiteral("W2"));
+    editor().MemoWorkNote->setFocus();
+    editor().MemoWorkNote->moveCursor(QTextCursor::End);
+    type(editor().MemoWorkNote, QStringLiteral("ABC"));
+    for (int i = 0; i < 2; ++i) {
+        dialogs.answer(true);
+        QTest::keyClick(editor().MemoWorkNote, Qt::Key_Return);
+        EXPECT_EQ(editor().MemoWorkNote->toPlainText(), QStringLiteral("测试ABC"));
+        EXPECT_EQ(stored("my_work", "W2", "note").toString(), QStringLiteral("测试ABC"));
+    }
+    EXPECT_TRUE(messages().isEmpty());
 }
 
 TEST_F(WorkEditorTest, AnotherPersonsRowIsNeitherShownForEditingNorStored) {
