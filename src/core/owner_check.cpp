@@ -29,8 +29,8 @@ QString ownerLookup(OwnedRecord record) {
 bool MayChangeOwned(Workspace& workspace, QWidget& window, OwnedRecord record, const QString& id,
                     const QString& refusal) {
     const QString& user = workspace.LoginState.CurrentUser;
-    // A document is deleted only by the user who wrote it, the administrator
-    // too: another user's would keep its rows whatever the tree showed.
+    // Not even the administrator deletes another user's document: its delete
+    // statement leaves that user's rows where they are.
     if (user == kAdministratorName && record != OwnedRecord::Document)
         return true;
     platform::db::Query& row = workspace.rsTemp;
