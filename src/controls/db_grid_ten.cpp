@@ -446,9 +446,17 @@ void DBGridTen::wheelEvent(QWheelEvent* event) {
 }
 
 void DBGridTen::mousePressEvent(QMouseEvent* event) {
-    // A right click leaves the current row and the chosen rows for the context menu.
+    // A right click makes the row under the pointer current, so the context
+    // menu's commands act on the row the user pointed at. The marks stay
+    // when it lands on one of them, for the commands that take them all.
     if (event->button() == Qt::RightButton) {
         event->accept();
+        const QModelIndex under = indexAt(event->position().toPoint());
+        if (!under.isValid())
+            return;
+        if (!isRowSelected(under.row()))
+            clearSelectedRows();
+        selectionModel()->setCurrentIndex(under, QItemSelectionModel::NoUpdate);
         return;
     }
     QTableView::mousePressEvent(event);

@@ -23,6 +23,7 @@ namespace {
 const QString kConfirmDelete = QStringLiteral("将删除选定节点且无法恢复，请确认？");
 const QString kForeignFolder = QStringLiteral("删除失败！只能删除本人创建的资料类别。");
 const QString kForeignFile = QStringLiteral("删除失败！只能删除本人上传的资料文档。");
+const QString kForeignDocument = QStringLiteral("删除失败！只能删除本人创建的文档。");
 
 // The node itself, or the month or year above it that would be left
 // without a child once it goes.
@@ -136,10 +137,19 @@ bool NodeDelete::DeleteCorvelRecords(TreeNode* node) {
 }
 
 bool NodeDelete::DeleteArticleRecords(TreeNode* node) {
-    if (node->imageIndex() == nkArticle)
-        m_cascades.DeleteArticle(node->dataText());
-    else if (node->imageIndex() == nkFile)
-        m_cascades.DeleteStoredFile(node->dataText());
+    const QString key = node->dataText();
+    switch (node->imageIndex()) {
+    case nkArticle:
+        if (!MayChangeOwned(m_workspace, m_window, OwnedRecord::Document, key, kForeignDocument))
+            return false;
+        m_cascades.DeleteArticle(key);
+        break;
+    case nkFile:
+        m_cascades.DeleteStoredFile(key);
+        break;
+    default:
+        break;
+    }
     return true;
 }
 

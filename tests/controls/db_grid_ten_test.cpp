@@ -325,12 +325,49 @@ TEST_F(DBGridTenTest, CtrlClicksCollectRowsAndAPlainClickDropsThem) {
     click(3, Qt::LeftButton, Qt::ControlModifier);
     EXPECT_EQ(grid.selectedRows(), (QList<int>{1, 3}));
     EXPECT_EQ(query.currentRow(), 3);
-    click(0, Qt::RightButton, {});
+    click(1, Qt::RightButton, {});
     EXPECT_EQ(grid.selectedRows(), (QList<int>{1, 3})) << "kept for the context menu";
-    EXPECT_EQ(query.currentRow(), 3);
+    EXPECT_EQ(query.currentRow(), 1);
     click(2, Qt::LeftButton, {});
     EXPECT_TRUE(grid.selectedRows().isEmpty());
     EXPECT_EQ(query.currentRow(), 2);
+}
+
+TEST_F(DBGridTenTest, ARightClickMakesTheRowUnderThePointerCurrent) {
+    struct Case {
+        const char* name;
+        bool multiSelect;
+        QList<int> marked; // Ctrl-clicked after a plain click on row 2
+        int clicked;       // -1: below the last row
+        int current;
+        QList<int> markedAfter;
+    };
+    const Case cases[] = {
+        {"grid without marks", false, {}, 3, 3, {}},
+        {"nothing marked", true, {}, 0, 0, {}},
+        {"on a marked row", true, {1, 3}, 1, 1, {1, 3}},
+        {"outside the marks", true, {1, 3}, 0, 0, {}},
+        {"below the rows", true, {1, 3}, -1, 3, {1, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DBGridTen grid;
+        placeGrid(grid, QStringLiteral("DBGridMoney"));
+        grid.setMultiSelect(c.multiSelect);
+        show(grid);
+        auto centre = [&grid](int row) {
+            return grid.visualRect(grid.model()->index(row, 2)).center();
+        };
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, centre(2));
+        for (int row : c.marked)
+            QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::ControlModifier, centre(row));
+        const QPoint pointer = c.clicked < 0 ? QPoint(centre(3).x(), grid.viewport()->height() - 4)
+                                             : centre(c.clicked);
+        QTest::mouseClick(grid.viewport(), Qt::RightButton, {}, pointer);
+        EXPECT_EQ(query.currentRow(), c.current);
+        EXPECT_EQ(grid.currentIndex().row(), c.current);
+        EXPECT_EQ(grid.selectedRows(), c.markedAfter);
+    }
 }
 
 TEST_F(DBGridTenTest, PicturesAreDecodedOnceAndBoxedByProportion) {

@@ -390,4 +390,77 @@ TEST_F(NodeDeleteTest, ADocumentGoesWithItsSubDocumentsAndStoredFiles) {
     EXPECT_EQ(nodeWithKey(articles, "AR1"), nullptr);
 }
 
+const QStringList kAllDocuments = {"AR1", "AR2", "AR3", "AR4", "AT1", "AT2", "AT3"};
+
+struct DocumentCase {
+    const char* name;
+    const char* user;
+    QStringList selected; // keys, in the order they are selected
+    QStringList documentsLeft;
+    QStringList nodesLeft;
+};
+
+void PrintTo(const DocumentCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class AnotherUsersDocument : public NodeDeleteTest,
+                             public ::testing::WithParamInterface<DocumentCase> {};
+
+// A user's tree shows their own top documents with whatever lies below
+// them: 张三's 周报 (AR1, with a stored file) holds 李四's 附录 (AR2), and
+// the administrator's 根文档 holds 张三's 子文档 with its own 孙文档.
+TEST_P(AnotherUsersDocument, IsRefusedAndKeepsItsNodeAndRows) {
+    const DocumentCase& c = GetParam();
+    openFilled(
+        [](platform::db::Connection& data) {
+            fillDeleteData(data);
+            data.execute("insert into my_article (id,parentid,title,username) values "
+                         "('AR4','0',?,'张三'),('AT1','0','根文档','tesmora'),"
+                         "('AT2','AT1',?,'张三'),('AT3','AT2','孙文档','张三')",
+                         {"草稿' or '1'='1", "子文档' or '1'='1"});
+        },
+        QString::fromUtf8(c.user));
+    controls().TabBar->SetActiveSection(controls().TabBarArticle);
+    DCTree* articles = controls().TreeArticle;
+    QList<TreeNode*> nodes;
+    for (const QString& key : c.selected) {
+        nodes << nodeWithKey(articles, key);
+        ASSERT_NE(nodes.last(), nullptr) << key.toStdString();
+    }
+    // Once one of 周报's stored files was selected, the tree takes several nodes.
+    if (nodes.size() > 1)
+        ASSERT_TRUE(articles->setSelectedNode(nodeWithKey(articles, "X3")));
+    ASSERT_TRUE(articles->setSelectedNode(nodes.first()));
+    for (TreeNode* node : nodes.mid(1))
+        addToSelection(articles, node);
+    ASSERT_EQ(articles->selectionCount(), nodes.size());
+    const int storedFiles = count("my_docx", "bb='AR1'");
+    dialogs.answer(true);
+    QTest::keyClick(articles, Qt::Key_Delete);
+
+    EXPECT_EQ(messages(), QStringList({"删除失败！只能删除本人创建的文档。"}));
+    EXPECT_EQ(dialogs.asked.last().icon, platform::ui::Icon::Error);
+    EXPECT_EQ(ids("my_article"), c.documentsLeft);
+    if (c.documentsLeft.contains("AR1"))
+        EXPECT_EQ(count("my_docx", "bb='AR1'"), storedFiles);
+    for (int i = 0; i < c.selected.size(); ++i)
+        EXPECT_EQ(nodeWithKey(articles, c.selected[i]),
+                  c.nodesLeft.contains(c.selected[i]) ? nodes[i] : nullptr)
+            << c.selected[i].toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Documents, AnotherUsersDocument,
+                         ::testing::Values(
+                             DocumentCase{
+                                 "AsTheAdministrator", "tesmora", {"AT2"}, kAllDocuments, {"AT2"}},
+                             DocumentCase{"AsAnotherUser", "张三", {"AR2"}, kAllDocuments, {"AR2"}},
+                             // The last selected goes first; the foreign one ends the command.
+                             DocumentCase{"AmongOwnOnes",
+                                          "张三",
+                                          {"AR1", "AR2", "AR4"},
+                                          {"AR1", "AR2", "AR3", "AT1", "AT2", "AT3"},
+                                          {"AR1", "AR2"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace

@@ -7,8 +7,10 @@ go, and which program opens a file. On a display and a session bus of its
 own, with a desktop of its own (no program for any file type), one data
 file is walked through:
 
-- 迷你财务 → 日常收支 → 餐饮 with three rows: Ctrl+click two, right-click a
-  marked one, 删除记录, 是: both go, the third stays;
+- 迷你财务 → 日常收支 → 餐饮 with four rows: click one, right-click another,
+  删除记录, 是: the right-clicked one goes;
+- Ctrl+click two, right-click a marked one, 删除记录, 是: both go, the third
+  stays;
 - a right click where no command applies, then one on 日常收支: its menu shows;
 - Escape closes the about box;
 - Ctrl+A and typing in the amount field;
@@ -32,8 +34,9 @@ from drive_by_name import (STEP_SECONDS, TITLE, Failure, log_in, run_walk, stop_
 
 KEY = "qmtrkvyn7306"  # the data files' key unless Tesmora.ini names another
 SUBJECT = "餐饮"
-ROWS = {"E1": "早餐", "E2": "午餐", "E3": "晚餐 O'Brien"}
+ROWS = {"E1": "早餐", "E2": "午餐", "E3": "晚餐 O'Brien", "E4": "夜宵"}
 MARKED = ("E1", "E3")
+POINTED = "E4"  # right-clicked while another row is current
 STORED_FILE = "无人能开' or '1'='1.zzq"
 NO_PROGRAM = f"此桌面上没有能打开“{STORED_FILE}”的程序。"
 
@@ -54,7 +57,7 @@ def sqlcipher(data_file, statements):
 
 
 def seed(data_file):
-    """Three money rows of one subject and a stored file of no known type."""
+    """Four money rows of one subject and a stored file of no known type."""
     rows = ",".join(f"({quoted(key)},{quoted(SUBJECT)},'2026-12-0{i + 1}',-{10 * (i + 1)},"
                     f"'现金账户',{quoted(note)})"
                     for i, (key, note) in enumerate(ROWS.items()))
@@ -242,6 +245,16 @@ class Scenario:
         finance = self.open_node("迷你财务－财务日历")
         money_root = self.open_node("日常收支")
         self.open_node(SUBJECT)
+
+        # A right click makes its row current: the command takes that row,
+        # not the one clicked before.
+        pointer.click(self.row_cell(ROWS["E2"]))
+        self.right_click_menu(self.row_cell(ROWS[POINTED]), "删除记录")
+        self.answer("是")
+        wait_for(f'"{ROWS[POINTED]}" gone from the grid',
+                 lambda: not self.cell_in(at.ROLE_TABLE, ROWS[POINTED]))
+        self.row_cell(ROWS["E2"])
+        print("the right-clicked row deleted, not the one clicked before")
 
         # Marked with Ctrl+clicks, the rows stay marked through a right click
         # and the menu closing again, then all go through the menu.

@@ -73,6 +73,16 @@ void fillWithRequest(platform::db::Connection& c) {
               {"{R1}", "L1", "研发部", 1, "别人的项目", "李四", day(-1)});
 }
 
+// The above with 张三's request of 2 beside 李四's, made the same day, and a
+// second material in the same category.
+void fillTwoRequests(platform::db::Connection& c) {
+    fillWithRequest(c);
+    c.execute("insert into my_application (id,bb,bm,sl,xm,sq,rqsq) values (?,?,?,?,?,?,?)",
+              {"{R2}", "L1", "研发部", 2, "岚舟项目", "张三", day(-1)});
+    c.execute("insert into my_library (id,c1,c2,c3,mc,ph,sl,jg,rqcg) values (?,?,?,?,?,?,?,?,?)",
+              {"L2", "机械", "轴承", "深沟", "垫圈", "M8", 9, 0.5, day(-20)});
+}
+
 struct Request {
     QString quantity;
     int project = -1; // the item chosen in the project list; -1 for none
@@ -335,3 +345,67 @@ TEST_F(MaterialRequestTest, AnApprovedRequestIsRejectedAtDelivery) {
     EXPECT_EQ(stockOf("L1"), 4);
     EXPECT_EQ(statusText(), QStringLiteral(" 0种物料共计0件，价值0.00元。"));
 }
+
+namespace {
+
+struct PointedCase {
+    const char* name;
+    QString list;
+    bool approved; // both requests approved first
+    PopupItem item;
+    const char* where; // picks the requests that the command reached or left
+    QStringList picked;
+};
+
+void PrintTo(const PointedCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ActsOnTheRightClickedRequest : public MaterialRequestTest,
+                                     public ::testing::WithParamInterface<PointedCase> {};
+
+// 张三's row clicked, 李四's right-clicked: the command takes 李四's.
+TEST_P(ActsOnTheRightClickedRequest, NotTheOneClickedBefore) {
+    const PointedCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(openFilled(&fillTwoRequests));
+    if (c.approved)
+        workspace().ADOConnection.execute("update my_application set sh='张三',rqsh=?", {day(0)});
+    ASSERT_TRUE(select(controls().TreeCorvel, {kPurchase, c.list}));
+    const int left = recordRow("{R2}", "bb");
+    const int right = recordRow("{R1}", "bb");
+    ASSERT_TRUE(left >= 0 && right >= 0);
+    QTest::mouseClick(grid(RecordGrid::Application)->viewport(), Qt::LeftButton, {},
+                      rowCentre(RecordGrid::Application, left));
+    ASSERT_EQ(workspace().rsCorvel.field("bb").asString(), QStringLiteral("{R2}"));
+    choose(RecordGrid::Application, c.item, right);
+    EXPECT_EQ(ids("my_application", QString::fromUtf8(c.where)), c.picked);
+    EXPECT_TRUE(dialogs.asked.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, ActsOnTheRightClickedRequest,
+    ::testing::Values(
+        PointedCase{"Approve", kApproval, false, PopupItem::Approve, "sh is not null", {"{R1}"}},
+        PointedCase{"Reject", kApproval, false, PopupItem::Reject, "1=1", {"{R2}"}},
+        PointedCase{"RejectApproved", kDelivery, true, PopupItem::Reject, "1=1", {"{R2}"}},
+        PointedCase{"Issue", kDelivery, true, PopupItem::Complete, "ck is not null", {"{R1}"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MaterialRequestTest, TheRightClickedMaterialIsTheOneRequested) {
+    ASSERT_NO_FATAL_FAILURE(openFilled(&fillTwoRequests));
+    ASSERT_TRUE(select(controls().TreeCorvel, {kPurchase, kStock}));
+    const int left = recordRow("L2");
+    const int right = recordRow("L1");
+    ASSERT_TRUE(left >= 0 && right >= 0);
+    QTest::mouseClick(grid(RecordGrid::Library)->viewport(), Qt::LeftButton, {},
+                      rowCentre(RecordGrid::Library, left));
+    QString requested;
+    whenModal<TFormApplication>([&requested](TFormApplication& dialog) {
+        requested = dialog.LblMC->text();
+        QTest::mouseClick(dialog.BtnCancel, Qt::LeftButton);
+    });
+    choose(RecordGrid::Library, PopupItem::Application, right);
+    EXPECT_EQ(requested, QStringLiteral("物料名称：") + kMaterial);
+}
+
+} // namespace

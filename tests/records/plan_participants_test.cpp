@@ -219,6 +219,34 @@ TEST_F(PlanParticipantsTest, TheGridRowsPlanIsTheOneAssigned) {
     EXPECT_EQ(stored("P3"), QStringList{"孙七@D2"});
 }
 
+TEST_F(PlanParticipantsTest, TheRightClickedRowsPlanIsAssignedNotTheLeftClickedOne) {
+    ASSERT_NO_FATAL_FAILURE(openFilled([](platform::db::Connection& c) {
+        fillStaff(c);
+        c.execute("insert into my_plan (id,parentid,project,person,datebegin,dateend,status) "
+                  "values ('P4','P1','子计划丙','张三','2024-05-01','2024-05-31','F')");
+    }));
+    ASSERT_TRUE(openPlan(QStringLiteral("岚舟项目")));
+    DBGridTen* grid = controls().grid(RecordGrid::Plan);
+    const int left = recordRow("P3");
+    const int right = recordRow("P4");
+    ASSERT_TRUE(left >= 0 && right >= 0);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      FilledWindowFixture::rowCentre(grid, left));
+    ASSERT_EQ(workspace().rsCorvel.field("id").asString(), QStringLiteral("P3"));
+    QString assigned;
+    whenModal<TFormProject>([&assigned](TFormProject& dialog) {
+        assigned = dialog.PlanId;
+        doubleClick(dialog.DBGridUnAuthorized, 0);
+        QTest::mouseClick(dialog.BtnClose, Qt::LeftButton);
+    });
+    chooseFromContextMenu(grid, FilledWindowFixture::rowCentre(grid, right), controls().PopupMenu,
+                          controls().item(PopupItem::PlanAssigned));
+    EXPECT_EQ(assigned, QStringLiteral("P4"));
+    EXPECT_EQ(stored("P4"), QStringList{"孙七@D2"});
+    EXPECT_TRUE(stored("P3").isEmpty());
+    EXPECT_EQ(grid->currentIndex().row(), right) << "the highlighted row is the one assigned";
+}
+
 TEST_F(PlanParticipantsTest, NeitherOthersNorAFinishedPlanGetTheDialog) {
     ASSERT_NO_FATAL_FAILURE(openFilled(&fillStaff, QStringLiteral("李四")));
     ASSERT_TRUE(openPlan(QStringLiteral("岚舟项目")));

@@ -217,12 +217,21 @@ TEST_F(RecordGridDrawingTest, RowsAreCollectedOnlyWhileCtrlIsHeld) {
     EXPECT_EQ(background(image, cell(grid, 2, note)), kChosen);
     EXPECT_TRUE(hasColour(image, cell(grid, 0, 2), kWhite));
 
-    // The right button held for the context menu keeps the rows.
-    QTest::mousePress(grid->viewport(), Qt::RightButton, {}, cell(grid, 1, 2).center());
+    // The right button held on a marked row for the context menu keeps the rows.
+    QTest::mousePress(grid->viewport(), Qt::RightButton, {}, cell(grid, 0, 2).center());
     image = shot(grid, "右键");
     EXPECT_EQ(background(image, cell(grid, 0, note)), kChosen);
     EXPECT_EQ(background(image, cell(grid, 2, note)), kChosen);
     EXPECT_EQ(grid->selectedRows(), QList<int>({0, 2}));
+    QTest::mouseRelease(grid->viewport(), Qt::RightButton, {}, cell(grid, 0, 2).center());
+
+    // On a row outside them, it drops them and highlights that row alone.
+    QTest::mousePress(grid->viewport(), Qt::RightButton, {}, cell(grid, 1, 2).center());
+    image = shot(grid, "右键未选行");
+    EXPECT_TRUE(grid->selectedRows().isEmpty());
+    EXPECT_EQ(background(image, cell(grid, 0, note)), kWhite);
+    EXPECT_EQ(background(image, cell(grid, 1, note)), kCurrent);
+    EXPECT_EQ(background(image, cell(grid, 2, note)), kWhite);
     QTest::mouseRelease(grid->viewport(), Qt::RightButton, {}, cell(grid, 1, 2).center());
 
     // A click without Ctrl leaves only the current row marked.

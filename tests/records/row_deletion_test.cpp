@@ -11,6 +11,7 @@
 #include "support/table_rows.h"
 #include "support/tree_paths.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
@@ -486,6 +487,30 @@ TEST_F(RowDeletionTest, DecliningMarkedRowsKeepsTheCursorAndTheMarks) {
     EXPECT_EQ(money->selectedRows(), rows);
     EXPECT_EQ(everyRow(), before);
     EXPECT_EQ(statusText(), kSentinel);
+}
+
+TEST_F(RowDeletionTest, TheRightClickedRowGoesAndMarksAroundItAreDropped) {
+    open();
+    ASSERT_NE(select(controls().TreeCorvel, kFinance + "本年账目"), nullptr);
+    controls::DBGridTen* money = grid(RecordGrid::Money);
+    QAction* deleteRow = controls().item(PopupItem::DeleteRow);
+    QStringList before = everyRow();
+    for (const char* id : {"M1", "M3"})
+        QTest::mouseClick(money->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                          rowCentre(money, recordRow(id)));
+    ASSERT_EQ(money->selectedRows().size(), 2);
+    dialogs.answer(true);
+    chooseFromContextMenu(money, rowCentre(money, recordRow("M2")), controls().PopupMenu,
+                          deleteRow);
+    EXPECT_EQ(everyRow(), withoutRows(before, {"my_money:M2"})) << "not the marked rows";
+    EXPECT_TRUE(money->selectedRows().isEmpty());
+
+    before = everyRow();
+    QTest::mouseClick(money->viewport(), Qt::LeftButton, {}, rowCentre(money, recordRow("M1")));
+    dialogs.answer(true);
+    chooseFromContextMenu(money, rowCentre(money, recordRow("M3")), controls().PopupMenu,
+                          deleteRow);
+    EXPECT_EQ(everyRow(), withoutRows(before, {"my_money:M3"})) << "not the row clicked before";
 }
 
 TEST_F(RowDeletionTest, MarksOutlastARepaintWhileTheMenuIsOpen) {
