@@ -211,21 +211,21 @@ template <class Visit> void eachParagraph(const RtfContent& content, Visit&& vis
 
 } // namespace
 
-qsizetype RtfContent::paragraphCount() const {
-    qsizetype n = 0;
-    eachParagraph(*this, [&](const RtfParagraph&) { ++n; });
-    return n;
-}
-
-qsizetype RtfContent::longestParagraph() const {
-    qsizetype longest = 0;
+ParagraphTally RtfContent::paragraphs() const {
+    ParagraphTally tally;
+    bool first = true;
     eachParagraph(*this, [&](const RtfParagraph& p) {
-        qsizetype length = 0;
-        for (const RtfRun& run : p.runs)
-            length += run.picture.isEmpty() ? run.text.size() : 1;
-        longest = std::max(longest, length);
+        if (!first)
+            tally.nextParagraph();
+        first = false;
+        for (const RtfRun& run : p.runs) {
+            if (run.picture.isEmpty())
+                tally.addText(run.text);
+            else
+                tally.addObject();
+        }
     });
-    return longest;
+    return tally;
 }
 
 void RtfContent::build(QTextCursor& cursor, bool fresh) const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/richtext/paragraph_tally.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QList>
@@ -58,10 +60,9 @@ struct RtfContent {
     QList<std::variant<RtfParagraph, RtfTable>> items;
     QHash<int, QTextListFormat> lists;
 
-    // Every paragraph, those in table cells included.
-    qsizetype paragraphCount() const;
-    // The characters of the longest paragraph, a picture counting as one.
-    qsizetype longestParagraph() const;
+    // The paragraphs the editor builds of the content, those in table cells
+    // included, a picture counting as one character.
+    ParagraphTally paragraphs() const;
 
     // Builds the content at the cursor. `fresh`: the cursor's block is empty
     // and takes the first paragraph's formats.

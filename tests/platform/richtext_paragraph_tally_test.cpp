@@ -1,0 +1,78 @@
+#include "platform/richtext/paragraph_tally.h"
+
+#include <gtest/gtest.h>
+
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+using platform::richtext::ParagraphTally;
+
+namespace {
+
+struct Case {
+    const char* name;
+    QStringList insertions; // each inserted at once, one after the other
+    qsizetype paragraphs;
+    qsizetype longest;
+};
+
+class RichTextParagraphTally : public ::testing::TestWithParam<Case> {};
+
+} // namespace
+
+// The tally agrees with the paragraphs a document really makes of the
+// same insertions.
+TEST_P(RichTextParagraphTally, CountsTheParagraphsTheEditorMakes) {
+    const Case& c = GetParam();
+    ParagraphTally tally;
+    QTextDocument doc;
+    QTextCursor cursor(&doc);
+    for (const QString& text : c.insertions) {
+        tally.addText(text);
+        cursor.insertText(text);
+    }
+    qsizetype longest = 0;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        longest = qMax<qsizetype>(longest, b.length() - 1);
+    EXPECT_EQ(tally.paragraphs(), c.paragraphs);
+    EXPECT_EQ(tally.longest(), c.longest);
+    EXPECT_EQ(doc.blockCount(), c.paragraphs);
+    EXPECT_EQ(longest, c.longest);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, RichTextParagraphTally,
+    ::testing::Values(
+        Case{"Nothing", {}, 1, 0}, Case{"OneLine", {QStringLiteral("春眠不觉晓")}, 1, 5},
+        Case{"LineFeeds", {QStringLiteral("春\n处处闻啼鸟\n")}, 3, 5},
+        Case{"CarriageReturnLineFeedIsOne", {QStringLiteral("春\r\n夜来\r\n\r\n")}, 4, 2},
+        Case{"LoneCarriageReturns", {QStringLiteral("春\r夜来\n\r风雨")}, 4, 2},
+        Case{"ParagraphSeparators",
+             {QString::fromUtf16(u"' or '1'='1\u2029花落\u2029\u2029")},
+             4,
+             11},
+        Case{"FrameMarks", {QString::fromUtf16(u"知\ufdd0多\ufdd1少")}, 3, 1},
+        Case{"LineSeparatorsAndFormFeedsStayInTheParagraph",
+             {QString::fromUtf16(u"春\u2028眠\f不\v觉\u0085晓")},
+             1,
+             9},
+        Case{"CarriageReturnAndLineFeedOfTwoInsertionsAreTwo",
+             {QStringLiteral("春\r"), QStringLiteral("\n眠")},
+             3,
+             1},
+        Case{"InsertionsJoinInOneParagraph",
+             {QStringLiteral("春眠"), QStringLiteral("不觉晓"), QStringLiteral("\n处")},
+             2,
+             5}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RichTextParagraphTallyParts, PicturesCountAsACharacterAndParagraphsEndOnRequest) {
+    ParagraphTally tally;
+    tally.addText(QStringLiteral("图"));
+    tally.addObject();
+    tally.nextParagraph();
+    tally.addObject();
+    EXPECT_EQ(tally.paragraphs(), 2);
+    EXPECT_EQ(tally.longest(), 2);
+}
