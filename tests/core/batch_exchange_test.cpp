@@ -433,7 +433,7 @@ TEST_F(BatchExchangeTest, AFileInFrontOfADaysEntryLeavesEveryOldParagraphAsItWas
 TEST_F(BatchExchangeTest, NamesThatAreNoDateAreReportedAsSuchAndCounted) {
     addDay(kJan10, nativeBody("一月十日"));
     showDiary();
-    const QStringList bad = {"2024-13-01.txt", "2024-5-3.txt", "2024-05-03' or '1'='1.txt",
+    const QStringList bad = {"2024-13-01.txt", "2024-5-32.txt", "2024-05-03' or '1'='1.txt",
                              "日记.txt", "2024-05-03..txt"};
     QStringList files;
     for (const QString& name : bad)
@@ -454,6 +454,26 @@ TEST_F(BatchExchangeTest, NamesThatAreNoDateAreReportedAsSuchAndCounted) {
     EXPECT_EQ(dayBody(QDate(2024, 5, 8)), "五月八日");
     EXPECT_EQ(status(),
               " 共有1篇日记导入到岚舟随记的电子日记。另有5篇日记导入失败：" + bad.join("、"));
+}
+
+// A month or day written without its leading zero names the same day as
+// with it, for days and notes alike.
+TEST_F(BatchExchangeTest, DatesWithoutLeadingZerosNameTheSameDay) {
+    const QDate jan5(2026, 1, 5);
+    addDay(jan5, nativeBody("原有的日记"));
+    showDiary();
+    importDays({inText("2026-1-5.txt", "一月五日"), inText("2026-01-05.txt", "又一篇"),
+                inText("2026-2-7.txt", "二月七日 ' or '1'='1")});
+    importNotes({inText("2026-1-5@旅行.txt", "备注正文")});
+
+    EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+    EXPECT_EQ(dayRows(jan5), 1);
+    EXPECT_EQ(dayBody(jan5), "又一篇\n一月五日\n原有的日记");
+    EXPECT_EQ(dayBody(QDate(2026, 2, 7)), "二月七日 ' or '1'='1");
+    ASSERT_TRUE(day(QDate(2026, 2, 7)));
+    EXPECT_EQ(day(QDate(2026, 2, 7))->text(), "07日 SAT");
+    EXPECT_EQ(body(noteTable, "ParentID=" + sqlDate(jan5) + " And Title='旅行'"), "备注正文");
+    EXPECT_EQ(childTexts(day(jan5)), QStringList({"旅行"}));
 }
 
 TEST_F(BatchExchangeTest, AFileThatCannotBeReadLeavesNoRowNoNodeAndIsReportedWithItsCause) {
