@@ -202,7 +202,13 @@ TEST_F(RichTextEditorFiles, FileOverALimitIsRefusedWithTheLimitAndItsMeasure) {
               "{\\rtf1 \\trowd\\cellx1000 " +
                   QByteArray("\\intbl \\u8233?\\u8233?\\cell\\row ").repeated(paragraphs / 3 + 1) +
                   "}"),
-         BodyError::TooLarge, QStringLiteral("RTF 文件最多 200000 个段落，这个文件有 200001 个。")},
+         BodyError::TooLarge, QStringLiteral("RTF 文件最多 200000 个段落，这个文件有 200003 个。")},
+        // Each row of a table has every column of its widest row.
+        {file(QStringLiteral("表格 ' or '1'='1.rtf"),
+              "{\\rtf1 \\trowd\\cellx1000\\cellx2000 \\intbl a\\cell b\\cell\\row "
+              "\\trowd\\cellx1000 " +
+                  QByteArray("\\intbl a\\cell\\row ").repeated(paragraphs / 2) + "}"),
+         BodyError::TooLarge, QStringLiteral("RTF 文件最多 200000 个段落，这个文件有 200004 个。")},
         {file(QStringLiteral("控制字.rtf"), "{\\rtf1 \\" + QByteArray(64 * 1024, 'a') + " 春}"),
          BodyError::BadRtf, QStringLiteral("RTF 控制字超过 32 个字母。")},
         {sparse(QStringLiteral("稀疏 ' or '1'='1.txt"), "春", qint64(1) << 40), BodyError::TooLarge,

@@ -1,4 +1,6 @@
 #include "platform/richtext/paragraph_tally.h"
+#include "platform/richtext/rtf_content.h"
+#include "platform/richtext/rtf_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +8,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
-using platform::richtext::ParagraphTally;
+using namespace platform::richtext;
 
 namespace {
 
@@ -76,3 +78,54 @@ TEST(RichTextParagraphTallyParts, PicturesCountAsACharacterAndParagraphsEndOnReq
     EXPECT_EQ(tally.paragraphs(), 2);
     EXPECT_EQ(tally.longest(), 2);
 }
+
+namespace {
+
+struct RtfCase {
+    const char* name;
+    QByteArray rtf;
+    // Cells a merge joins to another: made and then taken away again.
+    int mergedAway;
+};
+
+class RichTextRtfParagraphs : public ::testing::TestWithParam<RtfCase> {};
+
+const QByteArray kRow2 = "\\trowd\\cellx1000\\cellx2000 ";
+
+} // namespace
+
+TEST_P(RichTextRtfParagraphs, AreCountedAsTheDocumentIsBuilt) {
+    RtfContent content;
+    ASSERT_TRUE(RtfReader::read(GetParam().rtf, content).ok());
+    QTextDocument doc;
+    QTextCursor cursor(&doc);
+    content.build(cursor, true);
+    qsizetype longest = 0;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        longest = qMax<qsizetype>(longest, b.length() - 1);
+    const ParagraphTally tally = content.paragraphs();
+    EXPECT_EQ(tally.paragraphs(), doc.blockCount() + GetParam().mergedAway);
+    EXPECT_EQ(tally.longest(), longest);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, RichTextRtfParagraphs,
+    ::testing::Values(
+        RtfCase{"Paragraphs", "{\\rtf1\\ansi\\ansicpg936 \\'b4\\'ba\\par \\par \\u22799?\\par}", 0},
+        RtfCase{"BreaksInsideRuns",
+                "{\\rtf1 a\\u8233?bc\\'0d\\'0ad{\\b\\'0d}{\\i\\'0a e}\\line f\\par g}", 0},
+        RtfCase{"TableBetweenParagraphs",
+                "{\\rtf1 \\u21069?\\par " + kRow2 + "\\intbl a\\cell b\\u8233?c\\cell\\row " +
+                    kRow2 + "\\intbl d\\par ee\\cell ' or '1'='1\\cell\\row\\pard \\u21518?\\par}",
+                0},
+        RtfCase{"TableFirstAndLast", "{\\rtf1 " + kRow2 + "\\intbl a\\cell b\\cell\\row}", 0},
+        RtfCase{
+            "RowsShorterThanTheGrid",
+            "{\\rtf1 \\trowd\\cellx1000\\cellx2000\\cellx3000 \\intbl a\\cell b\\cell c\\cell\\row "
+            "\\trowd\\cellx1000 \\intbl d\\cell\\row \\intbl e\\cell\\row\\pard f\\par}",
+            0},
+        RtfCase{"MergedCells",
+                "{\\rtf1 \\trowd\\clmgf\\cellx1000\\clmrg\\cellx2000\\cellx3000 "
+                "\\intbl a\\cell \\cell c\\cell\\row\\pard f\\par}",
+                1}),
+    [](const auto& info) { return std::string(info.param.name); });

@@ -60,8 +60,9 @@ struct RtfContent {
     QList<std::variant<RtfParagraph, RtfTable>> items;
     QHash<int, QTextListFormat> lists;
 
-    // The paragraphs the editor builds of the content, those in table cells
-    // included, a picture counting as one character.
+    // The paragraphs build() makes of the content, a picture counting as
+    // one character. Every cell of a table's grid is one at least, merged
+    // cells too: the toolkit makes each before merging them.
     ParagraphTally paragraphs() const;
 
     // Builds the content at the cursor. `fresh`: the cursor's block is empty
