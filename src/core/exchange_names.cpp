@@ -76,10 +76,6 @@ QDate ExchangeNames::dateOf(const QString& text) {
     return QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
 }
 
-bool ExchangeNames::IsValidDate(const QString& text) {
-    return dateOf(text).isValid();
-}
-
 QString ExchangeNames::stem(const QString& fileName) {
     return fileName.chopped(qMin(kExtensionLength, fileName.size()));
 }

@@ -36,7 +36,6 @@ public:
     // their leading zero ("2026-1-5" and "2026-01-05" alike); invalid for
     // any other text.
     static QDate dateOf(const QString& text);
-    static bool IsValidDate(const QString& text);
     // The name without its extension.
     static QString stem(const QString& fileName);
     // The day a diary file is named after; invalid when the name is no date.

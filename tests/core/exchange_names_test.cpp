@@ -27,7 +27,8 @@ class ExchangeNoteNames : public ::testing::TestWithParam<NoteCase> {};
 } // namespace
 
 TEST_P(ExchangeDates, OnlyYearMonthDayWithDashesIsADate) {
-    EXPECT_EQ(ExchangeNames::IsValidDate(QString::fromUtf8(GetParam().text)), GetParam().valid);
+    EXPECT_EQ(ExchangeNames::dateOf(QString::fromUtf8(GetParam().text)).isValid(),
+              GetParam().valid);
 }
 
 TEST(ExchangeDateText, MonthAndDayReadWithOrWithoutTheirLeadingZero) {
