@@ -1,7 +1,5 @@
 #include "core/exchange_names.h"
 
-#include "platform/locale.h"
-
 #include <QRegularExpression>
 
 namespace core {
@@ -68,11 +66,14 @@ QString ExchangeNames::safeFileName(QString name) {
     return name.replace(dots, QStringLiteral("."));
 }
 
-bool ExchangeNames::IsValidDate(const QString& text) {
+QDate ExchangeNames::dateOf(const QString& text) {
     // The whole text: "$" alone would also pass a date followed by a line break.
-    static const QRegularExpression shape(
-        QRegularExpression::anchoredPattern(QStringLiteral("[0-9]{4}-[0-9]{2}-[0-9]{2}")));
-    return shape.match(text).hasMatch() && platform::parseShortDate(text).isValid();
+    static const QRegularExpression shape(QRegularExpression::anchoredPattern(
+        QStringLiteral("([0-9]{4})-([0-9]{1,2})-([0-9]{1,2})")));
+    const QRegularExpressionMatch m = shape.match(text);
+    if (!m.hasMatch())
+        return {};
+    return QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
 }
 
 QString ExchangeNames::stem(const QString& fileName) {
@@ -80,19 +81,18 @@ QString ExchangeNames::stem(const QString& fileName) {
 }
 
 QDate ExchangeNames::dayOf(const QString& fileName) {
-    const QString date = stem(fileName);
-    return IsValidDate(date) ? platform::parseShortDate(date) : QDate();
+    return dateOf(stem(fileName));
 }
 
 std::optional<ExchangeNames::NoteName> ExchangeNames::noteOf(const QString& fileName) {
     const qsizetype at = fileName.indexOf(kAt);
     if (at < 0)
         return NoteName{QDate(), stem(fileName)};
-    const QString date = fileName.left(at);
-    if (!IsValidDate(date))
+    const QDate date = dateOf(fileName.left(at));
+    if (!date.isValid())
         return std::nullopt;
     const QString title = stem(fileName.mid(at + 1));
-    return NoteName{platform::parseShortDate(date), title.section(kAt, 0, 0)};
+    return NoteName{date, title.section(kAt, 0, 0)};
 }
 
 QString ExchangeNames::articleTitleOf(const QString& fileName) {

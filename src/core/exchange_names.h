@@ -32,8 +32,10 @@ public:
     // ".." may survive, so a name can never leave the chosen folder.
     static QString safeFileName(QString name);
 
-    // True only for a date written exactly yyyy-MM-dd.
-    static bool IsValidDate(const QString& text);
+    // The date of a text written yyyy-MM-dd, month and day with or without
+    // their leading zero ("2026-1-5" and "2026-01-05" alike); invalid for
+    // any other text.
+    static QDate dateOf(const QString& text);
     // The name without its extension.
     static QString stem(const QString& fileName);
     // The day a diary file is named after; invalid when the name is no date.

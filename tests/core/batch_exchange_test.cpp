@@ -433,7 +433,7 @@ TEST_F(BatchExchangeTest, AFileInFrontOfADaysEntryLeavesEveryOldParagraphAsItWas
 TEST_F(BatchExchangeTest, NamesThatAreNoDateAreReportedAsSuchAndCounted) {
     addDay(kJan10, nativeBody("一月十日"));
     showDiary();
-    const QStringList bad = {"2024-13-01.txt", "2024-5-3.txt", "2024-05-03' or '1'='1.txt",
+    const QStringList bad = {"2024-13-01.txt", "2024-5-32.txt", "2024-05-03' or '1'='1.txt",
                              "日记.txt", "2024-05-03..txt"};
     QStringList files;
     for (const QString& name : bad)
@@ -454,6 +454,26 @@ TEST_F(BatchExchangeTest, NamesThatAreNoDateAreReportedAsSuchAndCounted) {
     EXPECT_EQ(dayBody(QDate(2024, 5, 8)), "五月八日");
     EXPECT_EQ(status(),
               " 共有1篇日记导入到岚舟随记的电子日记。另有5篇日记导入失败：" + bad.join("、"));
+}
+
+// A month or day written without its leading zero names the same day as
+// with it, for days and notes alike.
+TEST_F(BatchExchangeTest, DatesWithoutLeadingZerosNameTheSameDay) {
+    const QDate jan5(2026, 1, 5);
+    addDay(jan5, nativeBody("原有的日记"));
+    showDiary();
+    importDays({inText("2026-1-5.txt", "一月五日"), inText("2026-01-05.txt", "又一篇"),
+                inText("2026-2-7.txt", "二月七日 ' or '1'='1")});
+    importNotes({inText("2026-1-5@旅行.txt", "备注正文")});
+
+    EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+    EXPECT_EQ(dayRows(jan5), 1);
+    EXPECT_EQ(dayBody(jan5), "又一篇\n一月五日\n原有的日记");
+    EXPECT_EQ(dayBody(QDate(2026, 2, 7)), "二月七日 ' or '1'='1");
+    ASSERT_TRUE(day(QDate(2026, 2, 7)));
+    EXPECT_EQ(day(QDate(2026, 2, 7))->text(), "07日 SAT");
+    EXPECT_EQ(body(noteTable, "ParentID=" + sqlDate(jan5) + " And Title='旅行'"), "备注正文");
+    EXPECT_EQ(childTexts(day(jan5)), QStringList({"旅行"}));
 }
 
 TEST_F(BatchExchangeTest, AFileThatCannotBeReadLeavesNoRowNoNodeAndIsReportedWithItsCause) {
@@ -576,6 +596,80 @@ TEST_F(BatchExchangeTest, FilesFarLargerThanADayComeInWhole) {
     EXPECT_FALSE(editor().isModified());
     EXPECT_EQ(status(), " 共有2篇日记导入到岚舟随记的电子日记。另有0篇日记导入失败");
 }
+
+enum class ImportPath { Days, Notes, Documents };
+
+struct ParagraphBreakCase {
+    const char* name;
+    ImportPath path;
+};
+
+class ParagraphBreaksOfAFile : public BatchExchangeTest,
+                               public ::testing::WithParamInterface<ParagraphBreakCase> {};
+
+// 100 lines or \par paragraphs, each of 2,000 paragraphs as the editor
+// builds them: within the bounds of lines and of their length, far over
+// the bound of paragraphs.
+QByteArray splitLines(const QByteArray& characterAndBreak, const QByteArray& lineEnd) {
+    return (characterAndBreak.repeated(2000) + lineEnd).repeated(100);
+}
+
+// Every character the editor starts a paragraph at counts against the
+// bound, on every path a file takes into it.
+TEST_P(ParagraphBreaksOfAFile, CountAgainstTheBoundOnEveryImport) {
+    const ImportPath path = GetParam().path;
+    addDay(kMay3, nativeBody("原有的日记"));
+    addArticle("tesmora-根", "0", "项目资料", nativeBody("项目资料正文"));
+    const QByteArray gbk = "{\\rtf1\\ansi\\ansicpg936 ";
+    const QList<std::pair<QByteArray, const char*>> contents = {
+        {splitLines(QString::fromUtf16(u"春\u2029").toUtf8(), "\n"), ".txt"},
+        {gbk + splitLines("\\u26149?\\u8233?", "\\par ") + "}", ".rtf"},
+        {gbk + splitLines("\\'b4\\'ba\\'0d", "\\par ") + "}", ".rtf"},
+        {gbk + splitLines("\\'b4\\'ba\\'0a", "\\par ") + "}", ".rtf"},
+    };
+    QStringList files;
+    for (int i = 0; i < contents.size(); ++i) {
+        const QString stem = path == ImportPath::Days ? QStringLiteral("2024-05-0%1").arg(i + 3)
+                             : path == ImportPath::Notes
+                                 ? QStringLiteral("2024-05-03@备注%1").arg(i)
+                                 : QStringLiteral("文档' or '1'='1 %1").arg(i);
+        files << in(stem + contents[i].second, contents[i].first);
+    }
+    if (path == ImportPath::Documents) {
+        showArticles();
+        importArticles(files);
+    } else {
+        showDiary();
+        ASSERT_TRUE(diary().setSelectedNode(day(kMay3)));
+        if (path == ImportPath::Days)
+            importDays(files);
+        else
+            importNotes(files);
+    }
+
+    const QStringList shown = messages();
+    ASSERT_EQ(shown.size(), files.size());
+    for (int i = 0; i < files.size(); ++i) {
+        EXPECT_TRUE(shown[i].startsWith("文件【" + QFileInfo(files[i]).fileName() + "】导入失败："))
+            << shown[i].toStdString();
+        EXPECT_TRUE(shown[i].endsWith(i == 0
+                                          ? "文本文件最多 200000 行，这个文件有 200100 行。"
+                                          : "RTF 文件最多 200000 个段落，这个文件有 200100 个。"))
+            << shown[i].toStdString();
+    }
+    EXPECT_EQ(count("Select Count(*) From " + sqlName(diaryTable)), 1);
+    EXPECT_EQ(dayBody(kMay3), "原有的日记");
+    EXPECT_EQ(count("Select Count(*) From " + sqlName(noteTable)), 0);
+    EXPECT_EQ(count("Select Count(*) From my_article"), 1);
+    EXPECT_FALSE(editor().isModified());
+    EXPECT_FALSE(editor().toPlainText().contains(QStringLiteral("春")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Imports, ParagraphBreaksOfAFile,
+                         ::testing::Values(ParagraphBreakCase{"Days", ImportPath::Days},
+                                           ParagraphBreakCase{"Notes", ImportPath::Notes},
+                                           ParagraphBreakCase{"Documents", ImportPath::Documents}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct StoreFailureCase {
     const char* name;

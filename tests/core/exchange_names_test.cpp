@@ -27,14 +27,28 @@ class ExchangeNoteNames : public ::testing::TestWithParam<NoteCase> {};
 } // namespace
 
 TEST_P(ExchangeDates, OnlyYearMonthDayWithDashesIsADate) {
-    EXPECT_EQ(ExchangeNames::IsValidDate(QString::fromUtf8(GetParam().text)), GetParam().valid);
+    EXPECT_EQ(ExchangeNames::dateOf(QString::fromUtf8(GetParam().text)).isValid(),
+              GetParam().valid);
+}
+
+TEST(ExchangeDateText, MonthAndDayReadWithOrWithoutTheirLeadingZero) {
+    for (const char* text : {"2026-1-5", "2026-01-05", "2026-01-5", "2026-1-05"})
+        EXPECT_EQ(ExchangeNames::dateOf(QString::fromUtf8(text)), QDate(2026, 1, 5)) << text;
+    EXPECT_EQ(ExchangeNames::dateOf(QStringLiteral("2024-12-31")), QDate(2024, 12, 31));
+    EXPECT_EQ(ExchangeNames::dayOf(QStringLiteral("2026-1-5.rtf")), QDate(2026, 1, 5));
+    EXPECT_EQ(ExchangeNames::noteOf(QStringLiteral("2026-1-5@旅行.txt"))->date, QDate(2026, 1, 5));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Names, ExchangeDates,
     ::testing::Values(DateCase{"2024-05-03", true}, DateCase{"2024-02-29", true},
                       DateCase{"2023-02-29", false}, DateCase{"2024-13-01", false},
-                      DateCase{"2024-5-3", false}, DateCase{"2024/05/03", false},
+                      DateCase{"2024-5-3", true}, DateCase{"2024-2-29", true},
+                      DateCase{"2023-2-29", false}, DateCase{"2024-0-5", false},
+                      DateCase{"2024-1-0", false}, DateCase{"2024-001-05", false},
+                      DateCase{"2024-01-005", false}, DateCase{"24-1-5", false},
+                      DateCase{"2024--5", false}, DateCase{"2024-1-", false},
+                      DateCase{"2024-1-5' or '1'='1", false}, DateCase{"2024/05/03", false},
                       DateCase{"2024-05-03 ", false}, DateCase{"2024-05-03x", false},
                       DateCase{"2024-05-03' or '1'='1", false}, DateCase{"#2024-05-03#", false},
                       DateCase{"２０２４-05-03", false}, DateCase{"", false},

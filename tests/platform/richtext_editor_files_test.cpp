@@ -161,6 +161,7 @@ TEST_F(RichTextEditorFiles, FileThatCannotBeUsedIsReportedAndInsertsNothing) {
 // so the sparse files here are never read.
 TEST_F(RichTextEditorFiles, FileOverALimitIsRefusedWithTheLimitAndItsMeasure) {
     constexpr int longest = RichViewEdit::kMaxParagraphLength;
+    constexpr int paragraphs = RichViewEdit::kMaxParagraphs;
     const auto sparse = [&](const QString& name, const QByteArray& start, qint64 size) {
         const QString path = file(name, start);
         EXPECT_TRUE(QFile::resize(path, size)) << path.toStdString();
@@ -181,6 +182,33 @@ TEST_F(RichTextEditorFiles, FileOverALimitIsRefusedWithTheLimitAndItsMeasure) {
          QStringLiteral("一个段落最多 20000 个字符，这个文件有一段 20001 个字符。")},
         {file(QStringLiteral("空行.txt"), QByteArray(RichViewEdit::kMaxParagraphs, '\n') + "春"),
          BodyError::TooLarge, QStringLiteral("文本文件最多 200000 行，这个文件有 200001 行。")},
+        // Characters the editor starts a paragraph at count as paragraph ends.
+        {file(QStringLiteral("段落分隔符.txt"),
+              QString(QChar::ParagraphSeparator).repeated(paragraphs).toUtf8() + "春"),
+         BodyError::TooLarge, QStringLiteral("文本文件最多 200000 行，这个文件有 200001 行。")},
+        {file(QStringLiteral("回车 ' or '1'='1.txt"),
+              QByteArray("\r\n\r").repeated(paragraphs / 2) + "春"),
+         BodyError::TooLarge, QStringLiteral("文本文件最多 200000 行，这个文件有 200001 行。")},
+        {file(QStringLiteral("段落分隔符.rtf"),
+              "{\\rtf1 " + QByteArray("\\u8233?").repeated(paragraphs) + "\\par 春}"),
+         BodyError::TooLarge, QStringLiteral("RTF 文件最多 200000 个段落，这个文件有 200002 个。")},
+        {file(QStringLiteral("回车.rtf"),
+              "{\\rtf1 春" + QByteArray("\\'0d").repeated(paragraphs) + "}"),
+         BodyError::TooLarge, QStringLiteral("RTF 文件最多 200000 个段落，这个文件有 200001 个。")},
+        {file(QStringLiteral("换行.rtf"),
+              "{\\rtf1 {\\b 春}" + QByteArray("{\\'0a}").repeated(paragraphs) + "}"),
+         BodyError::TooLarge, QStringLiteral("RTF 文件最多 200000 个段落，这个文件有 200001 个。")},
+        {file(QStringLiteral("表格.rtf"),
+              "{\\rtf1 \\trowd\\cellx1000 " +
+                  QByteArray("\\intbl \\u8233?\\u8233?\\cell\\row ").repeated(paragraphs / 3 + 1) +
+                  "}"),
+         BodyError::TooLarge, QStringLiteral("RTF 文件最多 200000 个段落，这个文件有 200003 个。")},
+        // Each row of a table has every column of its widest row.
+        {file(QStringLiteral("表格 ' or '1'='1.rtf"),
+              "{\\rtf1 \\trowd\\cellx1000\\cellx2000 \\intbl a\\cell b\\cell\\row "
+              "\\trowd\\cellx1000 " +
+                  QByteArray("\\intbl a\\cell\\row ").repeated(paragraphs / 2) + "}"),
+         BodyError::TooLarge, QStringLiteral("RTF 文件最多 200000 个段落，这个文件有 200004 个。")},
         {file(QStringLiteral("控制字.rtf"), "{\\rtf1 \\" + QByteArray(64 * 1024, 'a') + " 春}"),
          BodyError::BadRtf, QStringLiteral("RTF 控制字超过 32 个字母。")},
         {sparse(QStringLiteral("稀疏 ' or '1'='1.txt"), "春", qint64(1) << 40), BodyError::TooLarge,
@@ -213,6 +241,14 @@ TEST_F(RichTextEditorFiles, FileAtTheLimitsComesIn) {
     const LoadResult r = editor.insertFile(file(QStringLiteral("最大的.rtf"), rtf));
     ASSERT_TRUE(r.ok()) << r.message.toStdString();
     EXPECT_EQ(editor.toPlainText(), QStringLiteral("夏天"));
+
+    // A paragraph of the file that the editor splits is measured in its parts.
+    editor.clearBody();
+    const QByteArray half = QByteArray("\\u26149?").repeated(RichViewEdit::kMaxParagraphLength);
+    const LoadResult split = editor.insertFile(
+        file(QStringLiteral("两段.rtf"), "{\\rtf1 " + half + "\\u8233?" + half + "}"));
+    ASSERT_TRUE(split.ok()) << split.message.toStdString();
+    EXPECT_EQ(editor.toPlainText(), line + '\n' + line);
 }
 
 TEST_F(RichTextEditorFiles, SavedRtfFileReadsBackTheSame) {

@@ -3,6 +3,7 @@
 #include "platform/richtext/body_loader.h"
 #include "platform/richtext/layout_pause.h"
 #include "platform/richtext/native_format.h"
+#include "platform/richtext/paragraph_tally.h"
 #include "platform/richtext/pictures.h"
 #include "platform/richtext/rtf_content.h"
 #include "platform/richtext/rtf_reader.h"
@@ -176,26 +177,24 @@ LoadResult RichViewEdit::insertFile(const QString& path) {
     const bool rtf = RtfReader::looksLikeRtf(data);
     RtfContent content;
     std::optional<QString> text;
+    ParagraphTally paragraphs;
     if (rtf) {
         const LoadResult parsed = RtfReader::read(data, content);
         if (!parsed.ok())
             return unreadable(parsed.error, path, parsed.message);
-        if (content.paragraphCount() > kMaxParagraphs)
-            return tooLarge(path, QStringLiteral("RTF 文件最多 %1 个段落，这个文件有 %2 个。")
-                                      .arg(kMaxParagraphs)
-                                      .arg(content.paragraphCount()));
-        if (content.longestParagraph() > kMaxParagraphLength)
-            return paragraphTooLong(path, content.longestParagraph());
-    } else if (!(text = TextFile::decode(data))) {
+        paragraphs = content.paragraphs();
+    } else if ((text = TextFile::decode(data))) {
+        paragraphs.addText(*text);
+    } else {
         return unreadable(BodyError::NotText, path, QStringLiteral("既不是 RTF 也不是文本文件。"));
-    } else if (const qsizetype lines = text->count(QLatin1Char('\n')) + 1; lines > kMaxParagraphs) {
-        return tooLarge(path, QStringLiteral("文本文件最多 %1 行，这个文件有 %2 行。")
-                                  .arg(kMaxParagraphs)
-                                  .arg(lines));
-    } else if (const qsizetype longest = TextFile::longestLine(*text);
-               longest > kMaxParagraphLength) {
-        return paragraphTooLong(path, longest);
     }
+    if (paragraphs.paragraphs() > kMaxParagraphs)
+        return tooLarge(path, (rtf ? QStringLiteral("RTF 文件最多 %1 个段落，这个文件有 %2 个。")
+                                   : QStringLiteral("文本文件最多 %1 行，这个文件有 %2 行。"))
+                                  .arg(kMaxParagraphs)
+                                  .arg(paragraphs.paragraphs()));
+    if (paragraphs.longest() > kMaxParagraphLength)
+        return paragraphTooLong(path, paragraphs.longest());
     QTextCursor cursor = textCursor();
     {
         const EditBlock block(cursor);

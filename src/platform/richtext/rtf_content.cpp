@@ -14,6 +14,88 @@ namespace {
 
 constexpr int kDefaultCellTwips = 1440;
 
+// The grid the toolkit builds for a table and the cells that hold the
+// file's cells, merged ones spanning several.
+struct TableAnchor {
+    int row, col, rowSpan, colSpan;
+    const RtfCell* cell;
+};
+
+struct TableGrid {
+    QList<int> edges; // right edges of the columns, in twips
+    int rows = 0;
+    int cols = 0;
+    QList<TableAnchor> anchors;
+};
+
+TableGrid gridOf(const RtfTable& t) {
+    TableGrid grid;
+    QList<int>& edges = grid.edges;
+    // The column grid is every distinct right edge of every row.
+    QList<QList<int>> rights;
+    for (const auto& row : t.rows) {
+        QList<int> r;
+        int last = 0;
+        for (const RtfCell& cell : row) {
+            last = cell.right > last ? cell.right : last + kDefaultCellTwips;
+            r.append(last);
+            if (!edges.contains(last))
+                edges.append(last);
+        }
+        rights.append(r);
+    }
+    std::sort(edges.begin(), edges.end());
+    if (edges.size() > kMaxTableColumns) {
+        // More distinct cell edges than a table can have: a broken or
+        // hostile file. Lay the cells out by their order in the row.
+        int widest = 1;
+        for (const auto& row : t.rows)
+            widest = qMax(widest, int(row.size()));
+        edges.clear();
+        for (int i = 1; i <= widest; ++i)
+            edges.append(i * kDefaultCellTwips);
+        for (auto& r : rights)
+            for (int i = 0; i < r.size(); ++i)
+                r[i] = (i + 1) * kDefaultCellTwips;
+    }
+    const int rows = grid.rows = int(t.rows.size());
+    const int cols = grid.cols = int(edges.size());
+    QList<TableAnchor>& anchors = grid.anchors;
+    QHash<int, int> openVertical; // start column -> anchor index
+    for (int r = 0; r < rows; ++r) {
+        int left = 0;
+        int lastAnchor = -1;
+        for (int i = 0; i < t.rows[r].size(); ++i) {
+            const RtfCell& cell = t.rows[r][i];
+            const int right = rights[r][i];
+            const int start = qMin(
+                cols - 1, int(std::upper_bound(edges.begin(), edges.end(), left) - edges.begin()));
+            const int end = int(std::find(edges.begin(), edges.end(), right) - edges.begin());
+            left = right;
+            const int span = qMax(1, end - start + 1);
+            if (cell.hMerged && lastAnchor >= 0) {
+                anchors[lastAnchor].colSpan += span;
+                continue;
+            }
+            if (cell.vMerged && openVertical.contains(start)) {
+                TableAnchor& above = anchors[openVertical.value(start)];
+                if (above.row + above.rowSpan == r) {
+                    above.rowSpan += 1;
+                    lastAnchor = -1;
+                    continue;
+                }
+            }
+            anchors.append({r, start, 1, span, &cell});
+            lastAnchor = int(anchors.size()) - 1;
+            if (cell.vMergeFirst)
+                openVertical.insert(start, lastAnchor);
+            else
+                openVertical.remove(start);
+        }
+    }
+    return grid;
+}
+
 class Builder {
 public:
     explicit Builder(const RtfContent& content) : m_content(content) {}
@@ -57,36 +139,10 @@ private:
     }
 
     void table(QTextCursor& cursor, const RtfTable& t) {
-        // The column grid is every distinct right edge of every row.
-        QList<int> edges;
-        QList<QList<int>> rights;
-        for (const auto& row : t.rows) {
-            QList<int> r;
-            int last = 0;
-            for (const RtfCell& cell : row) {
-                last = cell.right > last ? cell.right : last + kDefaultCellTwips;
-                r.append(last);
-                if (!edges.contains(last))
-                    edges.append(last);
-            }
-            rights.append(r);
-        }
-        std::sort(edges.begin(), edges.end());
-        if (edges.size() > kMaxTableColumns) {
-            // More distinct cell edges than a table can have: a broken or
-            // hostile file. Lay the cells out by their order in the row.
-            int widest = 1;
-            for (const auto& row : t.rows)
-                widest = qMax(widest, int(row.size()));
-            edges.clear();
-            for (int i = 1; i <= widest; ++i)
-                edges.append(i * kDefaultCellTwips);
-            for (auto& r : rights)
-                for (int i = 0; i < r.size(); ++i)
-                    r[i] = (i + 1) * kDefaultCellTwips;
-        }
-        const int rows = int(t.rows.size());
-        const int cols = int(edges.size());
+        const TableGrid grid = gridOf(t);
+        const QList<int>& edges = grid.edges;
+        const int rows = grid.rows;
+        const int cols = grid.cols;
         if (rows == 0 || cols == 0)
             return;
         QTextTableFormat tf;
@@ -111,51 +167,13 @@ private:
         tf.setColumnWidthConstraints(widths);
         QTextTable* table = cursor.insertTable(rows, cols, tf);
 
-        struct Anchor {
-            int row, col, rowSpan, colSpan;
-            const RtfCell* cell;
-        };
-        QList<Anchor> anchors;
-        QHash<int, int> openVertical; // start column -> anchor index
-        for (int r = 0; r < rows; ++r) {
-            int left = 0;
-            int lastAnchor = -1;
-            for (int i = 0; i < t.rows[r].size(); ++i) {
-                const RtfCell& cell = t.rows[r][i];
-                const int right = rights[r][i];
-                const int start =
-                    qMin(cols - 1,
-                         int(std::upper_bound(edges.begin(), edges.end(), left) - edges.begin()));
-                const int end = int(std::find(edges.begin(), edges.end(), right) - edges.begin());
-                left = right;
-                const int span = qMax(1, end - start + 1);
-                if (cell.hMerged && lastAnchor >= 0) {
-                    anchors[lastAnchor].colSpan += span;
-                    continue;
-                }
-                if (cell.vMerged && openVertical.contains(start)) {
-                    Anchor& above = anchors[openVertical.value(start)];
-                    if (above.row + above.rowSpan == r) {
-                        above.rowSpan += 1;
-                        lastAnchor = -1;
-                        continue;
-                    }
-                }
-                anchors.append({r, start, 1, span, &cell});
-                lastAnchor = int(anchors.size()) - 1;
-                if (cell.vMergeFirst)
-                    openVertical.insert(start, lastAnchor);
-                else
-                    openVertical.remove(start);
-            }
-        }
-        for (const Anchor& a : anchors) {
+        for (const TableAnchor& a : grid.anchors) {
             const int rowSpan = qMin(a.rowSpan, rows - a.row);
             const int colSpan = qMin(a.colSpan, cols - a.col);
             if (rowSpan > 1 || colSpan > 1)
                 table->mergeCells(a.row, a.col, rowSpan, colSpan);
         }
-        for (const Anchor& a : anchors) {
+        for (const TableAnchor& a : grid.anchors) {
             QTextTableCell cell = table->cellAt(a.row, a.col);
             if (!cell.isValid() || cell.row() != a.row || cell.column() != a.col)
                 continue; // swallowed by an overlapping merge in a broken file
@@ -195,37 +213,54 @@ EditBlock::~EditBlock() {
 
 namespace {
 
-// Calls `visit` for every paragraph, those in table cells included.
-template <class Visit> void eachParagraph(const RtfContent& content, Visit&& visit) {
-    for (const auto& item : content.items) {
-        if (const auto* p = std::get_if<RtfParagraph>(&item)) {
-            visit(*p);
-            continue;
-        }
-        for (const auto& row : std::get<RtfTable>(item).rows)
-            for (const RtfCell& cell : row)
-                for (const RtfParagraph& p : cell.paragraphs)
-                    visit(p);
+void tallyRuns(ParagraphTally& tally, const RtfParagraph& p) {
+    for (const RtfRun& run : p.runs) {
+        if (run.picture.isEmpty())
+            tally.addText(run.text);
+        else
+            tally.addObject();
     }
+}
+
+// The toolkit makes every cell of the grid, merged ones too, before the
+// merges join them; the file's paragraphs go into the cells that hold them.
+void tallyTable(ParagraphTally& tally, const RtfTable& t) {
+    const TableGrid grid = gridOf(t);
+    const qsizetype cells = qsizetype(grid.rows) * grid.cols;
+    for (qsizetype i = grid.anchors.size(); i < cells; ++i)
+        tally.nextParagraph();
+    for (const TableAnchor& a : grid.anchors) {
+        tally.nextParagraph();
+        bool first = true;
+        for (const RtfParagraph& p : a.cell->paragraphs) {
+            if (!first)
+                tally.nextParagraph();
+            first = false;
+            tallyRuns(tally, p);
+        }
+    }
+    // The paragraph after the table.
+    tally.nextParagraph();
 }
 
 } // namespace
 
-qsizetype RtfContent::paragraphCount() const {
-    qsizetype n = 0;
-    eachParagraph(*this, [&](const RtfParagraph&) { ++n; });
-    return n;
-}
-
-qsizetype RtfContent::longestParagraph() const {
-    qsizetype longest = 0;
-    eachParagraph(*this, [&](const RtfParagraph& p) {
-        qsizetype length = 0;
-        for (const RtfRun& run : p.runs)
-            length += run.picture.isEmpty() ? run.text.size() : 1;
-        longest = std::max(longest, length);
-    });
-    return longest;
+// As Builder::items builds the content.
+ParagraphTally RtfContent::paragraphs() const {
+    ParagraphTally tally;
+    bool fresh = true;
+    for (const auto& item : items) {
+        if (const auto* p = std::get_if<RtfParagraph>(&item)) {
+            if (!fresh)
+                tally.nextParagraph();
+            fresh = false;
+            tallyRuns(tally, *p);
+        } else {
+            tallyTable(tally, std::get<RtfTable>(item));
+            fresh = true;
+        }
+    }
+    return tally;
 }
 
 void RtfContent::build(QTextCursor& cursor, bool fresh) const {

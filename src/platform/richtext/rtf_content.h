@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/richtext/paragraph_tally.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QList>
@@ -58,10 +60,10 @@ struct RtfContent {
     QList<std::variant<RtfParagraph, RtfTable>> items;
     QHash<int, QTextListFormat> lists;
 
-    // Every paragraph, those in table cells included.
-    qsizetype paragraphCount() const;
-    // The characters of the longest paragraph, a picture counting as one.
-    qsizetype longestParagraph() const;
+    // The paragraphs build() makes of the content, a picture counting as
+    // one character. Every cell of a table's grid is one at least, merged
+    // cells too: the toolkit makes each before merging them.
+    ParagraphTally paragraphs() const;
 
     // Builds the content at the cursor. `fresh`: the cursor's block is empty
     // and takes the first paragraph's formats.

@@ -5,8 +5,6 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 
-#include <algorithm>
-
 namespace platform::richtext {
 
 namespace {
@@ -89,18 +87,6 @@ std::optional<QString> TextFile::decode(const QByteArray& bytes) {
 QString TextFile::unifyLineBreaks(QString text) {
     static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r"));
     return text.replace(lineBreak, QStringLiteral("\n"));
-}
-
-qsizetype TextFile::longestLine(const QString& text) {
-    qsizetype longest = 0;
-    for (qsizetype start = 0; start <= text.size();) {
-        qsizetype end = text.indexOf(QLatin1Char('\n'), start);
-        if (end < 0)
-            end = text.size();
-        longest = std::max(longest, end - start);
-        start = end + 1;
-    }
-    return longest;
 }
 
 } // namespace platform::richtext

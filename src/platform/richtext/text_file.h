@@ -17,8 +17,6 @@ public:
     static std::optional<QString> decode(const QByteArray& bytes);
     // Every line break (CR LF, CR or LF) as '\n'.
     static QString unifyLineBreaks(QString text);
-    // The characters of the longest line of a decoded text.
-    static qsizetype longestLine(const QString& text);
 };
 
 } // namespace platform::richtext
