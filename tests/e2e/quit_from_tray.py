@@ -10,13 +10,11 @@ and a new start must log in to the same data file.
 Usage: quit_from_tray.py PATH_TO_TESMORA
 """
 
-import importlib.util
 import os
-import shutil
 import subprocess
 import sys
 
-from drive_by_name import (STEP_SECONDS, Failure, end_with_this_script, log_in,
+from drive_by_name import (STEP_SECONDS, Failure, cannot_run, end_with_this_script, log_in,
                            run_walk, stop_process, wait_for)
 from real_pointer import Pointer, Scenario, own_desktop
 
@@ -91,15 +89,9 @@ def hidden(driver, window):
 
 
 def main(argv):
-    if len(argv) != 2:
-        print(__doc__, file=sys.stderr)
-        return 2
-    missing = [tool for tool in ("xdotool", "Xvfb") if not shutil.which(tool)]
-    if importlib.util.find_spec("pyatspi") is None:
-        missing.append("pyatspi for " + sys.executable)
-    if missing:
-        print("missing: " + ", ".join(missing), file=sys.stderr)
-        return 1
+    refused = cannot_run(argv, __doc__, ("xdotool", "Xvfb"))
+    if refused is not None:
+        return refused
 
     def walk(start, home, session, pyatspi):
         host = start_tray_host(session.env)
