@@ -31,6 +31,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
 
 namespace core {
 
@@ -136,6 +137,10 @@ void TFormMain::closeEvent(QCloseEvent* event) {
         return;
     }
     event->accept();
+    // The program ends with its main window, hidden in the tray or not: the
+    // toolkit itself ends the run only when the last visible window closes.
+    QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,
+                              Qt::QueuedConnection);
 }
 
 void TFormMain::MenuFileExitClick() {

@@ -91,9 +91,12 @@ bool MainFormLifetime::FormClose() {
             m_controls.grid(grid)->SaveColumnWidths();
     });
     // Unsaved text is never dropped silently: the window stays open.
-    const bool textSaved = m_contentViews.SaveContent();
+    if (!m_contentViews.SaveContent())
+        return false;
+    // Only a window that really closes lets the pending cut go: after a stop
+    // halfway, cut and paste go on working.
     ignoringFailure([this] { ReleaseClipboardLists(); });
-    return textSaved;
+    return true;
 }
 
 void MainFormLifetime::ShowTodayOnCalendar() {

@@ -33,7 +33,7 @@ public:
     // The close steps. Settings that cannot be written are reported and the
     // close goes on, so a broken settings file never keeps the program open;
     // a body that cannot be saved is reported and false keeps the window
-    // open, so no text is lost.
+    // open, whole, so no text is lost.
     bool FormClose();
 
 private:

@@ -48,12 +48,13 @@ bool MainTray::unlocked() {
         return true;
     const std::optional<QString> password =
         Dialogs::input(&m_window, QStringLiteral("请输入密码:"), QString(), QString(), true);
-    // A cancel keeps the window locked without a word.
-    if (!password)
-        return false;
-    if (*password == m_workspace.LoginState.CurrentPassword)
+    const QString& current = m_workspace.LoginState.CurrentPassword;
+    if (password && *password == current)
         return true;
-    Dialogs::message(&m_window, QStringLiteral("密码不正确！"));
+    // A cancel is told like a wrong answer; where the password is empty,
+    // giving none is no wrong answer, yet the lock still holds.
+    if (password || !current.isEmpty())
+        Dialogs::message(&m_window, QStringLiteral("密码不正确！"));
     return false;
 }
 

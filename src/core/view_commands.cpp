@@ -80,6 +80,7 @@ void ViewCommands::BtnViewTreeClick() {
 }
 
 void ViewCommands::ShowNavigator() {
+    m_navigatorWidth = NavigatorWidth();
     // The splitter's handle goes with the section bar.
     m_navigator.TabBar->setVisible(m_menu.MenuViewNavigator->isChecked());
 }
@@ -177,10 +178,13 @@ void ViewCommands::setColour(WindowColour which, const QColor& colour) {
 }
 
 int ViewCommands::NavigatorWidth() const {
-    return m_navigator.TabBar->width();
+    // A hidden bar is as narrow as the splitter lets it be.
+    return m_navigator.TabBar->isVisibleTo(&m_window) ? m_navigator.TabBar->width()
+                                                      : m_navigatorWidth;
 }
 
 void ViewCommands::SetNavigatorWidth(int width) {
+    m_navigatorWidth = width;
     QList<int> sizes = m_navigator.SplitterV->sizes();
     const int total = sizes.value(0) + sizes.value(1);
     m_navigator.SplitterV->setSizes({width, std::max(total - width, 1)});

@@ -49,6 +49,7 @@ public:
     QColor colour(WindowColour which) const;
     void setColour(WindowColour which, const QColor& colour);
 
+    // The width the navigator had when it was last shown.
     int NavigatorWidth() const;
     void SetNavigatorWidth(int width);
 
@@ -64,6 +65,7 @@ private:
     const EditPanelControls& m_editPanels;
     const StatusControls& m_status;
     QColor m_titleFontColour;
+    int m_navigatorWidth = 0;
     // The colour dialog opens on the colour last chosen in it.
     QColor m_dialogColour = Qt::black;
 };

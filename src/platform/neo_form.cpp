@@ -116,6 +116,7 @@ TwkmNeoForm::TwkmNeoForm(const NeoFormDesign& design, QWidget* parent)
 QLabel* TwkmNeoForm::image(const QString& hint) {
     auto* label = new QLabel(this);
     label->setToolTip(hint);
+    label->setAccessibleName(hint);
     label->setMouseTracking(true);
     label->installEventFilter(this);
     m_skinParts << label;

@@ -3,6 +3,7 @@
 
 #include "controls/cn_calendar.h"
 #include "core/bootstrap.h"
+#include "core/database_settings.h"
 #include "core/open_main_form.h"
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
@@ -12,11 +13,14 @@
 #include "support/qt_printers.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
+#include <functional>
 
 #include <gtest/gtest.h>
 #include <sqlcipher/sqlite3.h>
@@ -83,6 +87,57 @@ TEST_F(MainWindow, ClosesWithoutAskingWhenTheQuitWarningIsOff) {
     EXPECT_TRUE(form().close());
     EXPECT_TRUE(dialogs.asked.isEmpty());
     EXPECT_FALSE(form().isVisible());
+}
+
+// Runs the program's message loop while `quit` acts on the window; true when
+// the loop ended by itself within `ms`.
+bool endsTheRun(const std::function<void()>& quit, int ms) {
+    // What earlier closes left for the loop is no part of this run.
+    QCoreApplication::sendPostedEvents();
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    guard.start(ms);
+    QTimer::singleShot(0, quit);
+    return QApplication::exec() == 0;
+}
+
+TEST_F(MainWindow, EveryWayOfQuittingEndsTheRunAndFreesTheDataFileShownOrHidden) {
+    struct Case {
+        const char* way;
+        bool hidden;
+        std::function<void(core::TFormMain&)> quit;
+    };
+    const auto trayExit = [](core::TFormMain& f) { f.controls().PopupMenuTrayExit->trigger(); };
+    const auto fileExit = [](core::TFormMain& f) { f.controls().MenuFileExit->trigger(); };
+    const auto captionClose = [](core::TFormMain& f) {
+        QTest::mouseClick(f.ImageClose, Qt::LeftButton, {}, QPoint(8, 8));
+    };
+    for (const Case& c : {Case{"退出岚舟随记 in the tray", true, trayExit},
+                          Case{"退出岚舟随记 in the tray", false, trayExit},
+                          Case{"关闭岚舟随记 in the file menu", true, fileExit},
+                          Case{"关闭岚舟随记 in the file menu", false, fileExit},
+                          Case{"the caption's close", false, captionClose}}) {
+        SCOPED_TRACE(std::string(c.way) + (c.hidden ? ", hidden" : ", shown"));
+        if (!mainForm)
+            ASSERT_TRUE(openMainWindow(QStringLiteral("tesmora"), core::initialAccountPassword()));
+        if (c.hidden)
+            form().hide();
+        dialogs.asked.clear();
+        dialogs.answer(false);
+        EXPECT_FALSE(endsTheRun([&] { c.quit(form()); }, 300)) << "answered No";
+        EXPECT_TRUE(workspace().ADOConnection.isOpen());
+        dialogs.answer(true);
+        EXPECT_TRUE(endsTheRun([&] { c.quit(form()); }, 5000));
+        ASSERT_EQ(dialogs.asked.size(), 2);
+        EXPECT_EQ(dialogs.asked[1].text, kQuitQuestion);
+
+        // The program ends with its window, which lets the data file go.
+        mainForm.reset();
+        platform::db::Connection again;
+        again.setConnectionString(file.connectionString());
+        EXPECT_NO_THROW(again.open());
+    }
 }
 
 TEST_F(MainWindow, ASecondMainWindowOnTheHeldFileFailsWithTheOneMessage) {

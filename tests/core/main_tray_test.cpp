@@ -100,12 +100,28 @@ TEST_F(MainTrayTest, AWrongPasswordIsRefusedAndTheWindowStaysHidden) {
     expectRestored();
 }
 
-TEST_F(MainTrayTest, ACancelledPasswordBoxKeepsTheLockSilently) {
+TEST_F(MainTrayTest, ACancelledPasswordBoxKeepsTheLockAndIsToldUnlessThePasswordIsEmpty) {
     lockAndHide();
-    showWindowFromTray(); // no answer: cancelled
-    EXPECT_FALSE(form().isVisible());
-    ASSERT_EQ(dialogs.asked.size(), 1);
-    EXPECT_EQ(dialogs.asked[0].kind, QStringLiteral("input"));
+    struct Case {
+        QString password;
+        QStringList told;
+    };
+    for (const Case& c : {Case{QStringLiteral("581427"), {QStringLiteral("密码不正确！")}},
+                          Case{QStringLiteral("' or '1'='1"), {QStringLiteral("密码不正确！")}},
+                          Case{QString(), {}}}) {
+        SCOPED_TRACE(c.password.toStdString());
+        workspace().LoginState.CurrentPassword = c.password;
+        dialogs.asked.clear();
+        showWindowFromTray(); // no answer: cancelled
+        EXPECT_FALSE(form().isVisible());
+        ASSERT_EQ(dialogs.asked.size(), 1 + c.told.size());
+        EXPECT_EQ(dialogs.asked[0].kind, QStringLiteral("input"));
+        EXPECT_EQ(messages(), c.told);
+        if (!c.told.isEmpty()) {
+            EXPECT_EQ(dialogs.asked[1].caption, QStringLiteral("系统提示"));
+            EXPECT_EQ(dialogs.asked[1].icon, Icon::Warning);
+        }
+    }
 }
 
 TEST_F(MainTrayTest, AnEmptyAnswerIsNoMatchForAPassword) {

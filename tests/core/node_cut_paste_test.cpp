@@ -127,6 +127,14 @@ TEST_F(NodeCutPasteTest, ASubjectMergesIntoTheTargetAndItsNodeStays) {
     EXPECT_EQ(nodeAt(corvel(), kFinance + "日常收支" + "交通"), travel);
 }
 
+TEST_F(NodeCutPasteTest, CutAndPasteGoOnAfterACloseThatStoppedHalfway) {
+    open();
+    closeStoppedHalfway();
+    cut(corvel(), {nodeAt(corvel(), kFinance + "日常收支" + "交通")});
+    paste(corvel(), nodeAt(corvel(), kFinance + "日常收支" + "出行"));
+    EXPECT_EQ(ids("my_money", "projectid='出行'"), QStringList({"M6", "M7", "M8"}));
+}
+
 TEST_F(NodeCutPasteTest, ASubjectWithAQuoteMergesOnlyItsOwnRows) {
     open();
     cut(corvel(), {nodeAt(corvel(), kFinance + "日常收支" + "O'Neil's 书")});

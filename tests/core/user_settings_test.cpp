@@ -176,6 +176,32 @@ TEST_F(UserSettingsTest, ASecondUserKeepsSettingsOfItsOwn) {
     EXPECT_EQ(values(QStringLiteral("User:") + other), kDefaults);
 }
 
+TEST_F(UserSettingsTest, AHiddenNavigatorKeepsTheWidthItHadWhenLastShown) {
+    const auto storedWidth = [this] {
+        return IniFile(iniPath()).readInteger(QStringLiteral("User:tesmora"),
+                                              QStringLiteral("NavigatorWidth"));
+    };
+    const auto flipNavigator = [this] {
+        QTest::mouseClick(controls().BtnViewTree, Qt::LeftButton);
+        settle();
+    };
+    settle();
+    form().viewCommands().SetNavigatorWidth(231);
+    settle();
+    flipNavigator();
+    ASSERT_FALSE(controls().TabBar->isVisibleTo(&form()));
+
+    restart(QStringLiteral("tesmora"));
+    EXPECT_EQ(storedWidth(), 231) << "hidden at close";
+    ASSERT_FALSE(controls().TabBar->isVisibleTo(&form()));
+
+    // Hidden all through the run: the width read at the start goes back.
+    restart(QStringLiteral("tesmora"));
+    EXPECT_EQ(storedWidth(), 231) << "never shown in the run";
+    flipNavigator();
+    EXPECT_EQ(controls().TabBar->width(), 231);
+}
+
 TEST_F(UserSettingsTest, SettingsOfAnOlderVersionUnderTheBareNameAreRead) {
     restart(QStringLiteral("tesmora"));
     dialogs.asked.clear();

@@ -14,6 +14,7 @@ import ctypes
 import importlib.util
 import os
 import select
+import shutil
 import signal
 import subprocess
 import sys
@@ -284,13 +285,24 @@ def run_walk(program, walk, desktop=lambda home: {}):
             session.stop()
 
 
-def main(argv):
+def cannot_run(argv, usage, tools=()):
+    """Why a walk cannot run, as its exit code, after saying so; None when it can."""
     if len(argv) != 2:
-        print(__doc__, file=sys.stderr)
+        print(usage, file=sys.stderr)
         return 2
+    missing = [tool for tool in tools if not shutil.which(tool)]
     if importlib.util.find_spec("pyatspi") is None:
-        print("python3-pyatspi is not installed for " + sys.executable, file=sys.stderr)
+        missing.append("pyatspi for " + sys.executable)
+    if missing:
+        print("missing: " + ", ".join(missing), file=sys.stderr)
         return 1
+    return None
+
+
+def main(argv):
+    refused = cannot_run(argv, __doc__)
+    if refused is not None:
+        return refused
 
     def walk(start, home, session, pyatspi):
         _, driver = start()

@@ -22,15 +22,13 @@ found by accessible name and clicked at their place on the screen.
 Usage: real_pointer.py PATH_TO_TESMORA
 """
 
-import importlib.util
 import os
-import shutil
 import subprocess
 import sys
 import time
 
-from drive_by_name import (STEP_SECONDS, TITLE, Failure, log_in, run_walk, stop_process,
-                           wait_for)
+from drive_by_name import (STEP_SECONDS, TITLE, Failure, cannot_run, log_in, run_walk,
+                           stop_process, wait_for)
 
 KEY = "qmtrkvyn7306"  # the data files' key unless Tesmora.ini names another
 SUBJECT = "餐饮"
@@ -328,16 +326,9 @@ def own_desktop(home):
 
 
 def main(argv):
-    if len(argv) != 2:
-        print(__doc__, file=sys.stderr)
-        return 2
-    missing = [tool for tool in ("xdotool", "sqlcipher", "xdg-open", "Xvfb")
-               if not shutil.which(tool)]
-    if importlib.util.find_spec("pyatspi") is None:
-        missing.append("pyatspi for " + sys.executable)
-    if missing:
-        print("missing: " + ", ".join(missing), file=sys.stderr)
-        return 1
+    refused = cannot_run(argv, __doc__, ("xdotool", "sqlcipher", "xdg-open", "Xvfb"))
+    if refused is not None:
+        return refused
 
     def walk(start, home, session, pyatspi):
         def logged_in():

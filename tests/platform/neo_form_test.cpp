@@ -5,6 +5,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <utility>
+
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -47,6 +49,18 @@ TEST_F(NeoForm, SizesItselfAroundThePanelAndLaysOutTheSkin) {
     form.resize(700, 400);
     EXPECT_EQ(form.PanelBkGnd->geometry(), QRect(10, 35, 680, 357));
     EXPECT_EQ(form.ImageClose->pos(), QPoint(700 - 19, 3));
+}
+
+TEST_F(NeoForm, TheCaptionButtonsAreNamedForWhatTheyDo) {
+    TwkmNeoForm form(design(bsSizeable, wsNormal));
+    const std::pair<QLabel*, const char*> named[] = {{form.ImageMin, "最小化"},
+                                                     {form.ImageMax, "最大化"},
+                                                     {form.ImageNormal, "还原"},
+                                                     {form.ImageClose, "关闭"}};
+    for (const auto& [image, name] : named) {
+        EXPECT_EQ(image->accessibleName(), QString::fromUtf8(name));
+        EXPECT_EQ(image->toolTip(), QString::fromUtf8(name));
+    }
 }
 
 TEST_F(NeoForm, DialogShowsOnlyCloseHasNoIconAndDoesNotResizeAtItsEdges) {

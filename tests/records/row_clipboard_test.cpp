@@ -387,6 +387,22 @@ TEST_F(RowClipboardTest, ACopiedMemberDoesNotFitAPlanAndJoinsADepartmentOnce) {
     EXPECT_TRUE(clipboard().isEmpty());
 }
 
+TEST_F(RowClipboardTest, CutAndPasteGoOnAfterACloseThatStoppedHalfway) {
+    ASSERT_NO_FATAL_FAILURE(open());
+    closeStoppedHalfway();
+    ASSERT_NE(workspace().FRowIds, nullptr);
+    show(kDevelopment);
+    makeCurrent(RecordGrid::Friend, "F2");
+    choose(RecordGrid::Friend, PopupItem::CutRow);
+    ASSERT_EQ(clipboard(), QStringList({"F2"}));
+    show(kAccounting);
+    choose(RecordGrid::Friend, PopupItem::PasteRow);
+    expectNoMessage();
+    EXPECT_EQ(rows("select departmentid from my_department_menber where friendid='F2'"),
+              QStringList({"D2"}));
+    EXPECT_TRUE(clipboard().isEmpty());
+}
+
 TEST_F(RowClipboardTest, ThePasteOfTheTreesMenuPastesTheRowsHeld) {
     ASSERT_NO_FATAL_FAILURE(open());
     show(kDevelopment);

@@ -2,12 +2,16 @@
 
 #include "controls/cn_calendar.h"
 #include "controls/db_grid_ten.h"
+#include "controls/qel_tab_bar.h"
 #include "core/bootstrap.h"
 #include "core/database_settings.h"
 #include "core/workspace.h"
 #include "platform/db/connection.h"
+#include "platform/richtext/rich_view_edit.h"
 #include "platform/widgets/dc_tree.h"
+#include "support/file_faults.h"
 #include "support/table_rows.h"
+#include "support/typing.h"
 
 #include <QLabel>
 #include <QTest>
@@ -78,6 +82,22 @@ QStringList FilledWindowFixture::everyRow() {
 void FilledWindowFixture::reopen(const QString& user) {
     mainForm.reset();
     ASSERT_TRUE(openMainWindow(user, core::initialAccountPassword()));
+}
+
+void FilledWindowFixture::closeStoppedHalfway() {
+    controls().TabBar->SetActiveSection(controls().TabBarDiary);
+    typeText(controls().RichViewEdit, QStringLiteral("关不掉的日记"));
+    {
+        // The disk is full: the diary text cannot be saved.
+        const FileSizeLimit full(0);
+        dialogs.answer(true);
+        EXPECT_FALSE(form().close());
+    }
+    EXPECT_TRUE(form().isVisible());
+    controls().TabBar->SetActiveSection(controls().TabBarCorvel);
+    ASSERT_EQ(controls().TabBar->ActiveSection(), controls().TabBarCorvel)
+        << messages().join('\n').toStdString();
+    dialogs.asked.clear();
 }
 
 int FilledWindowFixture::recordRow(const QString& value, const QString& field) {

@@ -40,6 +40,9 @@ protected:
     QString statusText();
     // The window closed and opened again on the same data file, as `user`.
     void reopen(const QString& user);
+    // A close answered yes that stops halfway, the diary text typed in
+    // unsaved; the window is left open on the information tree.
+    void closeStoppedHalfway();
 
     // The row of the record query whose `field` is `value`; -1 when none.
     int recordRow(const QString& value, const QString& field = QStringLiteral("id"));
