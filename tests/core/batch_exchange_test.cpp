@@ -1032,6 +1032,36 @@ TEST_F(BatchExchangeTest, AnExportWritesNothingThroughALinkAndListsItAsNotExport
                                  "”：这是一个链接，为安全起见没有写入");
 }
 
+// A day file the user made read-only is not replaced, though the folder would
+// let a rename do it: it is listed as not exported, with the reason, and the
+// rest of the export goes on. Root is held to the file's permissions too.
+TEST_F(BatchExchangeTest, AReadOnlyFileIsKeptAndListedAsNotExported) {
+    addDay(QDate(2015, 1, 1), nativeBody("元旦 ' or '1'='1"));
+    addDay(QDate(2015, 1, 2), nativeBody("一月二日"));
+    const QByteArray old = "{\\rtf1 2015-01-01 kept read-only}";
+    {
+        QFile before(out("2015-01-01.rtf"));
+        ASSERT_TRUE(before.open(QIODevice::WriteOnly));
+        before.write(old);
+    }
+    ASSERT_TRUE(QFile::setPermissions(out("2015-01-01.rtf"),
+                                      QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    showDiary();
+    ASSERT_TRUE(diary().setSelectedNode(day(QDate(2015, 1, 1))->parentNode()));
+    exportDiary(outFolder());
+
+    QFile before(out("2015-01-01.rtf"));
+    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+    EXPECT_EQ(before.readAll(), old);
+    EXPECT_EQ(rtfText(out("2015-01-02.rtf")), "一月二日");
+    EXPECT_EQ(status(), " 共有1个文件导出到 " + QDir::toNativeSeparators(outFolder()) +
+                            " 目录中。另有1个文件导出失败：2015-01-01.rtf");
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_EQ(messages()[0], "以下文件未能导出：\n2015-01-01.rtf：无法写入文件“" +
+                                 QDir::toNativeSeparators(out("2015-01-01.rtf")) +
+                                 "”：没有写入权限");
+}
+
 // Titles that clean to one name are numbered, whatever node of the export
 // they belong to; a file that was there before the export is replaced.
 TEST_F(BatchExchangeTest, TitlesThatCleanToOneNameAreNumberedNotLost) {

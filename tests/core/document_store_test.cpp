@@ -992,6 +992,30 @@ TEST_F(DocumentStoreTest, ADownloadTheDiskRefusesKeepsTheOldFileAndSaysWhy) {
               QStringLiteral("无法写入文件“%1”：文件过大").arg(QDir::toNativeSeparators(target)));
 }
 
+// A file the user made read-only is not replaced by a download, whoever runs
+// the program.
+TEST_F(DocumentStoreTest, ADownloadOverAReadOnlyFileKeepsItAndSaysWhy) {
+    openFilled(fillSampleData, QStringLiteral("张三"));
+    writeFile(disk.file(QStringLiteral("报告.txt")), mixedBytes());
+    selectFolder({QStringLiteral("设计文档")});
+    dialogs.answer(QStringList{disk.file(QStringLiteral("报告.txt"))});
+    choose(PopupItem::UploadFiles, kOnTreeCorvel);
+    ASSERT_TRUE(selectFolder({QStringLiteral("设计文档"), QStringLiteral("报告.txt")}));
+    const QString target = disk.file(QStringLiteral("只读的 ' or '1'='1.txt"));
+    writeFile(target, "older");
+    ASSERT_TRUE(QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::ReadGroup |
+                                                  QFileDevice::ReadOther));
+
+    dialogs.asked.clear();
+    dialogs.answer(target);
+    choose(PopupItem::Download, kOnTreeCorvel);
+    EXPECT_EQ(readFile(target), "older");
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_EQ(
+        messages()[0],
+        QStringLiteral("无法写入文件“%1”：没有写入权限").arg(QDir::toNativeSeparators(target)));
+}
+
 TEST_F(DocumentStoreTest, ADocumentsPictureShowsInThePicturePanel) {
     const QByteArray png = redPng();
     openFilled(

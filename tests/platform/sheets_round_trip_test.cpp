@@ -247,6 +247,28 @@ TEST(SheetsRoundTrip, AFullDiskKeepsTheOlderFileAndSaysWhy) {
     EXPECT_EQ(old.readAll(), "older workbook");
 }
 
+// A workbook the user made read-only stays as it is, whoever runs the
+// program.
+TEST(SheetsRoundTrip, AReadOnlyWorkbookIsKeptAndTheErrorSaysWhy) {
+    TempFolder folder;
+    const QString path = folder.file(QStringLiteral("收支 ' or '1'='1.xlsx"));
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("older workbook");
+    old.close();
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner));
+    WorkbookWriter writer(QStringLiteral("表"));
+    writer.writeText(1, 1, QStringLiteral("不会写进去"));
+    try {
+        writer.save(path);
+        ADD_FAILURE() << "a read-only workbook was replaced";
+    } catch (const SheetError& error) {
+        EXPECT_EQ(error.message(), QStringLiteral("无法保存工作簿“%1”：没有写入权限").arg(path));
+    }
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), "older workbook");
+}
+
 TEST(SheetsRoundTrip, AnEmptySheetNameGivesTheDefault) {
     TempFolder folder;
     const QString path = folder.file(QStringLiteral("默认.xlsx"));
