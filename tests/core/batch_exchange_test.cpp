@@ -11,6 +11,7 @@
 #include "platform/richtext/rtf_reader.h"
 #include "platform/widgets/dc_tree.h"
 #include "support/dialog_folder.h"
+#include "support/file_bytes.h"
 #include "support/libre_office.h"
 #include "support/main_window_fixture.h"
 #include "support/refusing_disk.h"
@@ -966,11 +967,7 @@ TEST_P(ExportOntoARefusingDisk, ReportsEveryFileAndKeepsTheOldOnes) {
     addDay(QDate(2024, 5, 12), nativeBody("五月十二日"));
     addDay(QDate(2024, 5, 13), nativeBody("五月十三日"));
     const QByteArray old = "{\\rtf1 2024-05-12 exported before}";
-    {
-        QFile before(target("2024-05-12.rtf"));
-        ASSERT_TRUE(before.open(QIODevice::WriteOnly));
-        before.write(old);
-    }
+    writeFile(target("2024-05-12.rtf"), old);
     showDiary();
     ASSERT_TRUE(diary().setSelectedNode(day(QDate(2024, 5, 12))->parentNode()));
     if (GetParam().full) {
@@ -981,9 +978,7 @@ TEST_P(ExportOntoARefusingDisk, ReportsEveryFileAndKeepsTheOldOnes) {
         exportDiary(to);
     }
 
-    QFile before(target("2024-05-12.rtf"));
-    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
-    EXPECT_EQ(before.readAll(), old);
+    EXPECT_EQ(readFile(target("2024-05-12.rtf")), old);
     QStringList left = QDir(to).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     left.removeAll("填满.bin");
     EXPECT_EQ(left, QStringList({"2024-05-12.rtf"}));
@@ -1039,20 +1034,14 @@ TEST_F(BatchExchangeTest, AReadOnlyFileIsKeptAndListedAsNotExported) {
     addDay(QDate(2015, 1, 1), nativeBody("元旦 ' or '1'='1"));
     addDay(QDate(2015, 1, 2), nativeBody("一月二日"));
     const QByteArray old = "{\\rtf1 2015-01-01 kept read-only}";
-    {
-        QFile before(out("2015-01-01.rtf"));
-        ASSERT_TRUE(before.open(QIODevice::WriteOnly));
-        before.write(old);
-    }
+    writeFile(out("2015-01-01.rtf"), old);
     ASSERT_TRUE(QFile::setPermissions(out("2015-01-01.rtf"),
                                       QFileDevice::ReadOwner | QFileDevice::ReadGroup));
     showDiary();
     ASSERT_TRUE(diary().setSelectedNode(day(QDate(2015, 1, 1))->parentNode()));
     exportDiary(outFolder());
 
-    QFile before(out("2015-01-01.rtf"));
-    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
-    EXPECT_EQ(before.readAll(), old);
+    EXPECT_EQ(readFile(out("2015-01-01.rtf")), old);
     EXPECT_EQ(rtfText(out("2015-01-02.rtf")), "一月二日");
     EXPECT_EQ(status(), " 共有1个文件导出到 " + QDir::toNativeSeparators(outFolder()) +
                             " 目录中。另有1个文件导出失败：2015-01-01.rtf");
@@ -1071,11 +1060,7 @@ TEST_F(BatchExchangeTest, TitlesThatCleanToOneNameAreNumberedNotLost) {
         addArticle(QString("c%1").arg(i), "r", QString::fromUtf8(titles[i]),
                    nativeBody(QString("第%1篇").arg(i)));
     addArticle("g", "c0", "a/b", nativeBody("孙"));
-    {
-        QFile before(out("0@ab.rtf"));
-        ASSERT_TRUE(before.open(QIODevice::WriteOnly));
-        before.write("older export");
-    }
+    writeFile(out("0@ab.rtf"), "older export");
     showArticles();
     ASSERT_TRUE(articles().setSelectedNode(node(articles(), "r")));
     exportArticles(outFolder());

@@ -1,5 +1,7 @@
 #include "support/refusing_target.h"
 
+#include "support/file_bytes.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -7,12 +9,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-    file.write(bytes);
-}
 
 QStringList entries(const QString& folder) {
     QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden |
@@ -65,17 +61,18 @@ void RefusingTarget::write(const std::function<void()>& write) const {
     write();
 }
 
-QString RefusingTarget::error() const {
+QString RefusingTarget::reason() const {
     const char* reasons[] = {"文件过大", "磁盘已满", "这是一个链接，为安全起见没有写入",
                              "没有写入权限"};
-    return QStringLiteral("无法写入文件“%1”：%2")
-        .arg(QDir::toNativeSeparators(m_path), QString::fromUtf8(reasons[int(m_refusal)]));
+    return QString::fromUtf8(reasons[int(m_refusal)]);
+}
+
+QString RefusingTarget::error() const {
+    return QStringLiteral("无法写入文件“%1”：%2").arg(QDir::toNativeSeparators(m_path), reason());
 }
 
 void RefusingTarget::expectKept() const {
-    QFile kept(m_kept);
-    ASSERT_TRUE(kept.open(QIODevice::ReadOnly)) << m_kept.toStdString();
-    EXPECT_EQ(kept.readAll(), m_old);
+    EXPECT_EQ(readFile(m_kept), m_old);
     const QString folder = QFileInfo(m_path).absolutePath();
     EXPECT_EQ(entries(folder), QStringList{QFileInfo(m_path).fileName()});
     if (m_refusal == Refusal::Link)

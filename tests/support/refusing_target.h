@@ -34,6 +34,8 @@ public:
     QString path() const { return m_path; }
     // Runs `write` while the target refuses it.
     void write(const std::function<void()>& write) const;
+    // Why it is refused, in Chinese.
+    QString reason() const;
     // What the user is told: "无法写入文件“…”：" and the reason.
     QString error() const;
     // The old file is as it was, the link still a link, and nothing else is
