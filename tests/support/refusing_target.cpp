@@ -25,9 +25,8 @@ RefusingTarget::RefusingTarget(Refusal refusal, const QString& name, const QByte
 }
 
 void RefusingTarget::prepare(const QString& name) {
-    const Refusal refusal = m_refusal;
     QString folder = m_folder.path();
-    if (refusal == Refusal::DiskFull) {
+    if (m_refusal == Refusal::DiskFull) {
         m_disk = std::make_unique<SmallDisk>(64 * 1024);
         m_available = m_disk->isMounted();
         if (!m_available)
@@ -36,17 +35,18 @@ void RefusingTarget::prepare(const QString& name) {
     }
     m_path = QDir(folder).filePath(name);
     m_kept = m_path;
-    if (refusal == Refusal::Link) {
-        m_kept = m_folder.file(QStringLiteral("别处的文件.pdf"));
-        ASSERT_TRUE(QDir(folder).mkdir(QStringLiteral("打印")));
-        m_path = QDir(folder).filePath(QStringLiteral("打印/") + name);
+    if (m_refusal == Refusal::Link) {
+        // The link alone in a folder of its own, the file it points to outside.
+        m_kept = m_folder.file(QStringLiteral("别处的文件"));
+        ASSERT_TRUE(QDir(folder).mkdir(QStringLiteral("选定的文件夹")));
+        m_path = QDir(folder).filePath(QStringLiteral("选定的文件夹/") + name);
         ASSERT_TRUE(QFile::link(m_kept, m_path));
     }
     writeFile(m_kept, m_old);
-    if (refusal == Refusal::ReadOnly)
+    if (m_refusal == Refusal::ReadOnly)
         ASSERT_TRUE(QFile::setPermissions(m_kept, QFileDevice::ReadOwner | QFileDevice::ReadGroup |
                                                       QFileDevice::ReadOther));
-    if (refusal == Refusal::DiskFull)
+    if (m_refusal == Refusal::DiskFull)
         m_disk->fill();
 }
 
