@@ -6,6 +6,7 @@
 #include "platform/db/error.h"
 #include "platform/db/query.h"
 #include "platform/locale.h"
+#include "platform/print_output.h"
 
 #include <QDate>
 #include <QFontInfo>
@@ -104,6 +105,7 @@ public:
 
 private:
     bool BeginPrinting();
+    void printRows();
     int PrintableWidth() const {
         return m_page.width() - m_settings.LeftMargin - m_settings.RightMargin;
     }
@@ -138,6 +140,8 @@ private:
     const DBGridTen& m_grid;
     QPrinter& m_printer;
     QString m_title;
+    // Outlives the painter, which may still be drawing on it when a job fails.
+    std::unique_ptr<platform::PrintOutput> m_output;
     QPainter m_painter;
     QRect m_page;
     QVector<PrintedColumn> m_columns;
@@ -155,9 +159,10 @@ bool PrintJob::BeginPrinting() {
                                      ? QPageLayout::Portrait
                                      : QPageLayout::Landscape);
     m_printer.setDocName(m_title);
-    if (!m_painter.begin(&m_printer))
+    m_output = std::make_unique<platform::PrintOutput>(m_printer);
+    if (!m_output->begin(m_painter))
         return false;
-    m_page = m_printer.pageLayout().paintRectPixels(m_printer.resolution());
+    m_page = m_output->pageRect();
     m_painter.setFont(m_settings.LinesFont);
     m_lineHeight = m_painter.fontMetrics().height();
     return true;
@@ -166,17 +171,23 @@ bool PrintJob::BeginPrinting() {
 int PrintJob::run() {
     if (!BeginPrinting())
         return 0;
+    printRows();
+    if (!m_output->end(m_painter))
+        throw platform::db::Error(m_output->error());
+    return m_sheets;
+}
+
+void PrintJob::printRows() {
     m_rows = m_grid.query();
     if (!m_rows || !m_rows->isActive())
-        return 0;
+        return;
     m_columns = printedColumns(m_grid, *m_rows);
     QVector<int> widths;
     for (const PrintedColumn& column : m_columns)
         widths.append(column.width);
     m_positions = TPrintGrid::columnPositions(widths, PrintableWidth());
 
-    // Put back, also when the job fails, what the job changed; the printer's
-    // job ends with the painter.
+    // Put back, also when the job fails, what the job changed.
     const platform::db::Bookmark current = m_rows->bookmark();
     m_rows->disableControls();
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
@@ -210,7 +221,6 @@ int PrintJob::run() {
                 break;
         }
     }
-    return m_sheets;
 }
 
 void PrintJob::PrintPageHeader() {
@@ -219,7 +229,7 @@ void PrintJob::PrintPageHeader() {
     // sheet is started only when a page has something to show.
     const bool draw = pageInRange();
     if (draw && m_sheets++ > 0)
-        m_printer.newPage();
+        m_output->device().newPage();
     const QRect title = LineRect(m_settings.LeftMargin, m_settings.TopMargin, bandHeight());
     const QRect footer = LineRect(m_settings.LeftMargin, footerTop(), bandHeight());
     if (draw) {
@@ -269,7 +279,8 @@ RowLayout PrintJob::layoutRow() {
     for (int k = 0; k < m_columns.size(); ++k) {
         const QString text = m_rows->field(m_columns[k].field).displayText();
         if (m_columns[k].alignment & Qt::AlignLeft) {
-            row.wrapped.push_back(wrapText(text, m_settings.LinesFont, &m_printer, columnWidth(k)));
+            row.wrapped.push_back(
+                wrapText(text, m_settings.LinesFont, &m_output->device(), columnWidth(k)));
             row.lines << QString();
             const int height = qCeil(row.wrapped.back()->boundingRect().height());
             bottom = qMax(bottom, m_settings.VertGap + height);

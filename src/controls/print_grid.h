@@ -46,7 +46,8 @@ public:
 
     // Prints every record of the grid's query under the job title `title`
     // and gives back the number of sheets printed. The query keeps its
-    // current record. Throws platform::db::Error when no grid is set.
+    // current record. Throws platform::db::Error when no grid is set, and
+    // when the file printed to cannot be written, which then stays as it was.
     int Print(const QString& title, QPrinter& printer);
     // Asks for printer, orientation and page range through the print dialog,
     // then prints; 0 when the dialog is cancelled.

@@ -1,9 +1,6 @@
 #include "controls/printer_choice.h"
 
 #include "platform/ui/dialogs.h"
-#include "platform/write_reason.h"
-
-#include <QDir>
 
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -33,16 +30,6 @@ bool choosePrinter(QPrinter& printer, PrinterChoice choice, const QString& capti
 
 void setDefaultPrinterProbe(std::function<bool()> probe) {
     defaultPrinterProbe() = std::move(probe);
-}
-
-QString printFailure(const QPrinter& printer) {
-    const QString file = printer.outputFileName();
-    if (printer.outputFormat() != QPrinter::PdfFormat || file.isEmpty())
-        return QStringLiteral("没有可用的打印机，无法打印。");
-    QString reason = platform::whyNotWritable(file);
-    if (reason.isEmpty())
-        reason = QStringLiteral("系统未能写入它");
-    return QStringLiteral("无法写入文件“%1”：%2。").arg(QDir::toNativeSeparators(file), reason);
 }
 
 } // namespace controls

@@ -23,8 +23,4 @@ bool choosePrinter(QPrinter& printer, PrinterChoice choice, const QString& capti
 // system again.
 void setDefaultPrinterProbe(std::function<bool()> probe);
 
-// What the user is told when a job could not start on `printer`: a PDF file
-// that cannot be written is named with the reason; else there is no printer.
-QString printFailure(const QPrinter& printer);
-
 } // namespace controls

@@ -272,8 +272,9 @@ void ContentViews::ApplyTemplateFont(QObject* sender) {
     m_formatBar->ComboBoxFontNameClick(sender);
 }
 
-int ContentViews::PrintContent(QPrinter& printer) {
-    return platform::richtext::RichPrint::print(*m_document.RichViewEdit->document(), printer);
+int ContentViews::PrintContent(QPrinter& printer, QString* error) {
+    return platform::richtext::RichPrint::print(*m_document.RichViewEdit->document(), printer,
+                                                error);
 }
 
 } // namespace core

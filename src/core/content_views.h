@@ -77,8 +77,9 @@ public:
     // clears the editor's change.
     void StoreBody();
 
-    // The editor's document on `printer`; the number of pages printed.
-    int PrintContent(QPrinter& printer);
+    // The editor's document on `printer`; the number of pages printed, 0
+    // when nothing was printed, and then `error` says why.
+    int PrintContent(QPrinter& printer, QString* error = nullptr);
 
     // True while the editor shows a body that could not be read.
     bool bodyUnreadable() const { return m_unreadable; }

@@ -66,9 +66,10 @@ void PrintCommand::PrintContent() {
                                  &m_window))
         return;
     // Nothing printed: the printer could not start the job, as when it is
-    // gone or its PDF file cannot be written.
-    if (m_contentViews.PrintContent(printer) == 0)
-        platform::ui::Dialogs::message(&m_window, controls::printFailure(printer));
+    // gone, or its file could not be written.
+    QString error;
+    if (m_contentViews.PrintContent(printer, &error) == 0 && !error.isEmpty())
+        platform::ui::Dialogs::message(&m_window, error);
 }
 
 void PrintCommand::PrintRecordGrid() {

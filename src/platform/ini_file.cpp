@@ -155,8 +155,7 @@ void IniFile::save() const {
             out += encodeName(entry.key, true).toUtf8() + '=' + entry.value.toUtf8() + '\n';
         out += '\n';
     }
-    if (const QString error = SafeFile::writeAll(SafeFile::settingsTarget(m_path), out);
-        !error.isEmpty())
+    if (const QString error = SafeFile::writeSettings(m_path, out); !error.isEmpty())
         throw IniWriteError(error);
 }
 

@@ -80,7 +80,7 @@ void Registry::write(const QString& key, const QString& name, const QVariant& va
     if (!QDir().mkpath(folder))
         throw IniWriteError(
             QStringLiteral("无法创建文件夹“%1”").arg(QDir::toNativeSeparators(folder)));
-    if (const QString error = SafeFile::writeAll(SafeFile::settingsTarget(path), bytes); !error.isEmpty())
+    if (const QString error = SafeFile::writeSettings(path, bytes); !error.isEmpty())
         throw IniWriteError(error);
 }
 

@@ -6,9 +6,12 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <vector>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -33,9 +36,41 @@ void syncFolder(const QByteArray& folder) {
     ::close(fd);
 }
 
+bool inGroup(gid_t group) {
+    if (group == ::getegid())
+        return true;
+    std::vector<gid_t> groups(std::max(::getgroups(0, nullptr), 0));
+    groups.resize(std::max(::getgroups(int(groups.size()), groups.data()), 0));
+    return std::find(groups.begin(), groups.end(), group) != groups.end();
+}
+
+// Why the user may not write the existing file, as an error number; 0 when
+// he may. An ordinary user gets the system's own answer. Root, whom the
+// system lets write anything, is held to the file's permission bits as an
+// ordinary user with its ids would be, so a file marked read-only stays so
+// whoever runs the program.
+int writeRefusal(const QByteArray& path, const struct stat& file) {
+    if (::geteuid() != 0) {
+        if (::faccessat(AT_FDCWD, path.constData(), W_OK, AT_EACCESS) == 0 || errno == ENOENT)
+            return 0;
+        return errno;
+    }
+    const mode_t writable = file.st_uid == 0 ? S_IWUSR : inGroup(file.st_gid) ? S_IWGRP : S_IWOTH;
+    return (file.st_mode & writable) != 0 ? 0 : EACCES;
+}
+
+// The file a link at `path` points to; `path` itself when it is no link.
+QString settingsTarget(const QString& path) {
+    // A few steps only, so a loop of links ends in a refused write.
+    QString target = path;
+    for (int step = 0; step < 8 && QFileInfo(target).isSymLink(); ++step)
+        target = QFileInfo(target).symLinkTarget();
+    return target;
+}
+
 } // namespace
 
-SafeFile::SafeFile(const QString& path) : m_path(path) {
+SafeFile::SafeFile(const QString& path, ReadOnly readOnly) : m_path(path), m_readOnly(readOnly) {
 }
 
 SafeFile::~SafeFile() {
@@ -50,6 +85,9 @@ bool SafeFile::open() {
         return fail(ELOOP);
     if (exists && S_ISDIR(existing.st_mode))
         return fail(EISDIR);
+    if (exists && m_readOnly == ReadOnly::Refuse)
+        if (const int refused = writeRefusal(target, existing))
+            return fail(refused);
     // A short name of its own, so a target name near the system's limit
     // still leaves room for it.
     QByteArray pattern = QFile::encodeName(QFileInfo(m_path).absolutePath()) + "/.tesmora-XXXXXX";
@@ -107,19 +145,15 @@ QString SafeFile::errorText() const {
                               .arg(QDir::toNativeSeparators(m_path), reason());
 }
 
-QString SafeFile::writeAll(const QString& path, const QByteArray& bytes) {
-    SafeFile file(path);
+QString SafeFile::writeAll(const QString& path, const QByteArray& bytes, ReadOnly readOnly) {
+    SafeFile file(path, readOnly);
     if (file.open() && file.write(bytes))
         file.commit();
     return file.errorText();
 }
 
-QString SafeFile::settingsTarget(const QString& path) {
-    // A few steps only, so a loop of links ends in a refused write.
-    QString target = path;
-    for (int step = 0; step < 8 && QFileInfo(target).isSymLink(); ++step)
-        target = QFileInfo(target).symLinkTarget();
-    return target;
+QString SafeFile::writeSettings(const QString& path, const QByteArray& bytes) {
+    return writeAll(settingsTarget(path), bytes, ReadOnly::Replace);
 }
 
 bool SafeFile::fail(int code) {

@@ -9,10 +9,14 @@ namespace platform {
 // target, every write and the final flush to disk are checked, and only then
 // does the new file take the target's name; on any failure the file that was
 // there stays as it was and the partial one is removed. A link at the
-// target's name is never written through: the write is refused.
+// target's name is never written through: the write is refused. So is, as a
+// plain write refuses it, a file there that the user may not write.
 class SafeFile {
 public:
-    explicit SafeFile(const QString& path);
+    // What becomes of a file at the target that the user may not write.
+    enum class ReadOnly { Refuse, Replace };
+
+    explicit SafeFile(const QString& path, ReadOnly readOnly = ReadOnly::Refuse);
     // A file not committed is removed, the target untouched.
     ~SafeFile();
     SafeFile(const SafeFile&) = delete;
@@ -31,18 +35,20 @@ public:
 
     // Writes `bytes` as the whole file at `path`; the error text, empty on
     // success.
-    static QString writeAll(const QString& path, const QByteArray& bytes);
+    static QString writeAll(const QString& path, const QByteArray& bytes,
+                            ReadOnly readOnly = ReadOnly::Refuse);
 
-    // Where a file of the program's own settings is written: the file a link
-    // at `path` points to, since people keep such files as links into a
-    // folder of their own; `path` itself when it is no link.
-    static QString settingsTarget(const QString& path);
+    // Writes a file of the program's own settings as it always has: where a
+    // link at `path` points, since people keep such files as links into a
+    // folder of their own, and also over a file marked read-only.
+    static QString writeSettings(const QString& path, const QByteArray& bytes);
 
 private:
     bool fail(int code);
     void discard();
 
     QString m_path;
+    ReadOnly m_readOnly;
     QByteArray m_temporary;
     int m_fd = -1;
     int m_error = 0;

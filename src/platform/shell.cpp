@@ -55,12 +55,13 @@ QString execArgument(const QString& path) {
 }
 
 // Writes the whole file or nothing, making its folder; the error text, empty
-// on success.
+// on success. The program's own launcher and icon are replaced as before,
+// also where marked read-only.
 QString writeFile(const QString& path, const QByteArray& data) {
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder))
         return QStringLiteral("无法创建文件夹“%1”").arg(folder);
-    return SafeFile::writeAll(path, data);
+    return SafeFile::writeAll(path, data, SafeFile::ReadOnly::Replace);
 }
 
 // The first word of xdg-mime's answer ("text/plain; charset=..." gives the

@@ -7,6 +7,7 @@
 #include "support/data_file.h"
 #include "support/grid_column.h"
 #include "support/pdf_text.h"
+#include "support/refusing_target.h"
 
 #include <gtest/gtest.h>
 
@@ -332,3 +333,37 @@ TEST_F(PrintGridTest, TextsAlignedRightOrCentredKeepRowsOneLineHigh) {
     EXPECT_LT(tops[2] - tops[1], 2 * 9 + 4) << "one 9-point line and its gaps";
     EXPECT_FALSE(pageTexts(pdf).first().contains(QStringLiteral("第二行")));
 }
+
+class PrintGridToARefusingFile : public PrintGridTest,
+                                 public ::testing::WithParamInterface<Refusal> {};
+
+// A table printed to a PDF file that refuses it leaves the file that was
+// there whole, writes through no link, and the error names the file and why.
+TEST_P(PrintGridToARefusingFile, KeepsTheOldFileAndSaysWhy) {
+    const RefusingTarget target(GetParam(), QStringLiteral("工作日志 ' or '1'='1.pdf"),
+                                "%PDF-1.4 上次打印的表格");
+    if (!target.available())
+        GTEST_SKIP() << "mounting a small disk needs root";
+    addRecords(300);
+    query.moveTo(6);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setResolution(600);
+    printer.setOutputFileName(target.path());
+    QString error;
+    target.write([&] {
+        try {
+            printGrid.Print(kJobTitle, printer);
+        } catch (const platform::db::Error& e) {
+            error = e.message();
+        }
+    });
+
+    EXPECT_EQ(error, target.error() + QStringLiteral("。"));
+    target.expectKept();
+    EXPECT_EQ(query.recNo(), 7) << "the query keeps its record";
+}
+
+INSTANTIATE_TEST_SUITE_P(Refusals, PrintGridToARefusingFile,
+                         ::testing::Values(Refusal::FileTooLarge, Refusal::DiskFull, Refusal::Link,
+                                           Refusal::ReadOnly),
+                         ::testing::PrintToStringParamName());

@@ -11,6 +11,7 @@
 #include "platform/richtext/rtf_reader.h"
 #include "platform/widgets/dc_tree.h"
 #include "support/dialog_folder.h"
+#include "support/file_bytes.h"
 #include "support/libre_office.h"
 #include "support/main_window_fixture.h"
 #include "support/refusing_disk.h"
@@ -1060,11 +1061,7 @@ TEST_P(ExportOntoARefusingDisk, ReportsEveryFileAndKeepsTheOldOnes) {
     addDay(QDate(2024, 5, 12), nativeBody("五月十二日"));
     addDay(QDate(2024, 5, 13), nativeBody("五月十三日"));
     const QByteArray old = "{\\rtf1 2024-05-12 exported before}";
-    {
-        QFile before(target("2024-05-12.rtf"));
-        ASSERT_TRUE(before.open(QIODevice::WriteOnly));
-        before.write(old);
-    }
+    writeFile(target("2024-05-12.rtf"), old);
     showDiary();
     ASSERT_TRUE(diary().setSelectedNode(day(QDate(2024, 5, 12))->parentNode()));
     if (GetParam().full) {
@@ -1075,9 +1072,7 @@ TEST_P(ExportOntoARefusingDisk, ReportsEveryFileAndKeepsTheOldOnes) {
         exportDiary(to);
     }
 
-    QFile before(target("2024-05-12.rtf"));
-    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
-    EXPECT_EQ(before.readAll(), old);
+    EXPECT_EQ(readFile(target("2024-05-12.rtf")), old);
     QStringList left = QDir(to).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     left.removeAll("填满.bin");
     EXPECT_EQ(left, QStringList({"2024-05-12.rtf"}));
@@ -1126,6 +1121,30 @@ TEST_F(BatchExchangeTest, AnExportWritesNothingThroughALinkAndListsItAsNotExport
                                  "”：这是一个链接，为安全起见没有写入");
 }
 
+// A day file the user made read-only is not replaced, though the folder would
+// let a rename do it: it is listed as not exported, with the reason, and the
+// rest of the export goes on. Root is held to the file's permissions too.
+TEST_F(BatchExchangeTest, AReadOnlyFileIsKeptAndListedAsNotExported) {
+    addDay(QDate(2015, 1, 1), nativeBody("元旦 ' or '1'='1"));
+    addDay(QDate(2015, 1, 2), nativeBody("一月二日"));
+    const QByteArray old = "{\\rtf1 2015-01-01 kept read-only}";
+    writeFile(out("2015-01-01.rtf"), old);
+    ASSERT_TRUE(QFile::setPermissions(out("2015-01-01.rtf"),
+                                      QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    showDiary();
+    ASSERT_TRUE(diary().setSelectedNode(day(QDate(2015, 1, 1))->parentNode()));
+    exportDiary(outFolder());
+
+    EXPECT_EQ(readFile(out("2015-01-01.rtf")), old);
+    EXPECT_EQ(rtfText(out("2015-01-02.rtf")), "一月二日");
+    EXPECT_EQ(status(), " 共有1个文件导出到 " + QDir::toNativeSeparators(outFolder()) +
+                            " 目录中。另有1个文件导出失败：2015-01-01.rtf");
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_EQ(messages()[0], "以下文件未能导出：\n2015-01-01.rtf：无法写入文件“" +
+                                 QDir::toNativeSeparators(out("2015-01-01.rtf")) +
+                                 "”：没有写入权限");
+}
+
 // Titles that clean to one name are numbered, whatever node of the export
 // they belong to; a file that was there before the export is replaced.
 TEST_F(BatchExchangeTest, TitlesThatCleanToOneNameAreNumberedNotLost) {
@@ -1135,11 +1154,7 @@ TEST_F(BatchExchangeTest, TitlesThatCleanToOneNameAreNumberedNotLost) {
         addArticle(QString("c%1").arg(i), "r", QString::fromUtf8(titles[i]),
                    nativeBody(QString("第%1篇").arg(i)));
     addArticle("g", "c0", "a/b", nativeBody("孙"));
-    {
-        QFile before(out("0@ab.rtf"));
-        ASSERT_TRUE(before.open(QIODevice::WriteOnly));
-        before.write("older export");
-    }
+    writeFile(out("0@ab.rtf"), "older export");
     showArticles();
     ASSERT_TRUE(articles().setSelectedNode(node(articles(), "r")));
     exportArticles(outFolder());

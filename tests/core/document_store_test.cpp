@@ -15,9 +15,10 @@
 #include "platform/shell.h"
 #include "platform/widgets/dc_tree.h"
 #include "support/dialog_folder.h"
+#include "support/file_bytes.h"
 #include "support/filled_window_fixture.h"
 #include "support/opened_urls.h"
-#include "support/refusing_disk.h"
+#include "support/refusing_target.h"
 #include "support/sample_data.h"
 #include "support/temp_folder.h"
 
@@ -59,18 +60,6 @@ const QString kSomeFailed =
 const MenuOrigin kOnTreeCorvel{MenuSurface::TreeCorvel};
 const MenuOrigin kOnTreeArticle{MenuSurface::TreeArticle};
 const MenuOrigin kOnFileGrid{MenuSurface::Grid, RecordGrid::File};
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-    file.write(bytes);
-}
-
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // Every byte value, then Chinese text: what must come back unchanged.
 QByteArray mixedBytes() {
@@ -968,29 +957,35 @@ TEST_F(DocumentStoreTest, DownloadingSavesTheStoredBytesWhereChosen) {
     EXPECT_FALSE(QFileInfo::exists(target));
 }
 
-// A download the disk refuses leaves the file that was there as it was and
-// names the file and the cause.
-TEST_F(DocumentStoreTest, ADownloadTheDiskRefusesKeepsTheOldFileAndSaysWhy) {
+class DownloadToARefusingFile : public DocumentStoreTest,
+                                public ::testing::WithParamInterface<Refusal> {};
+
+// A download the target refuses, be it a full disk, a link or a file the user
+// may not write, leaves the file that was there as it was and names the file
+// and the cause.
+TEST_P(DownloadToARefusingFile, KeepsTheOldFileAndSaysWhy) {
+    const RefusingTarget target(GetParam(), QStringLiteral("旧的报告 ' or '1'='1.txt"),
+                                "older report, kept as it was");
+    if (!target.available())
+        GTEST_SKIP() << "mounting a small disk needs root";
     openFilled(fillSampleData, QStringLiteral("张三"));
     writeFile(disk.file(QStringLiteral("报告.txt")), mixedBytes());
     selectFolder({QStringLiteral("设计文档")});
     dialogs.answer(QStringList{disk.file(QStringLiteral("报告.txt"))});
     choose(PopupItem::UploadFiles, kOnTreeCorvel);
     ASSERT_TRUE(selectFolder({QStringLiteral("设计文档"), QStringLiteral("报告.txt")}));
-    const QString target = disk.file(QStringLiteral("旧的报告.txt"));
-    writeFile(target, "older");
 
     dialogs.asked.clear();
-    dialogs.answer(target);
-    {
-        const FileSizeLimit limit(100);
-        choose(PopupItem::Download, kOnTreeCorvel);
-    }
-    EXPECT_EQ(readFile(target), "older");
-    ASSERT_EQ(messages().size(), 1);
-    EXPECT_EQ(messages()[0],
-              QStringLiteral("无法写入文件“%1”：文件过大").arg(QDir::toNativeSeparators(target)));
+    dialogs.answer(target.path());
+    target.write([&] { choose(PopupItem::Download, kOnTreeCorvel); });
+    target.expectKept();
+    EXPECT_EQ(messages(), QStringList{target.error()});
 }
+
+INSTANTIATE_TEST_SUITE_P(Refusals, DownloadToARefusingFile,
+                         ::testing::Values(Refusal::FileTooLarge, Refusal::DiskFull, Refusal::Link,
+                                           Refusal::ReadOnly),
+                         ::testing::PrintToStringParamName());
 
 TEST_F(DocumentStoreTest, ADocumentsPictureShowsInThePicturePanel) {
     const QByteArray png = redPng();

@@ -3,9 +3,11 @@
 #include "core/print_command.h"
 #include "platform/db/connection.h"
 #include "platform/widgets/dc_tree.h"
+#include "support/default_printer.h"
 #include "support/main_window_fixture.h"
 #include "support/pdf_text.h"
 #include "support/qt_printers.h"
+#include "support/refusing_target.h"
 
 #include <QAction>
 #include <QFile>
@@ -151,5 +153,34 @@ TEST_F(PrintCommandTest, PrintIsOfferedInEverySectionAndTheDiaryPrintsItsText) {
     controls().TabBar->SetActiveSection(controls().TabBarCorvel);
     EXPECT_TRUE(controls().MenuFilePrint->isEnabled());
 }
+
+class PrintToAReadOnlyFile : public PrintCommandTest, public ::testing::WithParamInterface<bool> {};
+
+// Whichever print runs, the editor's or the record grid's, a PDF file the
+// user made read-only stays as it was and he is told which file and why.
+TEST_P(PrintToAReadOnlyFile, KeepsItAndTellsTheUserWhy) {
+    const bool grid = GetParam();
+    const RefusingTarget target(Refusal::ReadOnly, QStringLiteral("今日账目.pdf"),
+                                "%PDF-1.4 上次的打印");
+    const DefaultPrinter installed(true);
+    if (grid) {
+        showDayOfMoney(3);
+        dialogs.answer(true);
+    } else {
+        controls().TabBar->SetActiveSection(controls().TabBarDiary);
+    }
+    QPrinter& printer =
+        grid ? form().printCommand().gridPrinter() : form().printCommand().contentPrinter();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(target.path());
+    controls().MenuFilePrint->trigger();
+
+    target.expectKept();
+    EXPECT_EQ(messages(), QStringList{target.error() + QStringLiteral("。")});
+}
+
+INSTANTIATE_TEST_SUITE_P(Prints, PrintToAReadOnlyFile, ::testing::Bool(), [](const auto& info) {
+    return std::string(info.param ? "RecordGrid" : "Editor");
+});
 
 } // namespace

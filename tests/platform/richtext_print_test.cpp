@@ -2,6 +2,7 @@
 
 #include "platform/richtext/rich_print.h"
 #include "support/pdf_text.h"
+#include "support/refusing_target.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -103,3 +104,34 @@ TEST(RichTextPrint, ParagraphsKeepTheirIndentsAndSpacing) {
     const double lineStep = indented.top() - plain.top();
     EXPECT_NEAR(spaced.top() - indented.top() - lineStep, 30 * pointsPerPixel, 1.0);
 }
+
+class RichTextPrintToARefusingFile : public ::testing::TestWithParam<Refusal> {};
+
+// A long day printed to a PDF file that refuses it leaves the file that was
+// there whole, writes through no link, and says which file and why.
+TEST_P(RichTextPrintToARefusingFile, KeepsTheOldFileAndSaysWhy) {
+    const RefusingTarget target(GetParam(), QStringLiteral("日记 ' or '1'='1.pdf"),
+                                "%PDF-1.4 上次打印的日记");
+    if (!target.available())
+        GTEST_SKIP() << "mounting a small disk needs root";
+    QTextDocument doc;
+    QTextCursor c(&doc);
+    for (int i = 0; i < 600; ++i)
+        c.insertText(QStringLiteral("第 %1 段：岚舟随记的打印测试。\n").arg(i));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(target.path());
+    int pages = -1;
+    QString error;
+    target.write([&] { pages = RichPrint::print(doc, printer, &error); });
+
+    EXPECT_EQ(pages, 0);
+    EXPECT_EQ(error, target.error() + QStringLiteral("。"));
+    target.expectKept();
+    EXPECT_EQ(printer.outputFileName(), target.path()) << "the printer keeps the user's choice";
+}
+
+INSTANTIATE_TEST_SUITE_P(Refusals, RichTextPrintToARefusingFile,
+                         ::testing::Values(Refusal::FileTooLarge, Refusal::DiskFull, Refusal::Link,
+                                           Refusal::ReadOnly),
+                         ::testing::PrintToStringParamName());

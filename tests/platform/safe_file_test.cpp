@@ -10,6 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using platform::SafeFile;
 
@@ -113,6 +116,75 @@ TEST(SafeFile, WritesNothingThroughALink) {
     EXPECT_EQ(readAll(outside), kOld);
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_EQ(entries(folder.file(QStringLiteral("导出"))), QStringList{"0@victim.rtf"});
+}
+
+struct ExistingFile {
+    const char* name;
+    mode_t mode;
+    // Owned by an unprivileged user, not by whoever runs the test; only
+    // root can hand a file over.
+    bool othersFile;
+    bool written;
+    friend void PrintTo(const ExistingFile& c, std::ostream* os) { *os << c.name; }
+};
+
+class SafeFileOverAnExistingFile : public ::testing::TestWithParam<ExistingFile> {};
+
+// A file is replaced only where its own permissions let the user write it:
+// the folder's permission, which is all a rename asks for, is not enough.
+// Root, whom the system lets write anything, is held to the same bits.
+TEST_P(SafeFileOverAnExistingFile, IsWrittenOnlyWhereItsPermissionsLetTheUser) {
+    if (GetParam().othersFile && ::geteuid() != 0)
+        GTEST_SKIP() << "handing a file to another user needs root";
+    TempFolder folder;
+    const QString path = folder.file(QStringLiteral("2015-01-01 ' or '1'='1.rtf"));
+    writeAll(path, kOld);
+    const QByteArray file = QFile::encodeName(path);
+    if (GetParam().othersFile) {
+        const passwd* nobody = ::getpwnam("nobody");
+        ASSERT_NE(nobody, nullptr);
+        ASSERT_EQ(::chown(file.constData(), nobody->pw_uid, nobody->pw_gid), 0);
+    }
+    ASSERT_EQ(::chmod(file.constData(), GetParam().mode), 0);
+
+    const QString error = SafeFile::writeAll(path, "{\\rtf1 新的}");
+
+    if (GetParam().written) {
+        EXPECT_EQ(error, QString());
+        EXPECT_EQ(readAll(path), "{\\rtf1 新的}");
+    } else {
+        EXPECT_EQ(
+            error,
+            QStringLiteral("无法写入文件“%1”：没有写入权限").arg(QDir::toNativeSeparators(path)));
+        ::chmod(file.constData(), 0600);
+        EXPECT_EQ(readAll(path), kOld);
+    }
+    EXPECT_EQ(entries(folder.path()), QStringList{QFileInfo(path).fileName()});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Permissions, SafeFileOverAnExistingFile,
+    ::testing::Values(ExistingFile{"ReadOnly", 0444, false, false},
+                      ExistingFile{"WritableByItsOwner", 0644, false, true},
+                      ExistingFile{"WritableOnlyByGroupAndOthers", 0466, false, false},
+                      ExistingFile{"AnothersFileWritableByOthers", 0646, true, true},
+                      ExistingFile{"AnothersFileWritableByItsOwner", 0644, true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The program's own settings are kept as before, even in a file marked
+// read-only, and where a link at their name points.
+TEST(SafeFile, SettingsReplaceAReadOnlyFileThroughALink) {
+    TempFolder folder;
+    const QString kept = folder.file(QStringLiteral("设置.ini"));
+    writeAll(kept, kOld);
+    ASSERT_TRUE(QFile::setPermissions(kept, QFileDevice::ReadOwner));
+    const QString link = folder.file(QStringLiteral("Tesmora.ini"));
+    ASSERT_TRUE(QFile::link(kept, link));
+
+    EXPECT_EQ(SafeFile::writeSettings(link, "[用户]\n"), QString());
+    EXPECT_EQ(readAll(kept), "[用户]\n");
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(QFileInfo(kept).permissions() & 0x7077, QFileDevice::ReadOwner);
 }
 
 TEST(SafeFile, AFolderThatIsNotThereIsNamedAsTheCause) {

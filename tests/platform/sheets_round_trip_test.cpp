@@ -1,7 +1,7 @@
 #include "platform/sheets/sheet_error.h"
 #include "platform/sheets/workbook_reader.h"
 #include "platform/sheets/workbook_writer.h"
-#include "support/refusing_disk.h"
+#include "support/refusing_target.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -223,29 +223,34 @@ TEST(SheetsRoundTrip, SavingReplacesAnOlderFile) {
     EXPECT_EQ(readWorkbook(path).cell(1, 1), number(42));
 }
 
-// A full disk is only found out when the copy is flushed; the older
-// workbook must survive it and the error must say why.
-TEST(SheetsRoundTrip, AFullDiskKeepsTheOlderFileAndSaysWhy) {
-    SmallDisk disk(64 * 1024);
-    if (!disk.isMounted())
+class SaveToARefusingFile : public ::testing::TestWithParam<Refusal> {};
+
+// The older workbook survives whatever refuses the new one: a full disk, only
+// found out when the copy is flushed, a link, a file the user may not write.
+// The error says why. (Files held small would stop the spreadsheet library
+// itself, before the copy.)
+TEST_P(SaveToARefusingFile, KeepsTheOlderFileAndSaysWhy) {
+    const RefusingTarget target(GetParam(), QStringLiteral("收支 ' or '1'='1.xlsx"),
+                                "older workbook");
+    if (!target.available())
         GTEST_SKIP() << "mounting a small disk needs root";
-    const QString path = disk.file(QStringLiteral("收支.xlsx"));
-    QFile old(path);
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write("older workbook");
-    old.close();
-    disk.fill();
     WorkbookWriter writer(QStringLiteral("表"));
     writer.writeText(1, 1, QStringLiteral("不会写到磁盘上"));
-    try {
-        writer.save(path);
-        ADD_FAILURE() << "saved on a full disk";
-    } catch (const SheetError& error) {
-        EXPECT_EQ(error.message(), QStringLiteral("无法保存工作簿“%1”：磁盘已满").arg(path));
-    }
-    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
-    EXPECT_EQ(old.readAll(), "older workbook");
+    QString error;
+    target.write([&] {
+        try {
+            writer.save(target.path());
+        } catch (const SheetError& e) {
+            error = e.message();
+        }
+    });
+    EXPECT_EQ(error, QStringLiteral("无法保存工作簿“%1”：%2").arg(target.path(), target.reason()));
+    target.expectKept();
 }
+
+INSTANTIATE_TEST_SUITE_P(Refusals, SaveToARefusingFile,
+                         ::testing::Values(Refusal::DiskFull, Refusal::Link, Refusal::ReadOnly),
+                         ::testing::PrintToStringParamName());
 
 TEST(SheetsRoundTrip, AnEmptySheetNameGivesTheDefault) {
     TempFolder folder;

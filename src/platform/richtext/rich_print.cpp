@@ -1,5 +1,6 @@
 #include "platform/richtext/rich_print.h"
 
+#include "platform/print_output.h"
 #include "platform/richtext/pictures.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -27,15 +28,23 @@ QPointF layoutDpi(const QTextDocument& doc) {
     return QPointF(96, 96);
 }
 
+int failed(const PrintOutput& output, QString* error) {
+    if (error)
+        *error = output.error();
+    return 0;
+}
+
 } // namespace
 
-int RichPrint::print(const QTextDocument& doc, QPrinter& printer) {
+int RichPrint::print(const QTextDocument& doc, QPrinter& printer, QString* error) {
     printer.setDocName(QStringLiteral("打印设置"));
     printer.setCopyCount(1);
     printer.setCollateCopies(false);
     printer.setFromTo(0, 0);
     printer.setPageMargins(QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm),
                            QPageLayout::Millimeter);
+    PrintOutput output(printer);
+    QPagedPaintDevice& device = output.device();
     // The copy is laid out at the editor's resolution and drawn scaled to the
     // printer's: laid out in printer pixels, every length the document gives
     // in pixels (indents, spacing, table widths, pictures) would shrink.
@@ -44,26 +53,28 @@ int RichPrint::print(const QTextDocument& doc, QPrinter& printer) {
     copy->setDocumentMargin(0);
     copy->documentLayout()->setPaintDevice(doc.documentLayout()->paintDevice());
     const QPointF source = layoutDpi(*copy);
-    const qreal scaleX = printer.logicalDpiX() / source.x();
-    const qreal scaleY = printer.logicalDpiY() / source.y();
-    const QRectF printed = printer.pageRect(QPrinter::DevicePixel);
+    const qreal scaleX = device.logicalDpiX() / source.x();
+    const qreal scaleY = device.logicalDpiY() / source.y();
+    const QRectF printed = output.pageRect();
     const QSizeF page(printed.width() / scaleX, printed.height() / scaleY);
     copy->setPageSize(page);
     const int pages = copy->pageCount();
     if (pages > 0) {
         QPainter painter;
-        if (!painter.begin(&printer))
-            return 0;
+        if (!output.begin(painter))
+            return failed(output, error);
         painter.scale(scaleX, scaleY);
         for (int i = 0; i < pages; ++i) {
             if (i > 0)
-                printer.newPage();
+                device.newPage();
             painter.save();
             painter.translate(0, -i * page.height());
             const QRectF clip(0, i * page.height(), page.width(), page.height());
             copy->drawContents(&painter, clip);
             painter.restore();
         }
+        if (!output.end(painter))
+            return failed(output, error);
     }
     return qMax(0, pages);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 class QPrinter;
+class QString;
 class QTextDocument;
 
 namespace platform::richtext {
@@ -12,8 +13,9 @@ public:
     static constexpr int kMarginMm = 20;
 
     // The number of pages printed; 0 when nothing was printed, also when
-    // the printer could not start the job.
-    static int print(const QTextDocument& doc, QPrinter& printer);
+    // the printer could not start the job or its file could not be written:
+    // then `error` says why, as the user is told.
+    static int print(const QTextDocument& doc, QPrinter& printer, QString* error = nullptr);
 };
 
 } // namespace platform::richtext
