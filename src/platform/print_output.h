@@ -1,33 +1,28 @@
 #pragma once
 
-#include <QBuffer>
 #include <QByteArray>
 #include <QRect>
 #include <QString>
 
-#include <memory>
-
-class QPagedPaintDevice;
 class QPainter;
-class QPdfWriter;
 class QPrinter;
 
 namespace platform {
 
 // Where a print job's pages go. A printer takes them as they are drawn. A job
-// printed to a file is drawn into memory by a PDF writer set up as the
-// printer is, and the file is written at the end through the checked write:
-// whole or not at all, never through a link, a read-only file kept.
+// printed to a file is drawn by the printer, with all its settings, into a
+// file that lives in memory, and the chosen file is written from it at the
+// end through the checked write: whole or not at all, never through a link,
+// a read-only file kept.
 class PrintOutput {
 public:
-    // Takes the printer's page layout, resolution and document name as they
-    // are now.
     explicit PrintOutput(QPrinter& printer);
+    // The printer names its chosen file again.
     ~PrintOutput();
     PrintOutput(const PrintOutput&) = delete;
     PrintOutput& operator=(const PrintOutput&) = delete;
 
-    QPagedPaintDevice& device();
+    QPrinter& device() { return m_printer; }
     // The printable part of a page, in device pixels.
     QRect pageRect() const;
 
@@ -39,10 +34,11 @@ public:
     QString error() const { return m_error; }
 
 private:
+    bool failWriting(int code);
+
     QPrinter& m_printer;
-    QByteArray m_bytes;
-    QBuffer m_buffer;
-    std::unique_ptr<QPdfWriter> m_pdf;
+    QString m_target;
+    int m_memory = -1;
     QString m_error;
 };
 

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QImage>
 #include <QPainter>
 #include <QPrinter>
+#include <QProcess>
 
 using platform::PrintOutput;
 
@@ -54,4 +56,33 @@ TEST(PrintOutput, APrinterThatCannotStartIsNoPrinter) {
     QPainter painter;
     EXPECT_FALSE(output.begin(painter));
     EXPECT_EQ(output.error(), QStringLiteral("没有可用的打印机，无法打印。"));
+}
+
+// The job printed to a file keeps every setting of the printer, its colour
+// mode too, and the printer names the chosen file again afterwards.
+TEST(PrintOutput, AFileKeepsThePrintersColourModeAndName) {
+    TempFolder folder;
+    const QString path = folder.file(QStringLiteral("灰度'打印.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFileName(path);
+    printer.setColorMode(QPrinter::GrayScale);
+    {
+        PrintOutput output(printer);
+        QPainter painter;
+        ASSERT_TRUE(output.begin(painter));
+        painter.fillRect(QRect(0, 0, 2000, 2000), Qt::red);
+        ASSERT_TRUE(output.end(painter));
+    }
+    EXPECT_EQ(printer.outputFileName(), path);
+    const QString png = folder.file(QStringLiteral("page"));
+    ASSERT_EQ(QProcess::execute(QStringLiteral("pdftoppm"),
+                                {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("20"),
+                                 QStringLiteral("-singlefile"), path, png}),
+              0);
+    const QImage page(png + QStringLiteral(".png"));
+    ASSERT_FALSE(page.isNull());
+    const QColor corner = page.pixelColor(3, 3);
+    EXPECT_LT(corner.lightness(), 200) << "the red square is printed";
+    EXPECT_EQ(corner.red(), corner.green());
+    EXPECT_EQ(corner.green(), corner.blue());
 }
