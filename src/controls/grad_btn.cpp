@@ -8,8 +8,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStyle>
-#include <QStyleOptionFocusRect>
+#include <QPolygon>
 
 #include <utility>
 
@@ -72,6 +71,26 @@ const PresetLook& presetLook(TPreset preset) {
     };
     // clang-format on
     return looks[int(preset)];
+}
+
+// A dotted outline whose dots are black and white in turn, so it shows on
+// every gradient, light or dark, whether the focus came by mouse or by key.
+void paintFocusRect(QPainter& painter, const QRect& box) {
+    QPolygon dark;
+    QPolygon light;
+    const auto dot = [&](int x, int y) { ((x + y) % 2 ? light : dark) << QPoint(x, y); };
+    for (int x = box.left(); x <= box.right(); ++x) {
+        dot(x, box.top());
+        dot(x, box.bottom());
+    }
+    for (int y = box.top() + 1; y < box.bottom(); ++y) {
+        dot(box.left(), y);
+        dot(box.right(), y);
+    }
+    painter.setPen(Qt::black);
+    painter.drawPoints(dark);
+    painter.setPen(Qt::white);
+    painter.drawPoints(light);
 }
 
 } // namespace
@@ -341,12 +360,8 @@ void TGradBtn::paintEvent(QPaintEvent*) {
     frame3D(painter, rect(), m_up ? m_btnHilite : m_btnShadow, m_up ? m_btnShadow : m_btnHilite,
             m_frameSize);
     paintCaption(painter, m_up ? 0 : 1);
-    if (m_showFocus && hasFocus()) {
-        QStyleOptionFocusRect focus;
-        focus.initFrom(this);
-        focus.rect = QRect(QPoint(2, 2), QPoint(width() - 3, height() - 3));
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
-    }
+    if (m_showFocus && hasFocus())
+        paintFocusRect(painter, QRect(QPoint(2, 2), QPoint(width() - 3, height() - 3)));
 }
 
 } // namespace controls

@@ -20,6 +20,7 @@ const QString kSaveAs = QStringLiteral("另存为...");
 const QString kRunnableQuestion =
     QStringLiteral("“%1”是程序或脚本，桌面打开它时可能会运行其中的命令。是否仍要打开？");
 const QString kNoProgram = QStringLiteral("此桌面上没有能打开“%1”的程序。");
+const QString kProgramFailed = QStringLiteral("程序“%1”未能打开“%2”。");
 // Enough of a file to tell a program or script by its start.
 constexpr qint64 kHeadBytes = 4;
 
@@ -59,13 +60,14 @@ void DocumentStore::OpenStoredFile(const QString& id) {
         QFile::remove(path);
         return;
     }
-    // The desktop's opener may report failure after it has started.
-    const auto noProgram = [window = QPointer<QWidget>(&m_window), name] {
+    // The program found may fail later, after this has returned.
+    const auto programFailed = [window = QPointer<QWidget>(&m_window),
+                                name](const QString& program) {
         if (window)
-            Dialogs::message(window, kNoProgram.arg(name));
+            Dialogs::message(window, kProgramFailed.arg(program, name));
     };
-    if (!platform::Shell::openFile(path, noProgram))
-        noProgram();
+    if (!platform::Shell::openFile(path, programFailed))
+        Dialogs::message(&m_window, kNoProgram.arg(name));
 }
 
 void DocumentStore::DownloadFile(const QString& id) {

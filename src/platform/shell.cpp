@@ -1,5 +1,6 @@
 #include "platform/shell.h"
 
+#include "platform/ini_file.h"
 #include "platform/safe_file.h"
 
 #include <QBuffer>
@@ -7,6 +8,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -83,6 +85,23 @@ QString askXdgMime(const QStringList& arguments) {
         .trimmed();
 }
 
+// The name a desktop entry gives its program, in the user's language where it
+// has one; the entry's id when the entry cannot be read.
+QString programName(const QString& desktopId) {
+    const QString path = QStandardPaths::locate(QStandardPaths::ApplicationsLocation, desktopId);
+    const IniFile entry(path);
+    const QLocale locale;
+    for (const QString& key :
+         {QStringLiteral("Name[%1]").arg(locale.name()),
+          QStringLiteral("Name[%1]").arg(QLocale::languageToCode(locale.language())),
+          QStringLiteral("Name")}) {
+        const QString name = entry.readString(QStringLiteral("Desktop Entry"), key).trimmed();
+        if (!name.isEmpty())
+            return name;
+    }
+    return QFileInfo(desktopId).completeBaseName();
+}
+
 // xdg-open, unlike the toolkit's opener, tells by its exit code whether the
 // file was opened. It may wait for the program it started, so it is not
 // waited for here.
@@ -106,23 +125,31 @@ bool startXdgOpen(const QString& path, const std::function<void()>& failed) {
 
 } // namespace
 
-bool Shell::open(const QUrl& url, const std::function<void()>& failed) {
+bool Shell::open(const QUrl& url, const OpenFailed& failed) {
     if (g_opener)
         return g_opener(url);
     if (!url.isLocalFile())
         return QDesktopServices::openUrl(url);
     const QString path = url.toLocalFile();
-    return hasProgramFor(path) && startXdgOpen(path, failed);
+    const QString program = programFor(path);
+    // Without a desktop environment xdg-open waits for the program and
+    // passes on its exit status, so a late failure is the program's own.
+    return !program.isEmpty() && startXdgOpen(path, [failed, program] {
+        if (failed)
+            failed(program);
+    });
 }
 
-bool Shell::openFile(const QString& path, const std::function<void()>& failed) {
+bool Shell::openFile(const QString& path, const OpenFailed& failed) {
     return open(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()), failed);
 }
 
-bool Shell::hasProgramFor(const QString& path) {
+QString Shell::programFor(const QString& path) {
     const QString type = askXdgMime({QStringLiteral("query"), QStringLiteral("filetype"), path});
-    return !type.isEmpty() &&
-           !askXdgMime({QStringLiteral("query"), QStringLiteral("default"), type}).isEmpty();
+    if (type.isEmpty())
+        return {};
+    const QString id = askXdgMime({QStringLiteral("query"), QStringLiteral("default"), type});
+    return id.isEmpty() ? QString() : programName(id);
 }
 
 QString Shell::desktopFolder() {

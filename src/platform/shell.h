@@ -12,17 +12,21 @@ namespace platform {
 // the desktop and temporary folders, and desktop launchers.
 class Shell {
 public:
+    // Told the name of the program that was found for a file but ended in
+    // failure.
+    using OpenFailed = std::function<void(const QString& program)>;
+
     // Hands a file or address to the program the desktop chooses for it.
     // False when no program on the desktop takes the file's type or none
     // could be started; `failed` runs should the desktop's opener end in
     // failure later.
-    static bool open(const QUrl& url, const std::function<void()>& failed = {});
-    static bool openFile(const QString& path, const std::function<void()>& failed = {});
+    static bool open(const QUrl& url, const OpenFailed& failed = {});
+    static bool openFile(const QString& path, const OpenFailed& failed = {});
 
-    // Whether the desktop names a program for the file's type: the lookups
-    // xdg-open itself makes (the file's type, then the type's default
-    // application).
-    static bool hasProgramFor(const QString& path);
+    // The name of the program the desktop opens the file's type with, empty
+    // when it names none: the lookups xdg-open itself makes (the file's type,
+    // then the type's default application).
+    static QString programFor(const QString& path);
 
     static QString desktopFolder();
     static QString temporaryFolder();

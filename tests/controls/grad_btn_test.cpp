@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include <cstdlib>
+#include <functional>
 
 using namespace controls;
 
@@ -283,6 +284,44 @@ TEST_F(GradBtnWindowTest, FrameIsRaisedWhenUpAndSunkenWhenPressed) {
     EXPECT_EQ(face.pixelColor(74, 12), kFrameLight);
     EXPECT_EQ(face.pixelColor(37, 24), kFrameLight);
     QTest::mouseRelease(button, Qt::LeftButton, {}, {30, 12});
+}
+
+// Whether the face shows the focus rectangle from (2, 2) to (W - 2, H - 2):
+// every pixel of its outline black or white in turn, the face inside it not.
+bool showsFocusRect(const QImage& face) {
+    const QRect box(QPoint(2, 2), QPoint(face.width() - 3, face.height() - 3));
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x) {
+            if (y != box.top() && y != box.bottom() && x != box.left() && x != box.right())
+                continue;
+            if (face.pixelColor(x, y) != ((x + y) % 2 ? QColor(Qt::white) : QColor(Qt::black)))
+                return false;
+        }
+    return face.pixelColor(3, 4) != Qt::white && face.pixelColor(3, 3) != Qt::black;
+}
+
+TEST_F(GradBtnWindowTest, FocusRectangleShowsWhicheverWayTheFocusCame) {
+    const auto byMouse = [this] { QTest::mouseClick(button, Qt::LeftButton, {}, {30, 12}); };
+    struct Case {
+        const char* how;
+        std::function<void()> focus;
+        bool showFocus;
+        bool focused;
+    };
+    const Case cases[] = {
+        {"by mouse", byMouse, true, true},
+        {"by keyboard", [this] { QTest::keyClick(other, Qt::Key_Tab); }, true, true},
+        {"on the other button", [this] { other->setFocus(Qt::TabFocusReason); }, true, false},
+        {"ShowFocus off", byMouse, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        other->setFocus();
+        button->SetShowFocus(c.showFocus);
+        c.focus();
+        EXPECT_EQ(button->hasFocus(), c.focused);
+        EXPECT_EQ(showsFocusRect(faceOf(*button)), c.focused && c.showFocus);
+    }
 }
 
 class CaptionStyleTest : public ::testing::Test {

@@ -18,6 +18,8 @@
 #include "support/file_bytes.h"
 #include "support/filled_window_fixture.h"
 #include "support/opened_urls.h"
+#include "support/own_desktop.h"
+#include "support/refusing_disk.h"
 #include "support/refusing_target.h"
 #include "support/sample_data.h"
 #include "support/temp_folder.h"
@@ -916,6 +918,23 @@ TEST_F(DocumentStoreTest, AFileNoProgramOpensIsNamedInAMessage) {
     choose(PopupItem::ViewFile, kOnTreeCorvel);
     EXPECT_EQ(desktop.size(), 3);
     EXPECT_EQ(messages().size(), 2);
+}
+
+// The desktop found a program, which opened the file and later ended in
+// failure: that program is named, not the want of one.
+TEST_F(DocumentStoreTest, AProgramThatFailsToOpenTheFileIsNamed) {
+    openFilled(fillSampleData, QStringLiteral("张三"));
+    storeAs(QStringLiteral("X1"), QStringLiteral("账目' or '1'='1.txt"),
+            QStringLiteral("收支说明\n").toUtf8());
+    ASSERT_TRUE(selectFolder({QStringLiteral("设计文档"), QStringLiteral("账目' or '1'='1.txt")}));
+    OwnDesktop desktop;
+    desktop.setDefaultProgram(QStringLiteral("text/plain"), QStringLiteral("岚舟 查看器"), true);
+
+    choose(PopupItem::ViewFile, kOnTreeCorvel);
+    EXPECT_TRUE(messages().isEmpty()) << "a program was found";
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !messages().isEmpty(); }, 20000));
+    EXPECT_EQ(messages(),
+              QStringList{QStringLiteral("程序“岚舟 查看器”未能打开“账目' or '1'='1.txt”。")});
 }
 
 TEST_F(DocumentStoreTest, CommandsActOnlyWhereTheMenuOffersThem) {

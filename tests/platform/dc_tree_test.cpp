@@ -7,11 +7,14 @@
 #include <QHelpEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
+
+#include <memory>
 
 using platform::widgets::DCTree;
 using platform::widgets::ImageList;
@@ -579,4 +582,19 @@ TEST(DCTreeTest, ABatchScrollsAndFitsTheColumnOnceItEnds) {
               f.tree.fontMetrics().horizontalAdvance(longLabel))
         << "the column fits the new label";
     EXPECT_TRUE(f.tree.horizontalScrollBar()->isVisible());
+}
+
+// The base class removes the nodes after the tree's own part has ended: the
+// removal asks for no measuring, which only that part could do.
+TEST(DCTreeTest, NodesGoingWithTheTreeAskForNoMeasuring) {
+    auto f = std::make_unique<Fixture>();
+    ColumnFit fit(f->tree);
+    f->tree.addChild(f->planB, QStringLiteral("' or '1'='1"));
+    ASSERT_TRUE(fit.waited());
+    const QPointer<QTimer> measuring = f->tree.findChild<QTimer*>(QStringLiteral("fitColumn"));
+    bool asked = false;
+    QObject::connect(f->tree.model(), &QAbstractItemModel::modelReset,
+                     [&] { asked = asked || (measuring && measuring->isActive()); });
+    f.reset();
+    EXPECT_FALSE(asked);
 }

@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
@@ -313,6 +314,14 @@ TEST_F(RichTextActions, TablePropertiesDialogChangesTheTable) {
     EXPECT_EQ(table->format().cellPadding(), 6);
     EXPECT_EQ(table->format().width(), QTextLength(QTextLength::PercentageLength, 80));
     EXPECT_EQ(table->format().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+}
+
+// Until a window places it, the find bar is the editor's and goes with it.
+TEST_F(RichTextActions, TheFindBarGoesWithItsEditor) {
+    auto* other = new RichViewEdit;
+    const QPointer<FindReplaceBar> bar = (new RichEditActions(other, other))->findBar();
+    delete other;
+    EXPECT_TRUE(bar.isNull());
 }
 
 TEST_F(RichTextActions, FindAndReplaceBar) {

@@ -1,5 +1,6 @@
 #include "platform/shell.h"
 
+#include "support/own_desktop.h"
 #include "support/scoped_environment.h"
 #include "support/temp_folder.h"
 
@@ -139,97 +140,53 @@ TEST_F(ShellTest, ALauncherThatCannotBeWrittenSaysWhy) {
     EXPECT_TRUE(create().contains(folder.file(QStringLiteral("桌面"))));
 }
 
-// The real xdg-open and xdg-mime on a desktop of the test's own: its
-// programs and MIME defaults only, no desktop environment, no browser to
-// fall back on.
-class DesktopOpenerTest : public ::testing::Test {
-protected:
-    // A program for the desktop: a script that notes the file it was handed
-    // in "opened.txt", or fails.
-    void addProgram(const QString& id, bool fails) {
-        const QString script = folder.file(QStringLiteral("bin/") + id + QStringLiteral(".sh"));
-        ASSERT_TRUE(QDir().mkpath(QFileInfo(script).path()));
-        writeFile(script,
-                  fails ? QStringLiteral("#!/bin/sh\nexit 1\n")
-                        : QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > \"%1\"\n").arg(marker()));
-        QFile::setPermissions(script, QFile::permissions(script) | QFileDevice::ExeOwner);
-        writeFile(
-            folder.file(QStringLiteral("数据/applications/") + id + QStringLiteral(".desktop")),
-            QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=%2 %f\n")
-                .arg(id, script));
-    }
-
-    void makeDefault(const QString& type, const QString& id) {
-        writeFile(folder.file(QStringLiteral("配置/mimeapps.list")),
-                  QStringLiteral("[Default Applications]\n%1=%2.desktop\n").arg(type, id));
-    }
-
-    void writeFile(const QString& path, const QString& text) {
-        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        ASSERT_EQ(file.write(text.toUtf8()), text.toUtf8().size());
-    }
-
-    QString marker() const { return folder.file(QStringLiteral("opened.txt")); }
-
-    TempFolder folder;
-    ScopedEnvironment dataHome{"XDG_DATA_HOME", folder.file(QStringLiteral("数据"))};
-    ScopedEnvironment dataDirs{"XDG_DATA_DIRS", folder.file(QStringLiteral("系统"))};
-    ScopedEnvironment configHome{"XDG_CONFIG_HOME", folder.file(QStringLiteral("配置"))};
-    ScopedEnvironment configDirs{"XDG_CONFIG_DIRS", folder.file(QStringLiteral("系统配置"))};
-    ScopedEnvironment desktop{"XDG_CURRENT_DESKTOP", {}};
-    ScopedEnvironment session{"DESKTOP_SESSION", {}};
-    ScopedEnvironment browser{"BROWSER", QStringLiteral("false")};
-    // xdg-open consults the desktop's lookups only when a display is named;
-    // the scripts it starts here draw nothing.
-    ScopedEnvironment display{"DISPLAY", qEnvironmentVariable("DISPLAY", QStringLiteral(":0"))};
-};
-
-TEST_F(DesktopOpenerTest, OpensWithTheDefaultProgramOrSaysThereIsNone) {
+// The real xdg-open and xdg-mime, with the programs and defaults of the
+// test's own desktop.
+TEST(DesktopOpenerTest, OpensWithTheDefaultProgramOrSaysThereIsNone) {
     struct Case {
         const char* name;
         QByteArray bytes;
         const char* type; // given a default program; empty: none
         bool programFails;
         bool opened;
-        bool failureReported;
     };
     const QByteArray binary("\x00\x01\x02\xff\xfe数据", 11);
     const Case cases[] = {
-        {"账目 说明.txt", QStringLiteral("收支说明\n").toUtf8(), "text/plain", false, true, false},
-        {"O'Brien' or '1'='1.zzq", binary, "", false, false, false},
-        {"坏文件.zzq", binary, "application/octet-stream", true, false, true},
+        {"账目 说明.txt", QStringLiteral("收支说明\n").toUtf8(), "text/plain", false, true},
+        {"O'Brien' or '1'='1.zzq", binary, "", false, false},
+        {"坏文件.zzq", binary, "application/octet-stream", true, false},
     };
+    const QString program = QStringLiteral("岚舟 查看器");
+    OwnDesktop desktop;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QFile::remove(marker());
-        QFile::remove(folder.file(QStringLiteral("配置/mimeapps.list")));
-        if (*c.type) {
-            addProgram(QStringLiteral("tesmora-test-opener"), c.programFails);
-            makeDefault(QString::fromUtf8(c.type), QStringLiteral("tesmora-test-opener"));
-        }
-        const QString path = folder.file(QString::fromUtf8(c.name));
+        desktop.forgetOpened();
+        desktop.clearDefaults();
+        if (*c.type)
+            desktop.setDefaultProgram(QString::fromUtf8(c.type), program, c.programFails);
+        const QString path = desktop.file(QString::fromUtf8(c.name));
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(c.bytes);
         file.close();
 
-        bool failed = false;
-        const bool started = Shell::openFile(path, [&failed] { failed = true; });
-        EXPECT_EQ(Shell::hasProgramFor(path), *c.type != 0);
+        QStringList failures;
+        const bool started =
+            Shell::openFile(path, [&failures](const QString& name) { failures << name; });
+        EXPECT_EQ(Shell::programFor(path), *c.type ? program : QString());
         EXPECT_EQ(started, *c.type != 0);
         if (c.opened) {
-            ASSERT_TRUE(QTest::qWaitFor([this] { return QFileInfo::exists(marker()); }, 20000));
-            QFile opened(marker());
-            ASSERT_TRUE(opened.open(QIODevice::ReadOnly));
-            EXPECT_EQ(QString::fromUtf8(opened.readAll()), path);
+            ASSERT_TRUE(QTest::qWaitFor([&desktop] { return !desktop.opened().isEmpty(); }, 20000));
+            EXPECT_EQ(desktop.opened(), path);
         }
+        // A program that was found and failed is named; one that opened the
+        // file is not reported.
         if (started)
-            EXPECT_EQ(
-                QTest::qWaitFor([&failed] { return failed; }, c.failureReported ? 20000 : 1000),
-                c.failureReported);
-        EXPECT_FALSE(c.opened != QFileInfo::exists(marker()));
+            EXPECT_EQ(QTest::qWaitFor([&failures] { return !failures.isEmpty(); },
+                                      c.programFails ? 20000 : 1000),
+                      c.programFails);
+        EXPECT_EQ(failures, c.programFails ? QStringList{program} : QStringList());
+        EXPECT_EQ(desktop.opened().isEmpty(), !c.opened);
     }
 }
 

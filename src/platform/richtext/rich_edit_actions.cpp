@@ -76,7 +76,9 @@ RichEditActions::RichEditActions(RichViewEdit* editor, QObject* parent)
     connect(m_tableMenu, &QMenu::aboutToShow, m_picker, &TableSizePicker::reset);
     action(InsertTable)->setMenu(m_tableMenu);
 
-    m_findBar = new FindReplaceBar(editor);
+    // The editor's until the window places it; a bar no window places would
+    // otherwise outlive them all.
+    m_findBar = new FindReplaceBar(editor, editor);
     m_findBar->hide();
     connectAll();
     updateState();

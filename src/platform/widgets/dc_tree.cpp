@@ -30,6 +30,13 @@ DCTree::DCTree(QWidget* parent) : QTreeWidget(parent) {
             [this](QTreeWidgetItem* item) { emit nodeExpanded(static_cast<TreeNode*>(item)); });
 }
 
+// The base class tears the nodes down after this part of the tree is gone;
+// their removal must not reach the column fitting, which asks this part.
+DCTree::~DCTree() {
+    disconnect(model(), nullptr, m_fitColumn, nullptr);
+    disconnect(this, nullptr, m_fitColumn, nullptr);
+}
+
 // Measuring the labels costs a text layout per row. A header that sizes its
 // column to its contents measures them again on every change of any node,
 // which makes a walk over all nodes quadratic; here the column is measured

@@ -20,6 +20,7 @@ class DCTree : public QTreeWidget {
     Q_OBJECT
 public:
     explicit DCTree(QWidget* parent = nullptr);
+    ~DCTree() override;
 
     void setImages(SharedImageList images);
     const SharedImageList& images() const { return m_images; }
