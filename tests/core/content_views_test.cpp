@@ -555,6 +555,29 @@ TEST_F(FormatBarTest, ButtonsAndFontBoxesFollowTheCaret) {
     EXPECT_FALSE(editor().isModified()) << "following the caret changes nothing";
 }
 
+TEST_F(FormatBarTest, TheCaretsAlignmentIsDrawnDownFromTheFirstText) {
+    addDays({{kDay1, nativeBody("靠左的一段")}});
+    ASSERT_TRUE(select(dayNode(kDay1)));
+    EXPECT_TRUE(bar().BtnLeft->Down());
+    EXPECT_EQ(bar().BtnLeft->frameState(), controls::TKvxDynaButon::Pressed);
+    for (auto* up : {bar().BtnCenter, bar().BtnRight, bar().BtnJustify})
+        EXPECT_EQ(up->frameState(), controls::TKvxDynaButon::Normal)
+            << up->objectName().toStdString();
+}
+
+TEST_F(FormatBarTest, NumberingHasNoHintAfterItsClicks) {
+    addDays({{kDay1, nativeBody("编号的一段")}});
+    ASSERT_TRUE(select(dayNode(kDay1)));
+    EXPECT_EQ(bar().BtnNumberingnsArabic->toolTip(), QString());
+    click(bar().BtnNumberingnsArabic);
+    ASSERT_TRUE(bar().BtnNumberingnsArabic->Down());
+    EXPECT_EQ(bar().BtnNumberingnsArabic->toolTip(), QString());
+    click(bar().BtnNumberingnsArabic);
+    EXPECT_FALSE(bar().BtnNumberingnsArabic->Down());
+    EXPECT_EQ(bar().BtnNumberingnsArabic->toolTip(), QString());
+    EXPECT_EQ(bar().BtnNumberingBullet->toolTip(), QStringLiteral("项目符号"));
+}
+
 TEST_F(FormatBarTest, ButtonsActOnTheSelectionAndStayDownWhileTheyApply) {
     addDays({{kDay1, nativeBody("第一段\n第二段")}});
     ASSERT_TRUE(select(dayNode(kDay1)));
