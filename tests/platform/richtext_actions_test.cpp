@@ -209,6 +209,28 @@ TEST_F(RichTextActions, FormattingButtonsChangeTheSelection) {
     EXPECT_EQ(responder.asked[0].kind, QStringLiteral("colour"));
 }
 
+// A read-only editor holds nothing that could be stored: only copying and the
+// word wrap of the view are offered.
+TEST_F(RichTextActions, AReadOnlyEditorOffersOnlyCopyingAndWordWrap) {
+    editor.setPlainText(QStringLiteral("只读 ' or '1'='1"));
+    editor.setReadOnly(true);
+    editor.selectAll();
+    actions.updateState();
+    for (int id = 0; id < Id::ActionCount; ++id)
+        EXPECT_EQ(actions.action(Id(id))->isEnabled(), id == Id::Copy || id == Id::WordWrap)
+            << actions.action(Id(id))->text().toStdString();
+    trigger(Id::Paste);
+    trigger(Id::Numbering);
+    EXPECT_EQ(editor.toPlainText(), QStringLiteral("只读 ' or '1'='1"));
+    EXPECT_EQ(editor.textCursor().currentList(), nullptr);
+
+    editor.setReadOnly(false);
+    actions.updateState();
+    for (Id id : {Id::Cut, Id::Paste, Id::Bold, Id::Bullets, Id::InsertPicture, Id::InsertTable})
+        EXPECT_TRUE(actions.action(id)->isEnabled()) << actions.action(id)->text().toStdString();
+    EXPECT_FALSE(actions.action(Id::InsertRowAbove)->isEnabled()) << "not in a table";
+}
+
 TEST_F(RichTextActions, WordWrapSwitches) {
     trigger(Id::WordWrap);
     EXPECT_EQ(editor.lineWrapMode(), QTextEdit::NoWrap);

@@ -173,10 +173,9 @@ void RichEditActions::connectAll() {
     connect(e, &RichViewEdit::caretMoved, this, &RichEditActions::updateState);
     connect(e, &RichViewEdit::paragraphStyleChanged, this, &RichEditActions::updateState);
     connect(e, &QTextEdit::selectionChanged, this, &RichEditActions::updateState);
-    connect(e, &QTextEdit::undoAvailable, action(Undo), &QAction::setEnabled);
-    connect(e, &QTextEdit::redoAvailable, action(Redo), &QAction::setEnabled);
-    connect(e, &QTextEdit::copyAvailable, action(Cut), &QAction::setEnabled);
-    connect(e, &QTextEdit::copyAvailable, action(Copy), &QAction::setEnabled);
+    for (auto available :
+         {&QTextEdit::undoAvailable, &QTextEdit::redoAvailable, &QTextEdit::copyAvailable})
+        connect(e, available, this, &RichEditActions::updateState);
 }
 
 void RichEditActions::mergeFormat(const QTextCharFormat& f) {
@@ -323,6 +322,19 @@ void RichEditActions::updateState() {
     action(Bullets)->setChecked(list && !numbered);
     action(Numbering)->setChecked(numbered);
 
+    // A read-only editor holds no body that could be stored: nothing may
+    // change it.
+    const bool editable = !m_editor->isReadOnly();
+    for (int id = 0; id < ActionCount; ++id)
+        if (id != Copy && id != WordWrap)
+            action(Id(id))->setEnabled(editable);
+    action(Copy)->setEnabled(c.hasSelection());
+    if (!editable)
+        return;
+    const QTextDocument* doc = m_editor->document();
+    action(Undo)->setEnabled(doc->isUndoAvailable());
+    action(Redo)->setEnabled(doc->isRedoAvailable());
+    action(Cut)->setEnabled(c.hasSelection());
     const bool inTable = TableEditing::tableAt(c) != nullptr;
     for (Id id : {TableProperties, InsertRowAbove, InsertRowBelow, InsertColumnLeft,
                   InsertColumnRight, DeleteRows, DeleteColumns})
