@@ -10,6 +10,7 @@
 #include "platform/richtext/table_properties_dialog.h"
 #include "platform/richtext/table_size_picker.h"
 #include "platform/ui/dialogs.h"
+#include "support/list_dialog.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -119,6 +120,7 @@ TEST_F(RichTextActions, ConversionsApplyToEverySelectedParagraph) {
 
 TEST_F(RichTextActions, IndentButtonsOnAListItemMoveTheList) {
     editor.setPlainText(QStringLiteral("列表项"));
+    answerListDialog(ListKind::Disc);
     trigger(Id::Bullets);
     QTextList* list = editor.textCursor().block().textList();
     ASSERT_NE(list, nullptr);
@@ -135,6 +137,7 @@ TEST_F(RichTextActions, IndentButtonsOnAListItemMoveTheList) {
 TEST_F(RichTextActions, BulletsAndNumberingFollowTheCaret) {
     editor.setPlainText(QStringLiteral("甲\n乙"));
     caretAt(QStringLiteral("甲"));
+    answerListDialog(ListKind::Disc);
     trigger(Id::Bullets);
     EXPECT_TRUE(checked(Id::Bullets));
     EXPECT_FALSE(checked(Id::Numbering));
@@ -154,6 +157,7 @@ TEST_F(RichTextActions, BulletsAndNumberingFollowTheCaret) {
 
 TEST_F(RichTextActions, SizeOnAListItemAlsoSizesItsMarker) {
     editor.setPlainText(QStringLiteral("字号"));
+    answerListDialog(ListKind::Disc);
     trigger(Id::Bullets);
     editor.selectAll();
     actions.applyFontSize(20);

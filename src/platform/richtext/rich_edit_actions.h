@@ -86,7 +86,8 @@ private:
     void toggleVerticalAlignment(QTextCharFormat::VerticalAlignment alignment);
     void setAlignment(Qt::Alignment alignment);
     void firstIndent(bool increase);
-    void toggleList(bool numbered);
+    // The bullets-and-numbering dialog on the selected paragraphs.
+    void chooseList();
     void insertPicture();
     void tableProperties();
 
