@@ -26,7 +26,9 @@ QSize TKvxDynaButon::sizeHint() const {
 }
 
 void TKvxDynaButon::SetBitmap(const QPixmap& bitmap) {
-    m_state = Normal;
+    // A new picture keeps the button as it is: a button that is down stays
+    // drawn down.
+    m_state = m_down ? Pressed : Normal;
     m_bitmap = bitmap;
     // A strip narrower than it is high still holds one frame.
     m_frameCount = bitmap.height() > 0 ? std::max(1, bitmap.width() / bitmap.height()) : 3;
@@ -80,6 +82,7 @@ void TKvxDynaButon::SetAction(QAction* action) {
     if (m_action)
         disconnect(m_action, nullptr, this, nullptr);
     m_action = action;
+    m_actionToolTip.clear();
     if (!action)
         return;
     connect(action, &QAction::changed, this, &TKvxDynaButon::syncWithAction);
@@ -89,7 +92,13 @@ void TKvxDynaButon::SetAction(QAction* action) {
 void TKvxDynaButon::syncWithAction() {
     setEnabled(m_action->isEnabled());
     setVisible(m_action->isVisible());
-    setToolTip(m_action->toolTip());
+    // Only a changed hint of the action replaces the button's: a button may
+    // be given a hint of its own (or none), which a check or an enabled
+    // change of the action leaves alone.
+    if (m_action->toolTip() != m_actionToolTip) {
+        m_actionToolTip = m_action->toolTip();
+        setToolTip(m_actionToolTip);
+    }
 }
 
 void TKvxDynaButon::paintEvent(QPaintEvent*) {

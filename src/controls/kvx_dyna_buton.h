@@ -35,7 +35,7 @@ public:
     void SetSoundEnable(bool enable) { m_soundEnable = enable; }
 
     // A click triggers the action; the button follows its enabled state,
-    // visibility and tool tip.
+    // visibility and changes of its tool tip.
     QAction* Action() const { return m_action; }
     void SetAction(QAction* action);
 
@@ -83,6 +83,8 @@ private:
     bool m_allowAllUp = true;
     bool m_soundEnable = true;
     QPointer<QAction> m_action;
+    // The action's hint the button last took.
+    QString m_actionToolTip;
 };
 
 } // namespace controls

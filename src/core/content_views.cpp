@@ -154,7 +154,12 @@ void ContentViews::LoadContent() {
 
 void ContentViews::SetUnreadable(bool unreadable) {
     m_unreadable = unreadable;
-    m_document.RichViewEdit->setReadOnly(unreadable);
+    SetReadOnly(unreadable);
+}
+
+void ContentViews::SetReadOnly(bool readOnly) {
+    m_document.RichViewEdit->setReadOnly(readOnly);
+    m_formatBar->EditorReadOnlyChanged();
 }
 
 void ContentViews::TreeChanging(QObject*, TreeNode*, bool& allowChange) {
@@ -227,7 +232,7 @@ void ContentViews::ShowNoContent() {
     m_workspace.rsContent.close();
     SetUnreadable(false);
     m_document.RichViewEdit->clearBody();
-    m_document.RichViewEdit->setReadOnly(true);
+    SetReadOnly(true);
 }
 
 void ContentViews::ShowYearSummary(QObject* sender) {

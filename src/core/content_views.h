@@ -91,6 +91,8 @@ private:
     void ApplyTemplateFont(QObject* sender);
     void ShowYearSummary(QObject* sender);
     void SetUnreadable(bool unreadable);
+    // The editor and the format bar take typing or not.
+    void SetReadOnly(bool readOnly);
 
     Workspace& m_workspace;
     QWidget& m_window;

@@ -97,6 +97,10 @@ FormatBar::FormatBar(const DocumentControls& document, RichEditActions& actions,
     QObject::connect(&m_editor, &platform::richtext::RichViewEdit::caretMoved, bar,
                      [this] { RichViewEditCaretMove(); });
     QObject::connect(BtnInsertTable, &Button::clicked, bar, [this] { pmFakeDropDownPopup(); });
+    // The button opens the drop-down itself, but is offered with the action.
+    QAction* insertTable = m_actions.action(RichEditActions::InsertTable);
+    QObject::connect(insertTable, &QAction::changed, BtnInsertTable,
+                     [this, insertTable] { BtnInsertTable->setEnabled(insertTable->isEnabled()); });
     BtnInsertTable->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(BtnInsertTable, &QWidget::customContextMenuRequested, bar,
                      [this] { pmFakeDropDownPopup(); });
@@ -299,6 +303,13 @@ void FormatBar::RichViewEditCaretMove() {
         FillFontSizes(ComboBoxFontName->currentText());
     if (ComboBoxFontSize->currentText() != QString::number(size))
         ComboBoxFontSize->setCurrentText(QString::number(size));
+}
+
+void FormatBar::EditorReadOnlyChanged() {
+    const bool editable = !m_editor.isReadOnly();
+    for (QWidget* w : std::initializer_list<QWidget*>{BtnSave, ComboBoxFontName, ComboBoxFontSize})
+        w->setEnabled(editable);
+    m_actions.updateState();
 }
 
 void FormatBar::pmFakeDropDownPopup() {

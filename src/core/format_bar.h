@@ -84,6 +84,9 @@ public:
     void RichViewEditCaretMove();
     // The table-size drop-down under the insert-table button.
     void pmFakeDropDownPopup();
+    // The editor was made read-only or editable again: with no body to
+    // change, nothing on the bar may change or save it.
+    void EditorReadOnlyChanged();
 
     // Shows `family` in the name box, or the installed font that stands in
     // for it; false when neither is listed.

@@ -211,6 +211,34 @@ TEST_F(SoundButtonTest, ActionIsTriggeredAndFollowed) {
     EXPECT_EQ(triggered.count(), 1);
 }
 
+// A hint the button was given after its action stays through the action's
+// checks and enabled changes; only a new hint of the action replaces it.
+TEST_F(SoundButtonTest, OwnHintStaysUntilTheActionsHintChanges) {
+    QAction numbering(QStringLiteral("编号"));
+    numbering.setCheckable(true);
+    buttons[0]->SetAction(&numbering);
+    buttons[0]->setToolTip(QString());
+    numbering.setChecked(true);
+    numbering.setEnabled(false);
+    numbering.setEnabled(true);
+    EXPECT_EQ(buttons[0]->toolTip(), QString());
+    numbering.setToolTip(QStringLiteral("编号'"));
+    EXPECT_EQ(buttons[0]->toolTip(), QStringLiteral("编号'"));
+}
+
+// A button that is down is drawn down whatever picture it is given.
+TEST_F(SoundButtonTest, NewPictureKeepsTheButtonDrawnAsItIs) {
+    setGroup(1);
+    buttons[1]->SetDown(true);
+    buttons[1]->SetBitmap(colourStrip());
+    EXPECT_TRUE(buttons[1]->Down());
+    EXPECT_EQ(buttons[1]->frameState(), TKvxDynaButon::Pressed);
+    EXPECT_EQ(shownColour(buttons[1]), kPressed);
+    buttons[0]->SetBitmap(colourStrip());
+    EXPECT_EQ(buttons[0]->frameState(), TKvxDynaButon::Normal);
+    EXPECT_EQ(shownColour(buttons[0]), kNormal);
+}
+
 TEST_F(SoundButtonTest, DestroyedActionIsDropped) {
     QSignalSpy clicks(buttons[0], &TKvxDynaButon::clicked);
     {

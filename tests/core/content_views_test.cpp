@@ -20,6 +20,7 @@
 #include "platform/richtext/rv_ruler.h"
 #include "platform/widgets/dc_tree.h"
 #include "support/default_printer.h"
+#include "support/list_dialog.h"
 #include "support/main_window_fixture.h"
 #include "support/pdf_text.h"
 #include "support/rich_text_input.h"
@@ -555,6 +556,29 @@ TEST_F(FormatBarTest, ButtonsAndFontBoxesFollowTheCaret) {
     EXPECT_FALSE(editor().isModified()) << "following the caret changes nothing";
 }
 
+TEST_F(FormatBarTest, TheCaretsAlignmentIsDrawnDownFromTheFirstText) {
+    addDays({{kDay1, nativeBody("靠左的一段")}});
+    ASSERT_TRUE(select(dayNode(kDay1)));
+    EXPECT_TRUE(bar().BtnLeft->Down());
+    EXPECT_EQ(bar().BtnLeft->frameState(), controls::TKvxDynaButon::Pressed);
+    for (auto* up : {bar().BtnCenter, bar().BtnRight, bar().BtnJustify})
+        EXPECT_EQ(up->frameState(), controls::TKvxDynaButon::Normal)
+            << up->objectName().toStdString();
+}
+
+TEST_F(FormatBarTest, NumberingHasNoHintAfterItsClicks) {
+    addDays({{kDay1, nativeBody("编号的一段")}});
+    ASSERT_TRUE(select(dayNode(kDay1)));
+    EXPECT_EQ(bar().BtnNumberingnsArabic->toolTip(), QString());
+    click(bar().BtnNumberingnsArabic);
+    ASSERT_TRUE(bar().BtnNumberingnsArabic->Down());
+    EXPECT_EQ(bar().BtnNumberingnsArabic->toolTip(), QString());
+    click(bar().BtnNumberingnsArabic);
+    EXPECT_FALSE(bar().BtnNumberingnsArabic->Down());
+    EXPECT_EQ(bar().BtnNumberingnsArabic->toolTip(), QString());
+    EXPECT_EQ(bar().BtnNumberingBullet->toolTip(), QStringLiteral("项目符号"));
+}
+
 TEST_F(FormatBarTest, ButtonsActOnTheSelectionAndStayDownWhileTheyApply) {
     addDays({{kDay1, nativeBody("第一段\n第二段")}});
     ASSERT_TRUE(select(dayNode(kDay1)));
@@ -615,6 +639,7 @@ TEST_F(FormatBarTest, ParagraphButtonsStopAtTheirLimits) {
 TEST_F(FormatBarTest, SizePickedOnAListItemAlsoSizesItsMarker) {
     addDays({{kDay1, nativeBody("列表项")}});
     ASSERT_TRUE(select(dayNode(kDay1)));
+    answerListDialog(platform::richtext::ListKind::Disc);
     click(bar().BtnNumberingBullet);
     ASSERT_TRUE(editor().textCursor().currentList());
     EXPECT_TRUE(bar().BtnNumberingBullet->Down());
@@ -625,6 +650,42 @@ TEST_F(FormatBarTest, SizePickedOnAListItemAlsoSizesItsMarker) {
     EXPECT_EQ(
         platform::richtext::ListStyle::markerSize(editor().textCursor().currentList()->format()),
         20);
+}
+
+// 项目符号 asks for the list in its dialog; the choice is stored with the day,
+// and the two list buttons are down as the caret's list is bullets or numbers.
+TEST_F(FormatBarTest, BulletsAsksForTheListAndTheChoiceIsStored) {
+    using platform::richtext::ListKind;
+    using platform::richtext::ListStyle;
+    addDays(
+        {{kDay1, nativeBody("第一条\n第二条 ' or '1'='1\n其后")}, {kDay2, nativeBody("另一天")}});
+    ASSERT_TRUE(select(dayNode(kDay1)));
+    QTextCursor c(editor().document());
+    c.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor);
+    editor().setTextCursor(c);
+    answerListDialog(ListKind::UpperRoman, 1);
+    click(bar().BtnNumberingBullet);
+    EXPECT_TRUE(bar().BtnNumberingnsArabic->Down());
+    EXPECT_FALSE(bar().BtnNumberingBullet->Down());
+    answerListDialog(ListKind::Square, 2);
+    click(bar().BtnNumberingBullet);
+    EXPECT_TRUE(bar().BtnNumberingBullet->Down());
+    EXPECT_FALSE(bar().BtnNumberingnsArabic->Down());
+    EXPECT_TRUE(editor().isModified());
+    caretAt(editor().document()->lastBlock().position());
+    EXPECT_FALSE(bar().BtnNumberingBullet->Down());
+    EXPECT_FALSE(bar().BtnNumberingnsArabic->Down());
+
+    ASSERT_TRUE(select(dayNode(kDay2)));
+    ASSERT_TRUE(select(dayNode(kDay1)));
+    const QTextBlock second = editor().document()->findBlockByNumber(1);
+    ASSERT_NE(second.textList(), nullptr);
+    EXPECT_EQ(second.textList(), editor().document()->begin().textList());
+    EXPECT_EQ(second.textList()->format().style(), QTextListFormat::ListSquare);
+    EXPECT_EQ(ListStyle::level(second.textList()->format()), 2);
+    EXPECT_EQ(editor().document()->lastBlock().textList(), nullptr);
+    caretAt(second.position());
+    EXPECT_TRUE(bar().BtnNumberingBullet->Down());
 }
 
 TEST_F(FormatBarTest, LooksRight) {

@@ -17,9 +17,13 @@
 #include "support/tree_paths.h"
 #include "support/typing.h"
 
+#include <QApplication>
+#include <QFontComboBox>
 #include <QLabel>
 #include <QMenu>
 #include <QTest>
+#include <QTextDocument>
+#include <QTextFrame>
 
 using namespace core;
 using platform::widgets::DCTree;
@@ -354,9 +358,33 @@ TEST_F(DiaryDeleteTest, TheLastDayGoneLeavesNothingToTypeInto) {
     EXPECT_TRUE(editor->toPlainText().isEmpty());
     EXPECT_FALSE(editor->testAttribute(Qt::WA_InputMethodEnabled));
     const int asked = int(dialogs.asked.size());
-    QTest::mouseClick(form().contentViews().formatBar().BtnSave, Qt::LeftButton, {}, QPoint(5, 5));
+    FormatBar& bar = form().contentViews().formatBar();
+    QTest::mouseClick(bar.BtnSave, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(dialogs.asked.size(), asked);
     EXPECT_TRUE(days().isEmpty());
+
+    // Nothing on the format bar may change or save the emptied editor.
+    const QList<QWidget*> bodyCommands = {
+        bar.BtnSave,          bar.BtnPaste,           bar.BtnBold,
+        bar.BtnLeft,          bar.BtnNumberingBullet, bar.BtnNumberingnsArabic,
+        bar.BtnInserPic,      bar.BtnInsertTable,     bar.BtnReplace,
+        bar.ComboBoxFontName, bar.ComboBoxFontSize};
+    for (QWidget* command : bodyCommands)
+        EXPECT_FALSE(command->isEnabled()) << command->objectName().toStdString();
+    QTest::mouseClick(bar.BtnInsertTable, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseClick(bar.BtnNumberingnsArabic, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(editor->document()->rootFrame()->childFrames().size(), 0);
+    EXPECT_EQ(editor->textCursor().currentList(), nullptr);
+    EXPECT_FALSE(editor->isModified());
+
+    // A new day brings them back.
+    workspace().ADOConnection.execute(
+        "insert into my_diary_tesmora (inputdate,username) values ('2026-12-14','tesmora')");
+    form().treeLoading().AddDiaryDateNode(QDate(2026, 12, 14));
+    ASSERT_FALSE(editor->isReadOnly());
+    for (QWidget* command : bodyCommands)
+        EXPECT_TRUE(command->isEnabled()) << command->objectName().toStdString();
 }
 
 TEST_F(DiaryDeleteTest, SelectedNotesGoAndTheirDayStays) {

@@ -10,6 +10,7 @@
 #include "platform/richtext/table_properties_dialog.h"
 #include "platform/richtext/table_size_picker.h"
 #include "platform/ui/dialogs.h"
+#include "support/list_dialog.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -120,6 +121,7 @@ TEST_F(RichTextActions, ConversionsApplyToEverySelectedParagraph) {
 
 TEST_F(RichTextActions, IndentButtonsOnAListItemMoveTheList) {
     editor.setPlainText(QStringLiteral("列表项"));
+    answerListDialog(ListKind::Disc);
     trigger(Id::Bullets);
     QTextList* list = editor.textCursor().block().textList();
     ASSERT_NE(list, nullptr);
@@ -136,6 +138,7 @@ TEST_F(RichTextActions, IndentButtonsOnAListItemMoveTheList) {
 TEST_F(RichTextActions, BulletsAndNumberingFollowTheCaret) {
     editor.setPlainText(QStringLiteral("甲\n乙"));
     caretAt(QStringLiteral("甲"));
+    answerListDialog(ListKind::Disc);
     trigger(Id::Bullets);
     EXPECT_TRUE(checked(Id::Bullets));
     EXPECT_FALSE(checked(Id::Numbering));
@@ -155,6 +158,7 @@ TEST_F(RichTextActions, BulletsAndNumberingFollowTheCaret) {
 
 TEST_F(RichTextActions, SizeOnAListItemAlsoSizesItsMarker) {
     editor.setPlainText(QStringLiteral("字号"));
+    answerListDialog(ListKind::Disc);
     trigger(Id::Bullets);
     editor.selectAll();
     actions.applyFontSize(20);
@@ -208,6 +212,28 @@ TEST_F(RichTextActions, FormattingButtonsChangeTheSelection) {
     EXPECT_EQ(editor.currentCharFormat().verticalAlignment(), QTextCharFormat::AlignNormal);
     ASSERT_EQ(responder.asked.size(), 1);
     EXPECT_EQ(responder.asked[0].kind, QStringLiteral("colour"));
+}
+
+// A read-only editor holds nothing that could be stored: only copying and the
+// word wrap of the view are offered.
+TEST_F(RichTextActions, AReadOnlyEditorOffersOnlyCopyingAndWordWrap) {
+    editor.setPlainText(QStringLiteral("只读 ' or '1'='1"));
+    editor.setReadOnly(true);
+    editor.selectAll();
+    actions.updateState();
+    for (int id = 0; id < Id::ActionCount; ++id)
+        EXPECT_EQ(actions.action(Id(id))->isEnabled(), id == Id::Copy || id == Id::WordWrap)
+            << actions.action(Id(id))->text().toStdString();
+    trigger(Id::Paste);
+    trigger(Id::Numbering);
+    EXPECT_EQ(editor.toPlainText(), QStringLiteral("只读 ' or '1'='1"));
+    EXPECT_EQ(editor.textCursor().currentList(), nullptr);
+
+    editor.setReadOnly(false);
+    actions.updateState();
+    for (Id id : {Id::Cut, Id::Paste, Id::Bold, Id::Bullets, Id::InsertPicture, Id::InsertTable})
+        EXPECT_TRUE(actions.action(id)->isEnabled()) << actions.action(id)->text().toStdString();
+    EXPECT_FALSE(actions.action(Id::InsertRowAbove)->isEnabled()) << "not in a table";
 }
 
 TEST_F(RichTextActions, WordWrapSwitches) {

@@ -1,5 +1,6 @@
 #include "richtext_golden.h"
 
+#include "platform/richtext/list_editing.h"
 #include "platform/richtext/list_style.h"
 #include "platform/richtext/rtf_reader.h"
 #include "platform/richtext/rtf_writer.h"
@@ -104,6 +105,52 @@ TEST_F(RichTextRtfInLibreOffice, OurRtfOpensFormatted) {
     EXPECT_EQ(table->columns(), 3);
     EXPECT_EQ(table->cellAt(0, 0).columnSpan(), 2);
     EXPECT_EQ(table->cellAt(1, 2).rowSpan(), 2);
+}
+
+// Every kind of list the dialog offers, on its level, reads back from
+// LibreOffice's RTF of ours as the same kind, level and numbers.
+TEST_F(RichTextRtfInLibreOffice, EveryListKindAndLevelSurvivesLibreOffice) {
+    const QList<QPair<ListKind, int>> kinds = {
+        {ListKind::Disc, 0},       {ListKind::Circle, 1},     {ListKind::Square, 2},
+        {ListKind::Decimal, 0},    {ListKind::LowerAlpha, 1}, {ListKind::UpperAlpha, 0},
+        {ListKind::LowerRoman, 2}, {ListKind::UpperRoman, 3}};
+    QTextDocument doc;
+    QTextCursor c(&doc);
+    for (int i = 0; i < kinds.size(); ++i) {
+        // Two items of each, a plain paragraph between the kinds.
+        c.insertText(QStringLiteral("正文%1").arg(i));
+        for (int item = 0; item < 2; ++item) {
+            c.insertBlock();
+            c.insertText(QStringLiteral("列表%1项%2").arg(i).arg(item));
+            ListEditing::apply(c, kinds[i].first, kinds[i].second);
+        }
+        c.insertBlock();
+        ListEditing::apply(c, ListKind::None, 0);
+    }
+    const QByteArray rtf = throughLibreOffice(soffice, doc);
+    ASSERT_FALSE(rtf.isEmpty());
+    QTextDocument back;
+    ASSERT_TRUE(RtfReader::load(rtf, back).ok());
+    const auto find = [](const QTextDocument& d, const QString& text) {
+        for (QTextBlock b = d.begin(); b.isValid(); b = b.next())
+            if (b.text() == text)
+                return b;
+        return QTextBlock();
+    };
+    for (int i = 0; i < kinds.size(); ++i)
+        for (int item = 0; item < 2; ++item) {
+            const QString text = QStringLiteral("列表%1项%2").arg(i).arg(item);
+            const QTextBlock ours = find(doc, text), theirs = find(back, text);
+            ASSERT_TRUE(theirs.isValid()) << text.toStdString();
+            ASSERT_NE(theirs.textList(), nullptr) << text.toStdString();
+            const QTextListFormat f = theirs.textList()->format();
+            EXPECT_EQ(ListStyle::kind(f), kinds[i].first) << text.toStdString();
+            EXPECT_EQ(ListStyle::level(f), kinds[i].second) << text.toStdString();
+            if (ListStyle::numbered(f.style()))
+                EXPECT_EQ(theirs.textList()->itemText(theirs), ours.textList()->itemText(ours))
+                    << text.toStdString();
+        }
+    EXPECT_EQ(find(back, QStringLiteral("正文1")).textList(), nullptr);
 }
 
 // LibreOffice starts a page at our \page and writes it back as \pagebb.

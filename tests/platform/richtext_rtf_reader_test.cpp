@@ -191,6 +191,55 @@ TEST(RichTextRtfReader, LibreOfficeConvertedDocument) {
               Qt::AlignRight);
 }
 
+// Word's lists: levels chosen by \ilvl, its circle an "o" and its square a
+// Wingdings character, numbers between a prefix and a suffix.
+TEST(RichTextRtfReader, WordListLevelsMarkersAndNumberTexts) {
+    const QByteArray rtf =
+        "{\\rtf1\\ansi{\\*\\listtable"
+        "{\\list\\listtemplateid1"
+        "{\\listlevel\\levelnfc23{\\leveltext\\'01\\u-3913 ?;}{\\levelnumbers;}\\fi-360\\li720}"
+        "{\\listlevel\\levelnfc23{\\leveltext\\'01o;}{\\levelnumbers;}\\fi-360\\li1440}"
+        "{\\listlevel\\levelnfc23{\\leveltext\\'01\\u-3929 ?;}{\\levelnumbers;}\\fi-360\\li2160}"
+        "\\listid11}"
+        "{\\list\\listtemplateid2"
+        "{\\listlevel\\levelnfc4{\\leveltext\\'03(\\'00);}{\\levelnumbers\\'02;}\\fi-360\\li720}"
+        "{\\listlevel\\levelnfc2{\\leveltext\\'04\\'00.\\'01.;}{\\levelnumbers\\'01\\'03;}"
+        "\\fi-360\\li1440}\\listid12}}"
+        "{\\*\\listoverridetable{\\listoverride\\listid11\\listoverridecount0\\ls1}"
+        "{\\listoverride\\listid12\\listoverridecount0\\ls2}}"
+        "\\pard\\ls1\\ilvl0 disc\\par\\pard\\ls1\\ilvl1 circle\\par\\pard\\ls1\\ilvl2 square\\par"
+        "\\pard\\ls2 first\\par\\pard\\ls2\\ilvl1 sub\\par\\pard\\ls2\\ilvl0 second\\par}";
+    QTextDocument doc;
+    ASSERT_TRUE(RtfReader::load(rtf, doc).ok());
+    struct Expected {
+        const char* text;
+        QTextListFormat::Style style;
+        int level;
+        int left;
+        const char* marker;
+    };
+    const Expected expected[] = {
+        {"disc", QTextListFormat::ListDisc, 0, 48, nullptr},
+        {"circle", QTextListFormat::ListCircle, 1, 96, nullptr},
+        {"square", QTextListFormat::ListSquare, 2, 144, nullptr},
+        {"first", QTextListFormat::ListLowerAlpha, 0, 48, "(a)"},
+        {"sub", QTextListFormat::ListLowerRoman, 1, 96, "i."},
+        {"second", QTextListFormat::ListLowerAlpha, 0, 48, "(b)"},
+    };
+    for (const Expected& e : expected) {
+        const QTextBlock b = blockWith(doc, QString::fromUtf8(e.text));
+        ASSERT_NE(b.textList(), nullptr) << e.text;
+        const QTextListFormat f = b.textList()->format();
+        EXPECT_EQ(f.style(), e.style) << e.text;
+        EXPECT_EQ(ListStyle::level(f), e.level) << e.text;
+        EXPECT_EQ(b.blockFormat().leftMargin(), e.left) << e.text;
+        if (e.marker)
+            EXPECT_EQ(b.textList()->itemText(b), QString::fromUtf8(e.marker)) << e.text;
+    }
+    EXPECT_EQ(blockWith(doc, QStringLiteral("first")).textList(),
+              blockWith(doc, QStringLiteral("second")).textList());
+}
+
 TEST(RichTextRtfReader, BinaryPictureData) {
     const QByteArray png = richtext_test::picturePng(6, 4);
     const QByteArray rtf = "{\\rtf1 a{\\pict\\pngblip\\picw6\\pich4\\bin" +

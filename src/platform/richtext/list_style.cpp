@@ -4,6 +4,8 @@
 #include <QTextCursor>
 #include <QTextList>
 
+#include <utility>
+
 namespace platform::richtext {
 
 namespace {
@@ -12,6 +14,18 @@ enum : int {
     LeftIndentProperty = QTextFormat::UserProperty + 1,
     MarkerIndentProperty,
     MarkerSizeProperty,
+    LevelProperty,
+};
+
+constexpr std::pair<ListKind, QTextListFormat::Style> kKindStyles[] = {
+    {ListKind::Disc, QTextListFormat::ListDisc},
+    {ListKind::Circle, QTextListFormat::ListCircle},
+    {ListKind::Square, QTextListFormat::ListSquare},
+    {ListKind::Decimal, QTextListFormat::ListDecimal},
+    {ListKind::LowerAlpha, QTextListFormat::ListLowerAlpha},
+    {ListKind::UpperAlpha, QTextListFormat::ListUpperAlpha},
+    {ListKind::LowerRoman, QTextListFormat::ListLowerRoman},
+    {ListKind::UpperRoman, QTextListFormat::ListUpperRoman},
 };
 
 constexpr int kStep = 25;
@@ -25,6 +39,44 @@ QTextListFormat ListStyle::make(QTextListFormat::Style style, int leftIndent, in
     f.setIndent(0);
     setIndents(f, leftIndent, markerIndent);
     return f;
+}
+
+QTextListFormat ListStyle::make(ListKind kind, int level) {
+    level = qBound(0, level, kLevels - 1);
+    QTextListFormat::Style style = QTextListFormat::ListDisc;
+    for (const auto& [k, s] : kKindStyles)
+        if (k == kind)
+            style = s;
+    QTextListFormat f = make(style, kLeftIndent * (level + 1), kLeftIndent * level);
+    f.setNumberSuffix(kind == ListKind::LowerAlpha ? QStringLiteral(")") : QStringLiteral("."));
+    setLevel(f, level);
+    return f;
+}
+
+ListKind ListStyle::kind(const QTextListFormat& f) {
+    for (const auto& [k, s] : kKindStyles)
+        if (s == f.style())
+            return k;
+    return ListKind::None;
+}
+
+int ListStyle::level(const QTextListFormat& f) {
+    return qBound(0, f.intProperty(LevelProperty), kLevels - 1);
+}
+
+void ListStyle::setLevel(QTextListFormat& f, int level) {
+    f.setProperty(LevelProperty, qBound(0, level, kLevels - 1));
+}
+
+QChar ListStyle::bullet(QTextListFormat::Style style) {
+    switch (style) {
+    case QTextListFormat::ListCircle:
+        return QChar(0x25e6);
+    case QTextListFormat::ListSquare:
+        return QChar(0x25aa);
+    default:
+        return QChar(0x2022);
+    }
 }
 
 int ListStyle::leftIndent(const QTextListFormat& f) {

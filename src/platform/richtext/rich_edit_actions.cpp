@@ -1,6 +1,8 @@
 #include "platform/richtext/rich_edit_actions.h"
 
+#include "platform/richtext/bullets_numbering_dialog.h"
 #include "platform/richtext/find_replace_bar.h"
+#include "platform/richtext/list_editing.h"
 #include "platform/richtext/list_style.h"
 #include "platform/richtext/paragraph_conversion.h"
 #include "platform/richtext/pictures.h"
@@ -141,8 +143,11 @@ void RichEditActions::connectAll() {
     on(SpaceAfterDecrease, convert(ParagraphConversion::SpaceAfterDecrease));
     on(LineSpacingIncrease, convert(ParagraphConversion::LineSpacingIncrease));
     on(LineSpacingDecrease, convert(ParagraphConversion::LineSpacingDecrease));
-    on(Bullets, [this] { toggleList(false); });
-    on(Numbering, [this] { toggleList(true); });
+    on(Bullets, [this] { chooseList(); });
+    on(Numbering, [e] {
+        QTextCursor c = e->textCursor();
+        ListEditing::toggleNumbering(c);
+    });
     on(WordWrap,
        [e](bool wrap) { e->setLineWrapMode(wrap ? QTextEdit::WidgetWidth : QTextEdit::NoWrap); });
     on(InsertPicture, [this] { insertPicture(); });
@@ -175,10 +180,9 @@ void RichEditActions::connectAll() {
     connect(e, &RichViewEdit::caretMoved, this, &RichEditActions::updateState);
     connect(e, &RichViewEdit::paragraphStyleChanged, this, &RichEditActions::updateState);
     connect(e, &QTextEdit::selectionChanged, this, &RichEditActions::updateState);
-    connect(e, &QTextEdit::undoAvailable, action(Undo), &QAction::setEnabled);
-    connect(e, &QTextEdit::redoAvailable, action(Redo), &QAction::setEnabled);
-    connect(e, &QTextEdit::copyAvailable, action(Cut), &QAction::setEnabled);
-    connect(e, &QTextEdit::copyAvailable, action(Copy), &QAction::setEnabled);
+    for (auto available :
+         {&QTextEdit::undoAvailable, &QTextEdit::redoAvailable, &QTextEdit::copyAvailable})
+        connect(e, available, this, &RichEditActions::updateState);
 }
 
 void RichEditActions::mergeFormat(const QTextCharFormat& f) {
@@ -245,35 +249,15 @@ void RichEditActions::firstIndent(bool increase) {
     edit.endEditBlock();
 }
 
-void RichEditActions::toggleList(bool numbered) {
+void RichEditActions::chooseList() {
+    const QTextList* list = m_editor->textCursor().block().textList();
+    BulletsNumberingDialog dialog(list ? ListStyle::kind(list->format()) : ListKind::None,
+                                  list ? ListStyle::level(list->format()) : 0, m_editor);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
     QTextCursor c = m_editor->textCursor();
-    const auto style = numbered ? QTextListFormat::ListDecimal : QTextListFormat::ListDisc;
-    c.beginEditBlock();
-    QTextList* list = c.block().textList();
-    if (list && ListStyle::numbered(list->format().style()) == numbered) {
-        // Pressed again: the selected paragraphs leave the list.
-        QTextDocument* doc = c.document();
-        const QTextBlock last = doc->findBlock(c.selectionEnd());
-        for (QTextBlock b = doc->findBlock(c.selectionStart()); b.isValid(); b = b.next()) {
-            if (QTextList* l = b.textList()) {
-                l->remove(b);
-                QTextBlockFormat bf = b.blockFormat();
-                bf.setLeftMargin(0);
-                bf.setIndent(0);
-                QTextCursor(b).setBlockFormat(bf);
-            }
-            if (b == last)
-                break;
-        }
-    } else if (list) {
-        QTextListFormat f = list->format();
-        f.setStyle(style);
-        ListStyle::apply(list, f);
-    } else {
-        list = c.createList(ListStyle::make(style));
-        ListStyle::apply(list, list->format());
-    }
-    c.endEditBlock();
+    ListEditing::apply(c, dialog.kind(), dialog.level());
+    m_editor->setFocus();
 }
 
 void RichEditActions::insertPicture() {
@@ -325,6 +309,19 @@ void RichEditActions::updateState() {
     action(Bullets)->setChecked(list && !numbered);
     action(Numbering)->setChecked(numbered);
 
+    // A read-only editor holds no body that could be stored: nothing may
+    // change it.
+    const bool editable = !m_editor->isReadOnly();
+    for (int id = 0; id < ActionCount; ++id)
+        if (id != Copy && id != WordWrap)
+            action(Id(id))->setEnabled(editable);
+    action(Copy)->setEnabled(c.hasSelection());
+    if (!editable)
+        return;
+    const QTextDocument* doc = m_editor->document();
+    action(Undo)->setEnabled(doc->isUndoAvailable());
+    action(Redo)->setEnabled(doc->isRedoAvailable());
+    action(Cut)->setEnabled(c.hasSelection());
     const bool inTable = TableEditing::tableAt(c) != nullptr;
     for (Id id : {TableProperties, InsertRowAbove, InsertRowBelow, InsertColumnLeft,
                   InsertColumnRight, DeleteRows, DeleteColumns})

@@ -75,7 +75,8 @@ public:
     void applyFontSize(int points);
     // The sizes the size box offers for a font.
     static QList<int> fontSizes(const QString& family);
-    // Brings the checkable actions and enabled states in line with the caret.
+    // Brings the checkable actions and enabled states in line with the caret
+    // and the editor: a read-only editor leaves only copying and word wrap.
     void updateState();
 
 private:
@@ -85,7 +86,8 @@ private:
     void toggleVerticalAlignment(QTextCharFormat::VerticalAlignment alignment);
     void setAlignment(Qt::Alignment alignment);
     void firstIndent(bool increase);
-    void toggleList(bool numbered);
+    // The bullets-and-numbering dialog on the selected paragraphs.
+    void chooseList();
     void insertPicture();
     void tableProperties();
 

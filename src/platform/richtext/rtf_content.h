@@ -39,6 +39,7 @@ struct RtfParagraph {
     QTextBlockFormat block;
     QTextCharFormat mark; // the paragraph's own character format
     int list = -1;        // key into RtfContent::lists
+    int listLevel = 0;    // \ilvl, until the lists are resolved
     QList<RtfRun> runs;
 };
 

@@ -3,6 +3,8 @@
 #include "platform/richtext/list_style.h"
 #include "platform/richtext/pictures.h"
 
+#include <algorithm>
+
 namespace platform::richtext {
 
 namespace {
@@ -23,6 +25,45 @@ QTextListFormat::Style styleForNfc(int nfc) {
     default:
         return QTextListFormat::ListDecimal;
     }
+}
+
+// The bullet style whose marker is `c`, as Word, LibreOffice and we write it
+// (Word's circle is an "o", its square a Wingdings character).
+QTextListFormat::Style bulletStyle(QChar c) {
+    switch (c.unicode()) {
+    case 'o':
+    case 0x25cb:
+    case 0x25e6:
+        return QTextListFormat::ListCircle;
+    case 0x25a0:
+    case 0x25aa:
+    case 0xf0a7:
+    case 0xf06e:
+        return QTextListFormat::ListSquare;
+    default:
+        return QTextListFormat::ListDisc;
+    }
+}
+
+// The marker a level's text gives `f`: the kind of bullet, or what stands
+// before and after the number of the level.
+void applyLevelText(QTextListFormat& f, const QString& text) {
+    if (text.isEmpty())
+        return;
+    const QString marker = text.mid(1, text.front().unicode());
+    if (!ListStyle::numbered(f.style())) {
+        if (!marker.isEmpty())
+            f.setStyle(bulletStyle(marker.front()));
+        return;
+    }
+    // Number places are the characters 0 to 8, one for each level shown.
+    const auto isPlace = [](QChar c) { return c.unicode() < ListStyle::kLevels; };
+    const auto first = std::find_if(marker.begin(), marker.end(), isPlace);
+    if (first == marker.end())
+        return;
+    const auto last = std::find_if(marker.rbegin(), marker.rend(), isPlace).base();
+    f.setNumberPrefix(QString(marker.begin(), first - marker.begin()));
+    f.setNumberSuffix(QString(last, marker.end() - last));
 }
 
 } // namespace
@@ -59,6 +100,11 @@ void RtfLists::listWord(RtfWord w, int p, int depth) {
     }
 }
 
+void RtfLists::levelText(const QString& text) {
+    if (!m_definitions.isEmpty() && !m_definitions.last().levels.isEmpty())
+        m_definitions.last().levels.last().text = text;
+}
+
 void RtfLists::overrideWord(RtfWord w, int p) {
     if (w == RtfWord::ListId)
         m_overrideList = p;
@@ -66,7 +112,7 @@ void RtfLists::overrideWord(RtfWord w, int p) {
         m_overrides.insert(p, m_overrideList);
 }
 
-QTextListFormat RtfLists::format(int key) const {
+QTextListFormat RtfLists::format(int key, int level) const {
     if (key == kPnBullet)
         return ListStyle::make(QTextListFormat::ListDisc);
     if (key == kPnDecimal)
@@ -75,10 +121,14 @@ QTextListFormat RtfLists::format(int key) const {
     for (const Definition& def : m_definitions) {
         if (def.id != id || def.levels.isEmpty())
             continue;
-        const Level& l = def.levels.first();
+        const Level& l = def.levels.value(level, def.levels.first());
         const int left = l.left / kTwipsPerPixel;
-        return ListStyle::make(styleForNfc(l.nfc), left,
-                               int(qMax(qint64(0), (qint64(l.left) + l.first) / kTwipsPerPixel)));
+        QTextListFormat f =
+            ListStyle::make(styleForNfc(l.nfc), left,
+                            int(qMax(qint64(0), (qint64(l.left) + l.first) / kTwipsPerPixel)));
+        applyLevelText(f, l.text);
+        ListStyle::setLevel(f, level);
+        return f;
     }
     return ListStyle::make(QTextListFormat::ListDisc);
 }

@@ -22,16 +22,20 @@ public:
 
     // A word inside \listtable; `depth` is the reader's group depth.
     void listWord(RtfWord word, int value, int depth);
+    // The text of the level being read: its marker, or its number between
+    // what comes before and after it.
+    void levelText(const QString& text);
     // A word inside \listoverridetable.
     void overrideWord(RtfWord word, int value);
-    // The format of the list a paragraph's \ls (or \pn key) names.
-    QTextListFormat format(int key) const;
+    // The format of the list a paragraph's \ls (or \pn key) and \ilvl name.
+    QTextListFormat format(int key, int level) const;
 
 private:
     struct Level {
         int nfc = 0;
         int left = 0;  // twips
         int first = 0; // twips, negative for a hanging marker
+        QString text;  // \leveltext: a length, then characters and number places
     };
     struct Definition {
         int id = 0;

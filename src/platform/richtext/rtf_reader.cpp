@@ -124,6 +124,9 @@ private:
         case Dest::FieldInstruction:
             m_bytes.append(c);
             break;
+        case Dest::LevelText:
+            levelTextChar(QChar(uchar(c)));
+            break;
         default:
             break;
         }
@@ -153,6 +156,13 @@ private:
         default:
             break;
         }
+    }
+
+    // A list level's text is a count and a few characters: more is no
+    // marker, and is not kept.
+    void levelTextChar(QChar c) {
+        if (m_levelText.size() < 64)
+            m_levelText += c;
     }
 
     void appendChar(char16_t c) {
@@ -208,6 +218,10 @@ private:
         case Dest::ParagraphNumbering:
             if (!m_stack.isEmpty())
                 st().list = closed.list;
+            break;
+        case Dest::LevelText:
+            m_lists.levelText(m_levelText);
+            m_levelText.clear();
             break;
         default:
             break;
@@ -289,9 +303,13 @@ private:
 
     void unicodeChar(int value) {
         State& s = st();
-        if (s.dest != Dest::Text && s.dest != Dest::FieldInstruction)
+        const char16_t c = char16_t(value < 0 ? value + 65536 : value);
+        if (s.dest == Dest::LevelText)
+            levelTextChar(QChar(c));
+        else if (s.dest == Dest::Text || s.dest == Dest::FieldInstruction)
+            appendChar(c);
+        else
             return;
-        appendChar(char16_t(value < 0 ? value + 65536 : value));
         m_skip = s.uc;
     }
 
@@ -311,6 +329,8 @@ private:
             const Dest d = st().dest;
             if (d == Dest::Text || d == Dest::FontTable || d == Dest::FieldInstruction)
                 m_bytes.append(char(hi * 16 + lo));
+            else if (d == Dest::LevelText) // its length and number places are raw bytes
+                levelTextChar(QChar(hi * 16 + lo));
             return;
         }
         if (c == '*') {
@@ -386,6 +406,10 @@ private:
         case RtfWord::ParagraphNumbering:
             enter(Dest::ParagraphNumbering);
             return true;
+        case RtfWord::LevelText:
+            enter(st().dest == Dest::ListTable ? Dest::LevelText : Dest::Skip);
+            m_levelText.clear();
+            return true;
         case RtfWord::UnicodeAlternative:
             enter(Dest::UnicodeAlternative);
             return true;
@@ -436,6 +460,10 @@ private:
                 s.list = RtfLists::kPnBullet;
             else if (w == RtfWord::NumberingDecimal && s.list != RtfLists::kPnBullet)
                 s.list = RtfLists::kPnDecimal;
+            return;
+        case Dest::LevelText:
+            if (w == RtfWord::UnicodeSkip)
+                s.uc = qBound(0, p, 10);
             return;
         case Dest::Skip:
         case Dest::UnicodeAlternative:
@@ -600,6 +628,7 @@ private:
         p.mark.setAnchor(false);
         p.mark.clearProperty(QTextFormat::AnchorHref);
         p.list = s.list;
+        p.listLevel = s.listLevel;
         p.runs = m_runs;
         m_runs.clear();
         if (m_pageBreak)
@@ -653,44 +682,34 @@ private:
         m_table = RtfTable();
     }
 
+    // Each list and level the paragraphs name becomes one list of the
+    // document, so its numbering runs through all its paragraphs.
     void resolveLists() {
-        QSet<int> used;
-        for (const auto& item : m_out->items)
-            if (const auto* p = std::get_if<RtfParagraph>(&item))
-                used.insert(p->list);
-        for (const RtfTable& t : tables())
-            for (const auto& row : t.rows)
-                for (const RtfCell& cell : row)
-                    for (const RtfParagraph& p : cell.paragraphs)
-                        used.insert(p.list);
-        used.remove(-1);
-        for (int key : used)
-            m_out->lists.insert(key, m_lists.format(key));
-        for (auto& item : m_out->items)
+        QList<RtfParagraph*> paragraphs;
+        for (auto& item : m_out->items) {
             if (auto* p = std::get_if<RtfParagraph>(&item))
-                placeListItem(*p);
-        for (auto& item : m_out->items)
-            if (auto* t = std::get_if<RtfTable>(&item))
+                paragraphs.append(p);
+            else if (auto* t = std::get_if<RtfTable>(&item))
                 for (auto& row : t->rows)
                     for (RtfCell& cell : row)
                         for (RtfParagraph& p : cell.paragraphs)
-                            placeListItem(p);
-    }
-
-    QList<RtfTable> tables() const {
-        QList<RtfTable> all;
-        for (const auto& item : m_out->items)
-            if (const auto* t = std::get_if<RtfTable>(&item))
-                all.append(*t);
-        return all;
-    }
-
-    void placeListItem(RtfParagraph& p) {
-        if (p.list == -1)
-            return;
-        const QTextListFormat f = m_out->lists.value(p.list);
-        p.block.setLeftMargin(ListStyle::leftIndent(f));
-        p.block.setTextIndent(0);
+                            paragraphs.append(&p);
+        }
+        QHash<QPair<int, int>, int> keys;
+        for (RtfParagraph* p : paragraphs) {
+            if (p->list == -1)
+                continue;
+            const QPair<int, int> named(p->list, p->listLevel);
+            auto key = keys.find(named);
+            if (key == keys.end()) {
+                key = keys.insert(named, int(keys.size()));
+                m_out->lists.insert(*key, m_lists.format(p->list, p->listLevel));
+            }
+            p->list = *key;
+            const QTextListFormat f = m_out->lists.value(p->list);
+            p->block.setLeftMargin(ListStyle::leftIndent(f));
+            p->block.setTextIndent(0);
+        }
     }
 
     const char* const m_data;
@@ -714,6 +733,7 @@ private:
     int m_red = 0, m_green = 0, m_blue = 0;
     bool m_colourSet = false;
     RtfLists m_lists;
+    QString m_levelText;
     RtfPicture m_picture;
     QString m_instruction;
     QList<RtfCell> m_rowDefs;

@@ -1,5 +1,6 @@
 #include "platform/richtext/rtf_state.h"
 
+#include "platform/richtext/list_style.h"
 #include "platform/richtext/rtf_content.h"
 
 namespace platform::richtext {
@@ -93,6 +94,7 @@ bool RtfState::paragraphWord(RtfWord w, int p) {
         tabs.clear();
         inTable = false;
         list = -1;
+        listLevel = 0;
         return true;
     case RtfWord::AlignLeft:
         b.setAlignment(Qt::AlignLeft);
@@ -144,6 +146,9 @@ bool RtfState::paragraphWord(RtfWord w, int p) {
         return true;
     case RtfWord::ListOverride:
         list = p;
+        return true;
+    case RtfWord::ListLevelNumber:
+        listLevel = qBound(0, p, ListStyle::kLevels - 1);
         return true;
     case RtfWord::PageBreakBefore:
         b.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);

@@ -22,6 +22,7 @@ enum class RtfDest {
     Picture,
     FieldInstruction,
     ParagraphNumbering,
+    LevelText,
     UnicodeAlternative,
 };
 
@@ -40,6 +41,7 @@ struct RtfState {
     QTextOption::TabType nextTab = QTextOption::LeftTab;
     bool inTable = false;
     int list = -1;
+    int listLevel = 0;
     QString href;
     // After \dbch the associated properties (\ab, \ai) are the CJK text's.
     bool doubleByte = false;

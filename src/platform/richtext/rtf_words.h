@@ -17,6 +17,7 @@ enum class RtfWord : unsigned char {
     FieldInstruction,
     FieldResult, // \fldrslt, \shppict
     ParagraphNumbering,
+    LevelText,
     UnicodeAlternative,
     UnicodeText,
     SkippedDestination, // headers, footnotes, objects, style sheet ...
@@ -72,7 +73,8 @@ enum class RtfWord : unsigned char {
     TabCenter,
     TabDecimal,
     TabPosition,
-    ListOverride, // \ls
+    ListOverride,    // \ls
+    ListLevelNumber, // \ilvl
     // tables
     InTable,
     TableDepth,

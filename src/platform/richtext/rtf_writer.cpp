@@ -33,6 +33,9 @@ QByteArray twips(qreal pixels) {
     return num(qRound(pixels * kTwipsPerPixel));
 }
 
+// The most characters of a number's prefix or suffix a level's text keeps.
+constexpr int kMaxAffix = 16;
+
 int nfcFor(QTextListFormat::Style style) {
     switch (style) {
     case QTextListFormat::ListDecimal:
@@ -131,26 +134,43 @@ private:
         return i + 1;
     }
 
-    QByteArray listTables() const {
+    // Each list goes out with the nine levels other programs expect; its
+    // paragraphs name their own by \ilvl, and the others follow its style one
+    // indent further in or out.
+    QByteArray listTables() {
         QByteArray out = "{\\*\\listtable";
         for (int i = 0; i < m_lists.size(); ++i) {
             const QTextListFormat f = m_lists[i]->format();
             const int nfc = nfcFor(f.style());
-            const int left = ListStyle::leftIndent(f);
-            const int marker = ListStyle::markerIndent(f);
-            out += "{\\list\\listtemplateid" + num(1000 + i) +
-                   "\\listsimple1{\\listlevel\\levelnfc" + num(nfc) + "\\levelnfcn" + num(nfc) +
-                   "\\leveljc0\\levelfollow0\\levelstartat1";
-            out += nfc == 23 ? "{\\leveltext\\'01\\u8226 ?;}{\\levelnumbers;}"
-                             : "{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}";
-            out += "\\fi" + twips(marker - left) + "\\li" + twips(left) + "\\lin" + twips(left) +
-                   " }{\\listname ;}\\listid" + num(2000 + i) + "}";
+            const int own = ListStyle::level(f);
+            out += "{\\list\\listtemplateid" + num(1000 + i);
+            for (int level = 0; level < ListStyle::kLevels; ++level) {
+                const int shift = (level - own) * ListStyle::kLeftIndent;
+                const int left = qMax(0, ListStyle::leftIndent(f) + shift);
+                const int marker = qMax(0, ListStyle::markerIndent(f) + shift);
+                out += "{\\listlevel\\levelnfc" + num(nfc) + "\\levelnfcn" + num(nfc) +
+                       "\\leveljc0\\levelfollow0\\levelstartat1" + levelText(f, level) + "\\fi" +
+                       twips(marker - left) + "\\li" + twips(left) + "\\lin" + twips(left) + " }";
+            }
+            out += "{\\listname ;}\\listid" + num(2000 + i) + "}";
         }
         out += "}\n{\\*\\listoverridetable";
         for (int i = 0; i < m_lists.size(); ++i)
             out += "{\\listoverride\\listid" + num(2000 + i) + "\\listoverridecount0\\ls" +
                    num(i + 1) + "}";
         return out + "}\n";
+    }
+
+    // A level's marker: the bullet, or the number of `level` between the
+    // list's prefix and suffix. The first byte counts its characters.
+    QByteArray levelText(const QTextListFormat& f, int level) {
+        if (!ListStyle::numbered(f.style()))
+            return "{\\leveltext\\'01" + text(ListStyle::bullet(f.style())) + ";}{\\levelnumbers;}";
+        const auto part = [](QString s) { return s.remove(';').left(kMaxAffix); };
+        const QString prefix = part(f.numberPrefix()), suffix = part(f.numberSuffix());
+        return "{\\leveltext" + hexByte(char(prefix.size() + 1 + suffix.size())) + text(prefix) +
+               hexByte(char(level)) + text(suffix) + ";}{\\levelnumbers" +
+               hexByte(char(prefix.size() + 1)) + ";}";
     }
 
     // --- text ---
@@ -295,7 +315,7 @@ private:
         if (l) {
             const QTextListFormat lf = l->format();
             const int left = ListStyle::leftIndent(lf);
-            out += "\\ls" + num(list(l)) + "\\ilvl0\\fi" +
+            out += "\\ls" + num(list(l)) + "\\ilvl" + num(ListStyle::level(lf)) + "\\fi" +
                    twips(ListStyle::markerIndent(lf) - left) + "\\li" + twips(left);
         } else {
             if (f.leftMargin() != 0)
@@ -334,8 +354,9 @@ private:
         out += ' ';
         if (l) {
             // The marker as text, for readers that know no list table.
-            const QString marker =
-                ListStyle::numbered(l->format().style()) ? l->itemText(b) : QString(QChar(0x2022));
+            const QString marker = ListStyle::numbered(l->format().style())
+                                       ? l->itemText(b)
+                                       : QString(ListStyle::bullet(l->format().style()));
             out +=
                 "{\\listtext\\pard\\plain " + charProps(b.charFormat()) + text(marker) + "\\tab}";
         }

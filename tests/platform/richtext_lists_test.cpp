@@ -1,0 +1,244 @@
+#include "platform/richtext/bullets_numbering_dialog.h"
+#include "platform/richtext/list_style.h"
+#include "platform/richtext/native_format.h"
+#include "platform/richtext/rich_edit_actions.h"
+#include "platform/richtext/rich_view_edit.h"
+#include "platform/richtext/rtf_reader.h"
+#include "platform/richtext/rtf_writer.h"
+#include "support/list_dialog.h"
+#include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextList>
+
+using namespace platform::richtext;
+using Id = RichEditActions::Id;
+
+namespace {
+
+// What a list item's marker reads; a bullet has none.
+QString markerOf(const QTextList* list, const QTextBlock& b) {
+    return ListStyle::numbered(list->format().style()) ? list->itemText(b) : QString();
+}
+
+// Each paragraph: its text, and for a list item the list's style, level,
+// marker and indent, and which of the document's lists it is in.
+QStringList describeLists(const QTextDocument& doc) {
+    QStringList out;
+    QList<const QTextList*> lists;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        QString line = b.text();
+        if (const QTextList* l = b.textList()) {
+            if (!lists.contains(l))
+                lists.append(l);
+            line += QStringLiteral(" | list%1 style%2 level%3 marker'%4' left%5")
+                        .arg(lists.indexOf(l))
+                        .arg(int(l->format().style()))
+                        .arg(ListStyle::level(l->format()))
+                        .arg(markerOf(l, b))
+                        .arg(b.blockFormat().leftMargin());
+        }
+        out << line;
+    }
+    return out;
+}
+
+class RichTextLists : public ::testing::Test {
+protected:
+    void SetUp() override {
+        editor.resize(500, 300);
+        editor.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+        editor.setPlainText(QStringLiteral("第一段\n第二段 ' or '1'='1\n第三段"));
+    }
+
+    // The first `count` paragraphs selected.
+    void selectParagraphs(int first, int count) {
+        QTextCursor c(editor.document()->findBlockByNumber(first));
+        c.setPosition(editor.document()->findBlockByNumber(first + count - 1).position(),
+                      QTextCursor::KeepAnchor);
+        editor.setTextCursor(c);
+    }
+    void caretIn(int paragraph) {
+        editor.setTextCursor(QTextCursor(editor.document()->findBlockByNumber(paragraph)));
+    }
+    void choose(ListKind kind, int level = 0) {
+        answerListDialog(kind, level);
+        actions.action(Id::Bullets)->trigger();
+    }
+    QTextList* listOf(int paragraph) const {
+        return editor.document()->findBlockByNumber(paragraph).textList();
+    }
+    bool checked(Id id) const { return actions.action(id)->isChecked(); }
+
+    RichViewEdit editor;
+    RichEditActions actions{&editor};
+};
+
+struct ListCase {
+    const char* name;
+    ListKind kind;
+    int level;
+    QTextListFormat::Style style;
+    const char* secondMarker; // the second item's marker
+};
+
+class RichTextListKinds : public RichTextLists, public ::testing::WithParamInterface<ListCase> {};
+
+} // namespace
+
+// The dialog's choice goes onto the selected paragraphs, sets the two
+// buttons' state, and comes back from the native body and from our RTF.
+TEST_P(RichTextListKinds, TheChoiceGoesOnTheParagraphsAndIsKept) {
+    const ListCase& c = GetParam();
+    selectParagraphs(0, 2);
+    choose(c.kind, c.level);
+    QTextList* list = listOf(0);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(listOf(1), list);
+    EXPECT_EQ(listOf(2), nullptr);
+    EXPECT_EQ(list->format().style(), c.style);
+    EXPECT_EQ(ListStyle::level(list->format()), c.level);
+    EXPECT_EQ(markerOf(list, editor.document()->findBlockByNumber(1)),
+              QString::fromUtf8(c.secondMarker));
+    EXPECT_EQ(editor.document()->findBlockByNumber(1).blockFormat().leftMargin(),
+              ListStyle::kLeftIndent * (c.level + 1));
+    const bool numbered = *c.secondMarker != '\0';
+    EXPECT_EQ(checked(Id::Bullets), !numbered);
+    EXPECT_EQ(checked(Id::Numbering), numbered);
+
+    const QStringList shown = describeLists(*editor.document());
+    QTextDocument stored;
+    ASSERT_TRUE(NativeFormat::load(editor.saveBody(), stored).ok());
+    EXPECT_EQ(describeLists(stored), shown);
+    const QByteArray rtf = RtfWriter::write(*editor.document());
+    QTextDocument read;
+    ASSERT_TRUE(RtfReader::load(rtf, read).ok());
+    EXPECT_EQ(describeLists(read), shown) << rtf.constData();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, RichTextListKinds,
+    ::testing::Values(
+        ListCase{"Disc", ListKind::Disc, 0, QTextListFormat::ListDisc, ""},
+        ListCase{"CircleOnTheSecondLevel", ListKind::Circle, 1, QTextListFormat::ListCircle, ""},
+        ListCase{"SquareOnTheLastLevel", ListKind::Square, 8, QTextListFormat::ListSquare, ""},
+        ListCase{"Decimal", ListKind::Decimal, 0, QTextListFormat::ListDecimal, "2."},
+        ListCase{"LowerAlphaOnTheThirdLevel", ListKind::LowerAlpha, 2,
+                 QTextListFormat::ListLowerAlpha, "b)"},
+        ListCase{"UpperAlpha", ListKind::UpperAlpha, 0, QTextListFormat::ListUpperAlpha, "B."},
+        ListCase{"LowerRomanOnTheFourthLevel", ListKind::LowerRoman, 3,
+                 QTextListFormat::ListLowerRoman, "ii."},
+        ListCase{"UpperRomanOnTheSecondLevel", ListKind::UpperRoman, 1,
+                 QTextListFormat::ListUpperRoman, "II."}),
+    [](const ::testing::TestParamInfo<ListCase>& info) { return std::string(info.param.name); });
+
+TEST_F(RichTextLists, TheDialogShowsTheCaretsListAndNamesEveryControl) {
+    BulletsNumberingDialog dialog(ListKind::LowerRoman, 3);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("项目符号和编号"));
+    EXPECT_EQ(dialog.kind(), ListKind::LowerRoman);
+    EXPECT_TRUE(dialog.kindButton(ListKind::LowerRoman)->isChecked());
+    EXPECT_EQ(dialog.levelBox()->value(), 4);
+    EXPECT_EQ(dialog.level(), 3);
+    QStringList names;
+    for (QWidget* w : dialog.findChildren<QWidget*>()) {
+        if (!(qobject_cast<QAbstractButton*>(w) || qobject_cast<QSpinBox*>(w) ||
+              qobject_cast<QGroupBox*>(w)))
+            continue;
+        EXPECT_FALSE(w->accessibleName().isEmpty()) << w->metaObject()->className();
+        names << w->accessibleName();
+    }
+    for (const char* name : {"无列表", "实心圆点项目符号", "空心圆圈项目符号", "实心方块项目符号",
+                             "阿拉伯数字编号", "小写字母编号", "大写字母编号", "小写罗马数字编号",
+                             "大写罗马数字编号", "列表级别", "确定", "取消", "项目符号", "编号"})
+        EXPECT_TRUE(names.contains(QString::fromUtf8(name))) << name;
+
+    // Every control shows whole inside the dialog.
+    for (QWidget* w : dialog.findChildren<QWidget*>())
+        if (w->isVisible() && (qobject_cast<QAbstractButton*>(w) || qobject_cast<QSpinBox*>(w)))
+            EXPECT_GE(w->width(), w->sizeHint().width()) << w->accessibleName().toStdString();
+    TempFolder folder;
+    EXPECT_TRUE(dialog.grab().save(folder.file(QStringLiteral("项目符号和编号.png"))));
+
+    // Without a list there is no level to choose.
+    QAbstractButton* none = dialog.kindButton(ListKind::None);
+    QTest::mouseClick(none, Qt::LeftButton, {}, QPoint(8, none->height() / 2));
+    EXPECT_FALSE(dialog.levelBox()->isEnabled());
+    BulletsNumberingDialog noList(ListKind::None, 0);
+    EXPECT_TRUE(noList.kindButton(ListKind::None)->isChecked());
+    EXPECT_FALSE(noList.levelBox()->isEnabled());
+}
+
+TEST_F(RichTextLists, EscapeLeavesTheParagraphsAsTheyWere) {
+    caretIn(1);
+    choose(ListKind::Circle);
+    const QStringList before = describeLists(*editor.document());
+    escapeListDialog(ListKind::UpperRoman);
+    actions.action(Id::Bullets)->trigger();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(describeLists(*editor.document()), before);
+    EXPECT_TRUE(checked(Id::Bullets));
+}
+
+TEST_F(RichTextLists, NoListTakesTheParagraphsOutOfTheirList) {
+    selectParagraphs(0, 3);
+    choose(ListKind::Square, 1);
+    caretIn(1);
+    choose(ListKind::None);
+    EXPECT_EQ(listOf(1), nullptr);
+    EXPECT_EQ(editor.document()->findBlockByNumber(1).blockFormat().leftMargin(), 0);
+    EXPECT_NE(listOf(0), nullptr);
+    EXPECT_EQ(listOf(2), listOf(0));
+    EXPECT_FALSE(checked(Id::Bullets));
+    EXPECT_FALSE(checked(Id::Numbering));
+}
+
+// A paragraph given the kind and level of the list before or after it joins
+// that list, so the numbering goes on; another level starts a list of its own.
+TEST_F(RichTextLists, ANeighbouringListOfTheSameKindAndLevelGoesOnNumbering) {
+    caretIn(0);
+    choose(ListKind::UpperAlpha);
+    caretIn(1);
+    choose(ListKind::UpperAlpha, 1);
+    caretIn(2);
+    choose(ListKind::UpperAlpha, 1);
+    EXPECT_EQ(describeLists(*editor.document()),
+              (QStringList{"第一段 | list0 style-6 level0 marker'A.' left24",
+                           "第二段 ' or '1'='1 | list1 style-6 level1 marker'A.' left48",
+                           "第三段 | list1 style-6 level1 marker'B.' left48"}));
+    // Back to the first level: the item joins the list before it.
+    caretIn(1);
+    choose(ListKind::UpperAlpha, 0);
+    EXPECT_EQ(listOf(1), listOf(0));
+    EXPECT_EQ(listOf(1)->itemText(editor.document()->findBlockByNumber(1)), "B.");
+    EXPECT_EQ(listOf(2)->itemText(editor.document()->findBlockByNumber(2)), "A.");
+}
+
+// 编号 stays one click: Arabic numbering on, and off again.
+TEST_F(RichTextLists, NumberingTurnsABulletListIntoOneTwoThree) {
+    selectParagraphs(0, 2);
+    choose(ListKind::Circle, 2);
+    caretIn(0);
+    actions.action(Id::Numbering)->trigger();
+    QTextList* list = listOf(0);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(listOf(1), list);
+    EXPECT_EQ(list->format().style(), QTextListFormat::ListDecimal);
+    EXPECT_EQ(list->itemText(editor.document()->findBlockByNumber(1)), "2.");
+    EXPECT_EQ(ListStyle::level(list->format()), 2);
+    EXPECT_TRUE(checked(Id::Numbering));
+    EXPECT_FALSE(checked(Id::Bullets));
+    actions.action(Id::Numbering)->trigger();
+    EXPECT_EQ(listOf(0), nullptr);
+}
