@@ -2,6 +2,7 @@
 
 #include "platform/richtext/pictures.h"
 
+#include <QSet>
 #include <QTextCursor>
 #include <QTextList>
 #include <QTextTable>
@@ -31,16 +32,20 @@ struct TableGrid {
 TableGrid gridOf(const RtfTable& t) {
     TableGrid grid;
     QList<int>& edges = grid.edges;
-    // The column grid is every distinct right edge of every row.
+    // The column grid is every distinct right edge of every row; a set tells
+    // them apart, as a hostile file may give every row edges of its own.
     QList<QList<int>> rights;
+    QSet<int> seen;
     for (const auto& row : t.rows) {
         QList<int> r;
         int last = 0;
         for (const RtfCell& cell : row) {
             last = cell.right > last ? cell.right : last + kDefaultCellTwips;
             r.append(last);
-            if (!edges.contains(last))
+            if (!seen.contains(last)) {
+                seen.insert(last);
                 edges.append(last);
+            }
         }
         rights.append(r);
     }
