@@ -133,12 +133,8 @@ bool TKvxDynaButon::storeDown(bool down) {
 }
 
 void TKvxDynaButon::click() {
-    const QPointer<TKvxDynaButon> self(this);
     press();
     release(true);
-    // Clicked from code, with no pointer over it: no hot frame.
-    if (self && m_state == Hot && !underMouse())
-        showFrame(Normal);
 }
 
 void TKvxDynaButon::mousePressEvent(QMouseEvent*) {
@@ -169,7 +165,9 @@ void TKvxDynaButon::release(bool overButton) {
             return;
     }
     if (m_groupIndex != 0) {
-        m_state = m_down ? Pressed : Hot;
+        // The click may have opened a dialog the pointer left the button
+        // for: hot only while the pointer is still over it.
+        m_state = m_down ? Pressed : underMouse() ? Hot : Normal;
         notifyGroup();
     } else {
         m_state = Normal;

@@ -89,15 +89,28 @@ void ContentViews::BindEditorItems(const ContextMenuControls& popup) {
         {PopupItem::Cut, RichEditActions::Cut},
         {PopupItem::Paste, RichEditActions::Paste},
         {PopupItem::Replace, RichEditActions::FindReplace}};
-    for (const auto& [item, id] : relayed)
+    QList<std::pair<QAction*, QAction*>> offered;
+    for (const auto& [item, id] : relayed) {
         QObject::connect(popup.item(item), &QAction::triggered, m_actions->action(id),
                          &QAction::trigger);
+        offered.emplaceBack(popup.item(item), m_actions->action(id));
+    }
     platform::richtext::RichViewEdit* editor = m_document.RichViewEdit;
-    QObject::connect(popup.item(PopupItem::SelectAll), &QAction::triggered, editor,
-                     &QTextEdit::selectAll);
-    QMenu* insert = popup.item(PopupItem::Insert)->menu();
-    insert->addAction(m_actions->action(RichEditActions::InsertPicture));
-    insert->addAction(m_actions->action(RichEditActions::InsertTable));
+    QAction* selectAll = popup.item(PopupItem::SelectAll);
+    QObject::connect(selectAll, &QAction::triggered, editor, &QTextEdit::selectAll);
+    QAction* insert = popup.item(PopupItem::Insert);
+    QAction* picture = m_actions->action(RichEditActions::InsertPicture);
+    QAction* table = m_actions->action(RichEditActions::InsertTable);
+    insert->menu()->addAction(picture);
+    insert->menu()->addAction(table);
+    // The items are offered as the editor's actions are, so an emptied
+    // editor offers none that would do nothing.
+    QObject::connect(popup.PopupMenu, &QMenu::aboutToShow, editor, [=] {
+        for (const auto& [item, action] : offered)
+            item->setEnabled(action->isEnabled());
+        selectAll->setEnabled(!editor->document()->isEmpty());
+        insert->setEnabled(picture->isEnabled() || table->isEnabled());
+    });
 }
 
 ContentViews::~ContentViews() = default;

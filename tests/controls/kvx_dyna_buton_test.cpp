@@ -129,11 +129,19 @@ TEST_F(SoundButtonTest, GroupKeepsAtMostOneButtonDown) {
     EXPECT_EQ(downs(), QList<bool>({false, true, false}));
     EXPECT_EQ(shownColour(buttons[0]), kNormal);
 
-    // A down button clicked again comes up, whatever AllowAllUp says.
+    // A down button clicked again comes up, whatever AllowAllUp says; it is
+    // drawn hot only while the pointer is over it.
     buttons[1]->SetAllowAllUp(false);
+    QTest::mouseMove(buttons[1], {13, 13});
     click(buttons[1]);
     EXPECT_EQ(downs(), QList<bool>({false, false, false}));
     EXPECT_EQ(buttons[1]->frameState(), TKvxDynaButon::Hot);
+    QTest::mouseMove(&window, {280, 50});
+    click(buttons[0]);
+    click(buttons[0]);
+    EXPECT_EQ(downs(), QList<bool>({false, false, false}));
+    EXPECT_EQ(buttons[0]->frameState(), TKvxDynaButon::Normal);
+    EXPECT_EQ(shownColour(buttons[0]), kNormal);
 }
 
 TEST_F(SoundButtonTest, DownFromCodeRaisesTheOtherButtonOfTheGroup) {

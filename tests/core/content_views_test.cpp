@@ -11,6 +11,7 @@
 #include "core/tree_loading.h"
 #include "platform/db/sql_text.h"
 #include "platform/locale.h"
+#include "platform/richtext/bullets_numbering_dialog.h"
 #include "platform/richtext/find_replace_bar.h"
 #include "platform/richtext/list_style.h"
 #include "platform/richtext/native_format.h"
@@ -22,11 +23,13 @@
 #include "support/default_printer.h"
 #include "support/list_dialog.h"
 #include "support/main_window_fixture.h"
+#include "support/modal_window.h"
 #include "support/pdf_text.h"
 #include "support/rich_text_input.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontComboBox>
@@ -35,6 +38,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -686,6 +690,36 @@ TEST_F(FormatBarTest, BulletsAsksForTheListAndTheChoiceIsStored) {
     EXPECT_EQ(editor().document()->lastBlock().textList(), nullptr);
     caretAt(second.position());
     EXPECT_TRUE(bar().BtnNumberingBullet->Down());
+}
+
+// 项目符号 clicked, its dialog cancelled with the pointer gone from the button:
+// the button is drawn as it is, not as one the pointer rests on.
+TEST_F(FormatBarTest, BulletsIsDrawnNormalAfterItsDialogIsCancelledElsewhere) {
+    addDays({{kDay1, nativeBody("没有列表 ' or '1'='1")}});
+    ASSERT_TRUE(select(dayNode(kDay1)));
+    using controls::TKvxDynaButon;
+    TKvxDynaButon* bullets = bar().BtnNumberingBullet;
+    // On a display the pointer's moves arrive a moment later.
+    const auto shows = [bullets](TKvxDynaButon::FrameState state) {
+        return QTest::qWaitFor([=] { return bullets->frameState() == state; });
+    };
+    QTest::mouseMove(&editor(), QPoint(40, 40));
+    ASSERT_TRUE(shows(TKvxDynaButon::Normal));
+    const QImage normal = bullets->grab().toImage();
+    QTest::mouseMove(bullets, QPoint(5, 5));
+    ASSERT_TRUE(shows(TKvxDynaButon::Hot));
+    whenModal<platform::richtext::BulletsNumberingDialog>(
+        [](platform::richtext::BulletsNumberingDialog& dialog) {
+            auto* cancel = dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel);
+            QTest::mouseMove(cancel);
+            QTest::mouseClick(cancel, Qt::LeftButton);
+        });
+    click(bullets);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(editor().textCursor().currentList(), nullptr);
+    EXPECT_FALSE(bullets->Down());
+    EXPECT_EQ(bullets->frameState(), TKvxDynaButon::Normal);
+    EXPECT_EQ(bullets->grab().toImage(), normal);
 }
 
 TEST_F(FormatBarTest, LooksRight) {

@@ -378,6 +378,24 @@ TEST_F(DiaryDeleteTest, TheLastDayGoneLeavesNothingToTypeInto) {
     EXPECT_EQ(editor->textCursor().currentList(), nullptr);
     EXPECT_FALSE(editor->isModified());
 
+    // Nor does the editor's context menu offer them.
+    const QList<PopupItem> editing = {PopupItem::Undo,    PopupItem::Redo,  PopupItem::Copy,
+                                      PopupItem::Cut,     PopupItem::Paste, PopupItem::SelectAll,
+                                      PopupItem::Replace, PopupItem::Insert};
+    const auto offered = [&] {
+        rightClick(editor->viewport(), QPoint(20, 20));
+        EXPECT_TRUE(controls().PopupMenu->isVisible());
+        QStringList enabled;
+        for (PopupItem item : editing) {
+            EXPECT_TRUE(controls().item(item)->isVisible());
+            if (controls().item(item)->isEnabled())
+                enabled << controls().item(item)->text();
+        }
+        controls().PopupMenu->close();
+        return enabled;
+    };
+    EXPECT_EQ(offered(), QStringList());
+
     // A new day brings them back.
     workspace().ADOConnection.execute(
         "insert into my_diary_tesmora (inputdate,username) values ('2026-12-14','tesmora')");
@@ -385,6 +403,8 @@ TEST_F(DiaryDeleteTest, TheLastDayGoneLeavesNothingToTypeInto) {
     ASSERT_FALSE(editor->isReadOnly());
     for (QWidget* command : bodyCommands)
         EXPECT_TRUE(command->isEnabled()) << command->objectName().toStdString();
+    typeText(editor, QStringLiteral("新的一天"));
+    EXPECT_EQ(offered(), (QStringList{"撤销", "粘贴", "全选", "查找替换&", "插入&"}));
 }
 
 TEST_F(DiaryDeleteTest, SelectedNotesGoAndTheirDayStays) {

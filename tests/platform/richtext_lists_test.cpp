@@ -229,7 +229,7 @@ TEST_F(RichTextLists, ANeighbouringListOfTheSameKindAndLevelGoesOnNumbering) {
 TEST_F(RichTextLists, NumberingTurnsABulletListIntoOneTwoThree) {
     selectParagraphs(0, 2);
     choose(ListKind::Circle, 2);
-    caretIn(0);
+    selectParagraphs(0, 2);
     actions.action(Id::Numbering)->trigger();
     QTextList* list = listOf(0);
     ASSERT_NE(list, nullptr);
@@ -239,6 +239,145 @@ TEST_F(RichTextLists, NumberingTurnsABulletListIntoOneTwoThree) {
     EXPECT_EQ(ListStyle::level(list->format()), 2);
     EXPECT_TRUE(checked(Id::Numbering));
     EXPECT_FALSE(checked(Id::Bullets));
+    caretIn(0);
     actions.action(Id::Numbering)->trigger();
     EXPECT_EQ(listOf(0), nullptr);
+    EXPECT_EQ(listOf(1)->itemText(editor.document()->findBlockByNumber(1)), "1.");
 }
+
+namespace {
+
+// What the editor shows is what the native body and our RTF bring back, and
+// the native body reads back exactly.
+void expectKept(const RichViewEdit& editor) {
+    const QStringList shown = describeLists(*editor.document());
+    const QByteArray saved = editor.saveBody();
+    QTextDocument stored;
+    ASSERT_TRUE(NativeFormat::load(saved, stored).ok());
+    EXPECT_EQ(describeLists(stored), shown);
+    EXPECT_EQ(NativeFormat::save(stored), saved);
+    const QByteArray rtf = RtfWriter::write(*editor.document());
+    QTextDocument read;
+    ASSERT_TRUE(RtfReader::load(rtf, read).ok());
+    EXPECT_EQ(describeLists(read), shown) << rtf.constData();
+}
+
+struct ListCommand {
+    const char* name;
+    ListKind bullets; // what the three paragraphs are first
+    ListKind chosen;  // the dialog's choice; None for 编号
+    QStringList shown;
+};
+
+class RichTextListCommands : public RichTextLists,
+                             public ::testing::WithParamInterface<ListCommand> {};
+
+} // namespace
+
+// With the caret in the middle item of a list, 编号 and the dialog change
+// that item alone; the items around it keep their list and go on numbering.
+TEST_P(RichTextListCommands, ActOnTheSelectedParagraphsOnly) {
+    const ListCommand& command = GetParam();
+    selectParagraphs(0, 3);
+    choose(command.bullets);
+    caretIn(1);
+    if (command.chosen == ListKind::None)
+        actions.action(Id::Numbering)->trigger();
+    else
+        choose(command.chosen);
+    EXPECT_EQ(describeLists(*editor.document()), command.shown);
+    EXPECT_EQ(listOf(0), listOf(2));
+    expectKept(editor);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, RichTextListCommands,
+    ::testing::Values(ListCommand{"NumberingInABulletList",
+                                  ListKind::Disc,
+                                  ListKind::None,
+                                  {"第一段 | list0 style-1 level0 marker'' left24",
+                                   "第二段 ' or '1'='1 | list1 style-4 level0 marker'1.' left24",
+                                   "第三段 | list0 style-1 level0 marker'' left24"}},
+                      ListCommand{"NumberingInANumberedList",
+                                  ListKind::Decimal,
+                                  ListKind::None,
+                                  {"第一段 | list0 style-4 level0 marker'1.' left24",
+                                   "第二段 ' or '1'='1",
+                                   "第三段 | list0 style-4 level0 marker'2.' left24"}},
+                      ListCommand{"DialogInABulletList",
+                                  ListKind::Square,
+                                  ListKind::UpperRoman,
+                                  {"第一段 | list0 style-3 level0 marker'' left24",
+                                   "第二段 ' or '1'='1 | list1 style-8 level0 marker'I.' left24",
+                                   "第三段 | list0 style-3 level0 marker'' left24"}},
+                      ListCommand{"DialogInANumberedList",
+                                  ListKind::LowerAlpha,
+                                  ListKind::Circle,
+                                  {"第一段 | list0 style-5 level0 marker'a)' left24",
+                                   "第二段 ' or '1'='1 | list1 style-2 level0 marker'' left24",
+                                   "第三段 | list0 style-5 level0 marker'b)' left24"}}),
+    [](const ::testing::TestParamInfo<ListCommand>& info) { return std::string(info.param.name); });
+
+// Two bulleted paragraphs, the caret in the first: 编号 numbers it alone,
+// and a second click takes it out again, the other still a bullet.
+TEST_F(RichTextLists, NumberingTwiceLeavesTheOtherBulletAsItWas) {
+    selectParagraphs(0, 2);
+    choose(ListKind::Disc);
+    caretIn(0);
+    actions.action(Id::Numbering)->trigger();
+    EXPECT_EQ(describeLists(*editor.document()),
+              (QStringList{"第一段 | list0 style-4 level0 marker'1.' left24",
+                           "第二段 ' or '1'='1 | list1 style-1 level0 marker'' left24", "第三段"}));
+    actions.action(Id::Numbering)->trigger();
+    EXPECT_EQ(describeLists(*editor.document()),
+              (QStringList{"第一段", "第二段 ' or '1'='1 | list0 style-1 level0 marker'' left24",
+                           "第三段"}));
+    EXPECT_FALSE(checked(Id::Numbering));
+    expectKept(editor);
+}
+
+namespace {
+
+// How a paragraph gets its list: 编号 for Arabic numbering on the first
+// level, the dialog for anything.
+enum class Way { Button, Dialog };
+
+class RichTextOutline : public RichTextLists, public ::testing::WithParamInterface<Way> {
+protected:
+    void number(int paragraph, ListKind kind, int level) {
+        caretIn(paragraph);
+        if (GetParam() == Way::Button && kind == ListKind::Decimal && level == 0)
+            actions.action(Id::Numbering)->trigger();
+        else
+            choose(kind, level);
+    }
+};
+
+} // namespace
+
+// The items of a deeper level between two items do not start the numbering
+// of the outer level again; the deeper level starts again after each outer item.
+TEST_P(RichTextOutline, NumberingOfALevelGoesOnAcrossDeeperItems) {
+    editor.setPlainText(QStringLiteral("甲项 top A\n子项 a1\n子项 a2\n乙项 top B\n子项 b1"));
+    number(0, ListKind::Decimal, 0);
+    number(1, ListKind::LowerAlpha, 1);
+    number(2, ListKind::LowerAlpha, 1);
+    number(3, ListKind::Decimal, 0);
+    number(4, ListKind::LowerAlpha, 1);
+    EXPECT_EQ(describeLists(*editor.document()),
+              (QStringList{"甲项 top A | list0 style-4 level0 marker'1.' left24",
+                           "子项 a1 | list1 style-5 level1 marker'a)' left48",
+                           "子项 a2 | list1 style-5 level1 marker'b)' left48",
+                           "乙项 top B | list0 style-4 level0 marker'2.' left24",
+                           "子项 b1 | list2 style-5 level1 marker'a)' left48"}));
+    expectKept(editor);
+    // In RTF the outer items are one list on level 0, the number in front.
+    const QByteArray rtf = RtfWriter::write(*editor.document());
+    EXPECT_EQ(rtf.count("\\ls1\\ilvl0"), 2) << rtf.constData();
+    EXPECT_TRUE(rtf.contains("2.\\tab}")) << rtf.constData();
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, RichTextOutline, ::testing::Values(Way::Button, Way::Dialog),
+                         [](const ::testing::TestParamInfo<Way>& info) {
+                             return std::string(info.param == Way::Button ? "Button" : "Dialog");
+                         });

@@ -11,10 +11,13 @@
 #include <QGuiApplication>
 #include <QMap>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextList>
+#include <QTextTable>
 
 using namespace platform::richtext;
 
@@ -66,6 +69,61 @@ TEST(RichTextPrint, LongDocumentRunsOverSeveralPages) {
     const QByteArray pdf = printToPdf(doc, folder.file(QStringLiteral("长文档.pdf")), &pages);
     EXPECT_GT(pages, 2);
     EXPECT_EQ(pageObjects(pdf), pages);
+}
+
+// A page holds its own lines only: the first line of the next page, which
+// the page's edge cuts off, is not on it, not even invisibly for a search or
+// a copy. Lines, wrapped paragraphs, numbered items and table cells each
+// carry words of their own; read page by page, every word and number shows
+// once, in order.
+TEST(RichTextPrint, EveryPageHoldsOnlyItsOwnLines) {
+    QTextDocument doc;
+    QTextCursor c(&doc);
+    QStringList expected;
+    int word = 0;
+    const auto words = [&](int count) {
+        QStringList line;
+        for (int i = 0; i < count; ++i)
+            line << QStringLiteral("w%1").arg(++word, 4, 10, QLatin1Char('0'));
+        expected += line;
+        return line.join(u' ');
+    };
+    for (int i = 0; i < 40; ++i) {
+        c.insertText(QStringLiteral("日记 ") + words(1));
+        c.insertBlock();
+    }
+    c.createList(QTextListFormat::ListDecimal);
+    for (int item = 1; item <= 30; ++item) {
+        if (item > 1)
+            c.insertBlock(); // the next item of the list
+        // Each item wraps over several lines, so some fall across a page's edge.
+        expected << QStringLiteral("%1.").arg(item);
+        c.insertText(QStringLiteral("项 ") + words(60));
+    }
+    c.insertBlock(QTextBlockFormat());
+    QTextTable* table = c.insertTable(40, 1);
+    for (int row = 0; row < 40; ++row)
+        table->cellAt(row, 0).firstCursorPosition().insertText(words(1));
+    TempFolder folder;
+    int pages = 0;
+    const QString path = folder.file(QStringLiteral("日记 ' or '1'='1.pdf"));
+    printToPdf(doc, path, &pages);
+    ASSERT_GT(pages, 3);
+
+    QStringList pageTexts = pdfText(path).split(u'\f');
+    pageTexts.removeLast(); // after the last page's form feed
+    ASSERT_EQ(pageTexts.size(), pages);
+    const QRegularExpression piece(QStringLiteral("\\bw\\d{4}\\b|\\b\\d+\\."));
+    qsizetype next = 0; // where the next page goes on
+    for (int i = 0; i < pageTexts.size(); ++i) {
+        QStringList own;
+        for (auto it = piece.globalMatch(pageTexts[i]); it.hasNext();)
+            own << it.next().captured();
+        EXPECT_FALSE(own.isEmpty()) << "page " << i + 1;
+        EXPECT_EQ(own, expected.mid(next, own.size())) << "page " << i + 1;
+        next += own.size();
+    }
+    EXPECT_EQ(next, expected.size());
 }
 
 // Indents and spacing are in the editor's pixels: on paper a pixel is what it

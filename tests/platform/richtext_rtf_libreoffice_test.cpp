@@ -4,30 +4,29 @@
 #include "platform/richtext/list_style.h"
 #include "platform/richtext/rtf_reader.h"
 #include "platform/richtext/rtf_writer.h"
+#include "support/libre_office.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextList>
 #include <QTextTable>
-#include <QUrl>
 
 using namespace platform::richtext;
 
 namespace {
 
-// LibreOffice's own RTF of our RTF of `doc`; empty (with a test failure) when
-// LibreOffice did not write it.
-QByteArray throughLibreOffice(const QString& soffice, const QTextDocument& doc) {
+// Our RTF of `doc` converted by LibreOffice with `filter` (its own RTF, or
+// text); empty (with a test failure) when LibreOffice did not write it.
+QByteArray throughLibreOffice(const QTextDocument& doc,
+                              const QString& filter = QStringLiteral("rtf:Rich Text Format")) {
     TempFolder folder;
     QDir(folder.path()).mkpath(QStringLiteral("in"));
     QDir(folder.path()).mkpath(QStringLiteral("out"));
@@ -36,30 +35,22 @@ QByteArray throughLibreOffice(const QString& soffice, const QTextDocument& doc) 
     ours.write(RtfWriter::write(doc));
     ours.close();
 
-    QProcess p;
-    p.start(soffice, {QStringLiteral("-env:UserInstallation=") +
-                          QUrl::fromLocalFile(folder.file(QStringLiteral("profile"))).toString(),
-                      QStringLiteral("--headless"), QStringLiteral("--convert-to"),
-                      QStringLiteral("rtf:Rich Text Format"), QStringLiteral("--outdir"),
-                      folder.file(QStringLiteral("out")), ours.fileName()});
-    EXPECT_TRUE(p.waitForFinished(180000));
-    QFile theirs(folder.file(QStringLiteral("out/金色文档.rtf")));
-    EXPECT_TRUE(theirs.open(QIODevice::ReadOnly)) << p.readAllStandardError().toStdString();
-    const QByteArray rtf = theirs.readAll();
-    EXPECT_FALSE(rtf.contains("Tesmora")); // really LibreOffice's own writing
-    return rtf;
+    QString error;
+    QFile theirs(
+        LibreOffice::convert(ours.fileName(), filter, folder.file(QStringLiteral("out")), &error));
+    EXPECT_TRUE(theirs.open(QIODevice::ReadOnly)) << error.toStdString();
+    const QByteArray converted = theirs.readAll();
+    EXPECT_FALSE(converted.contains("Tesmora")); // really LibreOffice's own writing
+    return converted;
 }
 
 // Runs only where LibreOffice is installed.
 class RichTextRtfInLibreOffice : public ::testing::Test {
 protected:
     void SetUp() override {
-        soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-        if (soffice.isEmpty())
+        if (LibreOffice::executable().isEmpty())
             GTEST_SKIP() << "LibreOffice is not installed";
     }
-
-    QString soffice;
 };
 
 } // namespace
@@ -70,7 +61,7 @@ protected:
 TEST_F(RichTextRtfInLibreOffice, OurRtfOpensFormatted) {
     QTextDocument golden;
     richtext_test::buildGolden(golden);
-    const QByteArray rtf = throughLibreOffice(soffice, golden);
+    const QByteArray rtf = throughLibreOffice(golden);
     ASSERT_FALSE(rtf.isEmpty());
 
     QTextDocument back;
@@ -127,7 +118,7 @@ TEST_F(RichTextRtfInLibreOffice, EveryListKindAndLevelSurvivesLibreOffice) {
         c.insertBlock();
         ListEditing::apply(c, ListKind::None, 0);
     }
-    const QByteArray rtf = throughLibreOffice(soffice, doc);
+    const QByteArray rtf = throughLibreOffice(doc);
     ASSERT_FALSE(rtf.isEmpty());
     QTextDocument back;
     ASSERT_TRUE(RtfReader::load(rtf, back).ok());
@@ -153,6 +144,47 @@ TEST_F(RichTextRtfInLibreOffice, EveryListKindAndLevelSurvivesLibreOffice) {
     EXPECT_EQ(find(back, QStringLiteral("正文1")).textList(), nullptr);
 }
 
+// Items of a deeper level between two numbered items: LibreOffice numbers
+// the second outer item on, as the editor does, in its text and in its RTF.
+TEST_F(RichTextRtfInLibreOffice, NumberingGoesOnAcrossDeeperItems) {
+    QTextDocument doc;
+    QTextCursor c(&doc);
+    const QList<std::tuple<QString, ListKind, int>> items = {
+        {QStringLiteral("甲项 top A ' or '1'='1"), ListKind::Decimal, 0},
+        {QStringLiteral("子项 a1"), ListKind::LowerAlpha, 1},
+        {QStringLiteral("子项 a2"), ListKind::LowerAlpha, 1},
+        {QStringLiteral("乙项 top B"), ListKind::Decimal, 0},
+        {QStringLiteral("子项 b1"), ListKind::LowerAlpha, 1}};
+    for (const auto& [text, kind, level] : items) {
+        if (c.position() > 0)
+            c.insertBlock(QTextBlockFormat());
+        c.insertText(text);
+        ListEditing::apply(c, kind, level);
+    }
+    const QStringList numbered = {"1. 甲项 top A ' or '1'='1", "a) 子项 a1", "b) 子项 a2",
+                                  "2. 乙项 top B", "a) 子项 b1"};
+    QStringList shown;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        shown << b.textList()->itemText(b) + u' ' + b.text();
+    EXPECT_EQ(shown, numbered);
+
+    QStringList text;
+    for (const QString& line :
+         QString::fromUtf8(throughLibreOffice(doc, QStringLiteral("txt:Text (encoded):UTF8")))
+             .remove(QChar(0xfeff))
+             .split(u'\n', Qt::SkipEmptyParts))
+        text << line.simplified();
+    EXPECT_EQ(text, numbered);
+
+    QTextDocument back;
+    ASSERT_TRUE(RtfReader::load(throughLibreOffice(doc), back).ok());
+    QStringList read;
+    for (QTextBlock b = back.begin(); b.isValid(); b = b.next())
+        if (!b.text().isEmpty())
+            read << (b.textList() ? b.textList()->itemText(b) + u' ' : QString()) + b.text();
+    EXPECT_EQ(read, numbered);
+}
+
 // LibreOffice starts a page at our \page and writes it back as \pagebb.
 TEST_F(RichTextRtfInLibreOffice, PageBreakSurvivesLibreOffice) {
     QTextDocument doc;
@@ -164,7 +196,7 @@ TEST_F(RichTextRtfInLibreOffice, PageBreakSurvivesLibreOffice) {
     c.insertText(QStringLiteral("第二页"));
     c.insertBlock(QTextBlockFormat());
     c.insertText(QStringLiteral("还是第二页"));
-    const QByteArray rtf = throughLibreOffice(soffice, doc);
+    const QByteArray rtf = throughLibreOffice(doc);
     ASSERT_FALSE(rtf.isEmpty());
 
     QTextDocument back;
@@ -190,7 +222,7 @@ TEST_F(RichTextRtfInLibreOffice, APercentTableSpansThePagesTextWidth) {
     f.setColumnWidthConstraints({QTextLength(QTextLength::PercentageLength, 50),
                                  QTextLength(QTextLength::PercentageLength, 50)});
     c.insertTable(2, 2, f);
-    const QByteArray rtf = throughLibreOffice(soffice, doc);
+    const QByteArray rtf = throughLibreOffice(doc);
     ASSERT_FALSE(rtf.isEmpty());
     const auto last = [&rtf](const char* word) {
         QRegularExpressionMatchIterator it =

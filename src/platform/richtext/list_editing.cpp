@@ -33,48 +33,73 @@ void leave(const QTextCursor& c) {
     });
 }
 
-} // namespace
+bool sameKindAndLevel(const QTextList* list, const QTextListFormat& f) {
+    return list && ListStyle::kind(list->format()) == ListStyle::kind(f) &&
+           ListStyle::level(list->format()) == ListStyle::level(f);
+}
 
-void ListEditing::apply(QTextCursor& c, ListKind kind, int level) {
-    c.beginEditBlock();
-    if (kind == ListKind::None) {
-        leave(c);
-        c.endEditBlock();
-        return;
+// The list of the nearest paragraph before (or after) `b` that is no item of
+// a deeper level than `level`: the numbering of a level goes on across the
+// deeper items between.
+QTextList* neighbour(QTextBlock b, bool after, int level) {
+    for (b = after ? b.next() : b.previous(); b.isValid(); b = after ? b.next() : b.previous()) {
+        QTextList* list = b.textList();
+        if (!list || ListStyle::level(list->format()) <= level)
+            return list;
     }
-    level = qBound(0, level, ListStyle::kLevels - 1);
+    return nullptr;
+}
+
+// The selected paragraphs become items of a list formatted `f`, each taken
+// out of the list it was in, which keeps its other items. They join their
+// own list, or the nearest one before or after them, when it is of that kind
+// and level.
+void place(QTextCursor& c, const QTextListFormat& f) {
     const QTextDocument* doc = c.document();
     const QTextBlock first = doc->findBlock(c.selectionStart());
     const QTextBlock last = doc->findBlock(c.selectionEnd());
+    const int level = ListStyle::level(f);
     QTextList* target = nullptr;
-    for (QTextList* near : {first.textList(), first.previous().textList(), last.next().textList()})
-        if (!target && near && ListStyle::kind(near->format()) == kind &&
-            ListStyle::level(near->format()) == level)
+    for (QTextList* near :
+         {first.textList(), neighbour(first, false, level), neighbour(last, true, level)})
+        if (!target && sameKindAndLevel(near, f))
             target = near;
     forEachParagraph(c, [&](const QTextBlock& b) {
         if (target)
             target->add(b);
         else
-            target = QTextCursor(b).createList(ListStyle::make(kind, level));
+            target = QTextCursor(b).createList(f);
     });
     ListStyle::apply(target, target->format());
+}
+
+} // namespace
+
+void ListEditing::apply(QTextCursor& c, ListKind kind, int level) {
+    c.beginEditBlock();
+    if (kind == ListKind::None)
+        leave(c);
+    else
+        place(c, ListStyle::make(kind, level));
     c.endEditBlock();
 }
 
 void ListEditing::toggleNumbering(QTextCursor& c) {
     c.beginEditBlock();
-    QTextList* list = c.block().textList();
+    const QTextList* list = c.block().textList();
     if (list && ListStyle::numbered(list->format().style())) {
         // Pressed again: the selected paragraphs leave the list.
         leave(c);
     } else if (list) {
+        // The bullets turn into numbers where they stand, indents and marker
+        // size kept.
         QTextListFormat f = list->format();
         f.setStyle(QTextListFormat::ListDecimal);
+        f.setNumberPrefix(QString());
         f.setNumberSuffix(QStringLiteral("."));
-        ListStyle::apply(list, f);
+        place(c, f);
     } else {
-        list = c.createList(ListStyle::make(ListKind::Decimal, 0));
-        ListStyle::apply(list, list->format());
+        place(c, ListStyle::make(ListKind::Decimal, 0));
     }
     c.endEditBlock();
 }

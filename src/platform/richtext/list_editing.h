@@ -11,13 +11,14 @@ namespace platform::richtext {
 class ListEditing {
 public:
     // The paragraphs become items of a `kind` list on `level`; ListKind::None
-    // takes them out of their lists. They join their own list, or the list
-    // just before or after them, when it is of that kind and level, so its
-    // numbering goes on through them.
+    // takes them out of their lists. The other items of a list they leave
+    // stay in it. They join their own list, or the nearest list before or
+    // after them past the items of deeper levels, when it is of that kind and
+    // level, so its numbering goes on through them.
     static void apply(QTextCursor& cursor, ListKind kind, int level);
-    // The one-click numbering: the caret's numbered list ends for the
-    // paragraphs, a bullet list becomes numbered 1. 2. 3., and paragraphs in
-    // no list start one.
+    // The one-click numbering of the paragraphs: in a numbered list they
+    // leave it, bullets become numbered 1. 2. 3. on their level, and
+    // paragraphs in no list are numbered on the first level.
     static void toggleNumbering(QTextCursor& cursor);
 };
 

@@ -1,6 +1,7 @@
 #include "platform/richtext/rich_print.h"
 
 #include "platform/print_output.h"
+#include "platform/richtext/one_page.h"
 #include "platform/richtext/pictures.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -63,15 +64,15 @@ int RichPrint::print(const QTextDocument& doc, QPrinter& printer, QString* error
         QPainter painter;
         if (!output.begin(painter))
             return failed(output, error);
-        painter.scale(scaleX, scaleY);
         for (int i = 0; i < pages; ++i) {
             if (i > 0)
                 device.newPage();
-            painter.save();
-            painter.translate(0, -i * page.height());
+            OnePage onPage(painter, QRectF(QPointF(), printed.size()));
+            QPainter drawing(&onPage);
+            drawing.scale(scaleX, scaleY);
+            drawing.translate(0, -i * page.height());
             const QRectF clip(0, i * page.height(), page.width(), page.height());
-            copy->drawContents(&painter, clip);
-            painter.restore();
+            copy->drawContents(&drawing, clip);
         }
         if (!output.end(painter))
             return failed(output, error);
