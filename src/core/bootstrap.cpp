@@ -18,14 +18,19 @@ QString normalised(const QString& statement) {
     return statement.simplified().toLower();
 }
 
-// A view the file holds as an earlier version of the program defined it
-// (with sums that could overflow) is made again as defined now, in one
-// step, so that a failure leaves the old one. Tables are never touched.
+// A view the file holds as earlier versions defined it, with plain sums
+// that overflow on numbers beyond their fields' ranges, is made again as
+// defined now, in one step, so that a failure leaves the old one. Any other
+// view the file holds, and every table, stays as it is.
 void renewView(platform::db::Connection& connection, const schema::Object& view) {
+    const QString older =
+        QString(view.createSql).replace(QLatin1String("exact_sum("), QLatin1String("sum("));
+    if (older == view.createSql)
+        return;
     const QVariant stored = connection.scalar(
         QStringLiteral("select sql from sqlite_master where type='view' and name=? collate nocase"),
         {view.name});
-    if (stored.isNull() || normalised(stored.toString()) == normalised(view.createSql))
+    if (normalised(stored.toString()) != normalised(older))
         return;
     platform::db::Transaction renewal(connection);
     connection.execute(QStringLiteral("drop view ") + platform::db::sqlName(view.name));
