@@ -136,17 +136,17 @@ void BM_FinanceSummary(benchmark::State& state) {
     runPaired(
         state, [&] { form.records().ShowFinanceSummary(); },
         [&] {
-            double figures = sumOf(c, "Select Sum(Amount) From my_Money Where Amount>0 And "
-                                      "CategoryIn<>'存款' And AtDate<='2024-06-15'");
-            figures += sumOf(c, "Select Sum(-1*Amount) From my_Money Where Amount<0 And "
+            double figures = sumOf(c, "Select exact_sum(Amount,4) From my_Money Where Amount>0 "
+                                      "And CategoryIn<>'存款' And AtDate<='2024-06-15'");
+            figures += sumOf(c, "Select exact_sum(-1*Amount,4) From my_Money Where Amount<0 And "
                                 "CategoryOut<>'取款' And AtDate<='2024-06-15'");
             c.setDateParameter(QStringLiteral("2024-06-15"));
-            figures += sumOf(c, "Select Sum(Amount), Sum(TotalRate) From qs_Bank");
+            figures += sumOf(c, "Select exact_sum(Amount,4), exact_sum(TotalRate,4) From qs_Bank");
             c.setDateParameter(QString());
-            figures += sumOf(c, "Select Sum(Amount) From my_Money Where Year(AtDate)=2024 And "
-                                "Amount>0 And CategoryIn<>'存款'");
-            figures += sumOf(c, "Select Sum(-1*Amount) From my_Money Where Year(AtDate)=2024 And "
-                                "Amount<0 And CategoryOut<>'取款'");
+            figures += sumOf(c, "Select exact_sum(Amount,4) From my_Money Where "
+                                "Year(AtDate)=2024 And Amount>0 And CategoryIn<>'存款'");
+            figures += sumOf(c, "Select exact_sum(-1*Amount,4) From my_Money Where "
+                                "Year(AtDate)=2024 And Amount<0 And CategoryOut<>'取款'");
             benchmark::DoNotOptimize(figures);
         });
 }

@@ -10,6 +10,36 @@
 
 namespace core {
 
+namespace {
+
+// Statements compared as the engine keeps them: it may write the keywords
+// before the name in capitals and fold the blanks there.
+QString normalised(const QString& statement) {
+    return statement.simplified().toLower();
+}
+
+// A view the file holds as earlier versions defined it, with plain sums
+// that overflow on numbers beyond their fields' ranges, is made again as
+// defined now, in one step, so that a failure leaves the old one. Any other
+// view the file holds, and every table, stays as it is.
+void renewView(platform::db::Connection& connection, const schema::Object& view) {
+    const QString older =
+        QString(view.createSql).replace(QLatin1String("exact_sum("), QLatin1String("sum("));
+    if (older == view.createSql)
+        return;
+    const QVariant stored = connection.scalar(
+        QStringLiteral("select sql from sqlite_master where type='view' and name=? collate nocase"),
+        {view.name});
+    if (normalised(stored.toString()) != normalised(older))
+        return;
+    platform::db::Transaction renewal(connection);
+    connection.execute(QStringLiteral("drop view ") + platform::db::sqlName(view.name));
+    connection.execute(view.createSql);
+    renewal.commit();
+}
+
+} // namespace
+
 bool OpenDatabaseAndLogin(const QString& connectionString, const QString& userName,
                           const QString& password, QString& role) {
     // Its own connection, released on every path when it goes out of scope.
@@ -19,8 +49,10 @@ bool OpenDatabaseAndLogin(const QString& connectionString, const QString& userNa
 
     QStringList names = connection.tableNames();
     for (const schema::Object& object : schema::sharedObjects(initialAccountPassword())) {
-        if (platform::db::hasSqlName(names, object.name))
+        if (platform::db::hasSqlName(names, object.name)) {
+            renewView(connection, object);
             continue;
+        }
         connection.execute(object.createSql);
         if (object.name == QLatin1String("my_friend"))
             connection.execute(schema::builtInAdministratorInsert());

@@ -78,26 +78,28 @@ const char* const kWork =
     "create table my_work ([id] nvarchar(128) primary key not null, [projectid] nvarchar(128), "
     "[atdate] datetime, [person] nvarchar(128), [note] longtext)";
 
+// The sums of the views are exact_sum's, which cannot overflow: a file
+// holding a number too large for the others still opens every view.
 const char* const kViewApplication =
     "create view qs_application as\n"
     "select b.id,b.c1,b.c2,b.c3,b.mc,b.ph,b.th,b.js,b.jg,b.sl,b.yf,b.zj,b.rqcg,b.wl,b.rqrk,(b.sl-"
     "iif(c.sl is null,0,c.sl)) as sy,a.id as bb,a.bm,a.sl as slsq,a.xm,a.sq,a.rqsq,a.sh,a.rqsh,"
     "a.ck,a.rqck\n"
     "from (my_application as a left outer join my_library as b on a.bb=b.id) left outer join "
-    "(select bb,sum(sl) as sl from my_application group by bb) as c on a.bb=c.bb";
+    "(select bb,exact_sum(sl) as sl from my_application group by bb) as c on a.bb=c.bb";
 const char* const kViewLibrary =
     "create view qs_library as\n"
     "select a.id,a.c1,a.c2,a.c3,a.mc,a.ph,a.th,a.js,a.jg,a.sl,a.yf,a.zj,a.rqcg,a.wl,a.rqrk,a.dw,"
     "a.lx,a.dh,a.nt,(a.sl-iif(b.sl is null,0,b.sl)) as sy\n"
-    "from my_library as a left outer join (select bb,sum(sl) as sl from my_application group by "
-    "bb) as b on a.id = b.bb";
+    "from my_library as a left outer join (select bb,exact_sum(sl) as sl from my_application "
+    "group by bb) as b on a.id = b.bb";
 const char* const kViewPlan =
     "create view qs_plan as\n"
     "select a.id,a.parentid,a.datebegin,a.dateend,a.project,a.person,a.status,a.persondays,"
     "a.[input],a.[output],\n"
     "iif(b.persondayr is null,a.persondays,b.persondayr) as workdays\n"
-    "from my_plan as a left join (select parentid,sum(iif(persondays is null,0,persondays)) as "
-    "persondayr\n"
+    "from my_plan as a left join (select parentid,exact_sum(iif(persondays is null,0,persondays)) "
+    "as persondayr\n"
     "from my_plan group by parentid) as b on a.id=b.parentid";
 const char* const kViewProject =
     "create view qs_project as \n"

@@ -6,6 +6,7 @@
 #include "records/editor_fields.h"
 #include "records/editor_layout.h"
 #include "records/editor_messages.h"
+#include "records/number_ranges.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -67,7 +68,8 @@ void BankEditor::SaveBankRecord() {
         return;
     }
     const std::optional<QList<double>> rates =
-        shownNumbers(&m_window, {ComboCalculatorInterestRate, ComboCalendarInerestTaxRate});
+        shownNumbers(&m_window, {{ComboCalculatorInterestRate, &kInterestRate},
+                                 {ComboCalendarInerestTaxRate, &kInterestTaxRate}});
     if (!rates)
         return;
     platform::db::Query& row = m_workspace.rsCorvel;

@@ -7,12 +7,12 @@
 #include "platform/locale.h"
 #include "platform/widgets/tree_node.h"
 #include "records/editor_messages.h"
+#include "records/number_ranges.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
 
-#include <algorithm>
 #include <variant>
 
 namespace records {
@@ -26,42 +26,22 @@ constexpr const char* kUnreadableDate = "unreadableDate";
 
 const QString kNotANumber = QStringLiteral("输入或修改失败！%1不符合数值型格式。");
 const QString kNotWhole = QStringLiteral("输入或修改失败！%1必须是整数。");
-const QString kTooLarge = QStringLiteral("输入或修改失败！%1的数值太大。");
-
-bool allDigits(QStringView text) {
-    return std::all_of(text.begin(), text.end(), [](QChar ch) { return ch >= u'0' && ch <= u'9'; });
-}
-
-// A whole number of the text (an optional sign, digits, a point and zeros),
-// or the refusal that says why it is none. No floating value comes between,
-// which would round a long number before any check saw it.
-std::variant<qlonglong, const QString*> readWholeNumber(const QString& text) {
-    if (text.isEmpty())
-        return 0LL;
-    QStringView digits(text);
-    const bool negative = digits.startsWith(u'-');
-    if (negative)
-        digits = digits.mid(1);
-    const qsizetype point = digits.indexOf(u'.');
-    const QStringView whole = point < 0 ? digits : digits.left(point);
-    const QStringView fraction = point < 0 ? QStringView() : digits.mid(point + 1);
-    if ((whole.isEmpty() && fraction.isEmpty()) || !allDigits(whole) || !allDigits(fraction))
-        return &kNotANumber;
-    QString wholeText = whole.isEmpty() ? QStringLiteral("0") : whole.toString();
-    if (negative)
-        wholeText.prepend(u'-');
-    bool fits = false;
-    const qlonglong number = wholeText.toLongLong(&fits);
-    if (!fits)
-        return &kTooLarge;
-    if (!std::all_of(fraction.begin(), fraction.end(), [](QChar ch) { return ch == u'0'; }))
-        return &kNotWhole;
-    return number;
-}
+const QString kFailed = QStringLiteral("输入或修改失败！%1");
 
 void refuseNumber(QWidget* window, controls::TFlatComboCalculator* calculator,
-                  const QString& refusal) {
-    showRefusal(window, refusal.arg(calculator->Ticket()->text()));
+                  const NumberRange& range, NumberFault fault) {
+    const QString field = calculator->Ticket()->text();
+    switch (fault) {
+    case NumberFault::NotANumber:
+        showRefusal(window, kNotANumber.arg(field));
+        break;
+    case NumberFault::NotWhole:
+        showRefusal(window, kNotWhole.arg(field));
+        break;
+    case NumberFault::TooLarge:
+        showRefusal(window, kFailed.arg(field + tooLargeText(range)));
+        break;
+    }
     calculator->setFocus();
 }
 
@@ -110,28 +90,28 @@ void saveStoredDate(const controls::TFlatComboCalendar* edit, platform::db::Fiel
     field.setDate(edit->CalendarDate());
 }
 
-std::optional<QList<double>>
-shownNumbers(QWidget* window, const QList<controls::TFlatComboCalculator*>& calculators) {
-    QList<double> numbers;
-    for (controls::TFlatComboCalculator* calculator : calculators) {
-        const std::optional<double> number =
-            controls::TFlatComboCalculator::textValue(calculator->text());
-        if (!number) {
-            refuseNumber(window, calculator, kNotANumber);
+std::optional<QList<double>> shownNumbers(QWidget* window, const QList<RangedNumber>& numbers) {
+    QList<double> values;
+    for (const auto& [calculator, range] : numbers) {
+        const std::variant<double, NumberFault> number = readRealNumber(calculator->text(), *range);
+        if (const NumberFault* fault = std::get_if<NumberFault>(&number)) {
+            refuseNumber(window, calculator, *range, *fault);
             return std::nullopt;
         }
-        numbers << *number;
+        values << std::get<double>(number);
     }
-    return numbers;
+    return values;
 }
 
 std::optional<qlonglong> shownWholeNumber(QWidget* window,
-                                          controls::TFlatComboCalculator* calculator) {
-    const std::variant<qlonglong, const QString*> number = readWholeNumber(calculator->text());
-    if (const qlonglong* whole = std::get_if<qlonglong>(&number))
-        return *whole;
-    refuseNumber(window, calculator, *std::get<const QString*>(number));
-    return std::nullopt;
+                                          controls::TFlatComboCalculator* calculator,
+                                          const NumberRange& range) {
+    const std::variant<qint64, NumberFault> number = readWholeNumber(calculator->text(), range);
+    if (const NumberFault* fault = std::get_if<NumberFault>(&number)) {
+        refuseNumber(window, calculator, range, *fault);
+        return std::nullopt;
+    }
+    return std::get<qint64>(number);
 }
 
 QPlainTextEdit* newMemo() {

@@ -24,6 +24,8 @@ class TreeNode;
 
 namespace records {
 
+struct NumberRange;
+
 // A pick list of an editor: a drop-down list, or with `typing` a box that
 // also takes a typed text; 32 lines show when it drops down.
 QComboBox* newPickList(bool typing);
@@ -40,20 +42,25 @@ void selectStoredValue(QComboBox* box, const QString& value);
 void loadStoredDate(controls::TFlatComboCalendar* edit, const platform::db::Field& field);
 void saveStoredDate(const controls::TFlatComboCalendar* edit, platform::db::Field field);
 
+// A calculator edit and the range of its field.
+struct RangedNumber {
+    controls::TFlatComboCalculator* calculator;
+    const NumberRange* range;
+};
+
 // The numbers the calculator edits show, in their order, which is what the
-// editors store. A text that is no number is refused with a message naming
-// its field, which takes the focus: nothing is stored rather than the number
-// shown before.
-std::optional<QList<double>>
-shownNumbers(QWidget* window, const QList<controls::TFlatComboCalculator*>& calculators);
+// editors store. A text that is no number, or a number outside its field's
+// range, is refused with a message naming its field, which takes the focus:
+// nothing is stored rather than the number shown before.
+std::optional<QList<double>> shownNumbers(QWidget* window, const QList<RangedNumber>& numbers);
 
 // The whole number a whole-number calculator edit shows, read digit for
 // digit, which its parent's check and its integer column both take. Besides
-// a text that is no number, a fraction other than zeros, or a number the
-// integer column cannot hold, is refused the same way: no typed number is
-// stored as another.
+// a text that is no number or a number outside the range, a fraction other
+// than zeros is refused the same way: no typed number is stored as another.
 std::optional<qlonglong> shownWholeNumber(QWidget* window,
-                                          controls::TFlatComboCalculator* calculator);
+                                          controls::TFlatComboCalculator* calculator,
+                                          const NumberRange& range);
 
 // A memo of an editor: as high as the rows it spans, never higher.
 QPlainTextEdit* newMemo();

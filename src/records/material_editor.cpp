@@ -8,6 +8,7 @@
 #include "records/editor_layout.h"
 #include "records/editor_messages.h"
 #include "records/form_supplier.h"
+#include "records/number_ranges.h"
 
 #include <QLabel>
 
@@ -83,14 +84,16 @@ void MaterialEditor::SaveMaterialRecord() {
         showRefusal(&m_window, kNoName);
         return;
     }
-    const std::optional<qlonglong> pieces = shownWholeNumber(&m_window, ComboCalculatorBookJS);
+    const std::optional<qlonglong> pieces =
+        shownWholeNumber(&m_window, ComboCalculatorBookJS, kPieces);
     if (!pieces)
         return;
-    const std::optional<qlonglong> bought = shownWholeNumber(&m_window, ComboCalculatorBookSL);
+    const std::optional<qlonglong> bought =
+        shownWholeNumber(&m_window, ComboCalculatorBookSL, kBought);
     if (!bought)
         return;
-    const std::optional<QList<double>> prices =
-        shownNumbers(&m_window, {ComboCalculatorBookJG, ComboCalculatorBookYF});
+    const std::optional<QList<double>> prices = shownNumbers(
+        &m_window, {{ComboCalculatorBookJG, &kUnitPrice}, {ComboCalculatorBookYF, &kFreight}});
     if (!prices)
         return;
     platform::db::Query& row = m_workspace.rsCorvel;

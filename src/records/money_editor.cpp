@@ -9,6 +9,7 @@
 #include "records/editor_layout.h"
 #include "records/editor_messages.h"
 #include "records/field_lengths.h"
+#include "records/number_ranges.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -186,7 +187,8 @@ void MoneyEditor::SaveMoneyRecord() {
     if (cash && in == kDeposit && refused(kDepositIntoCash))
         return;
     platform::db::Query& row = m_workspace.rsCorvel;
-    const std::optional<QList<double>> shown = shownNumbers(&m_window, {ComboCalculatorAmount});
+    const std::optional<QList<double>> shown =
+        shownNumbers(&m_window, {{ComboCalculatorAmount, &kAmount}});
     if (!shown)
         return;
     const double amount = shown->at(0);

@@ -11,6 +11,7 @@
 #include "records/editor_layout.h"
 #include "records/editor_messages.h"
 #include "records/field_lengths.h"
+#include "records/number_ranges.h"
 #include "records/plan_bars.h"
 
 #include <QLabel>
@@ -25,6 +26,8 @@ const QString kSelectParent =
     QStringLiteral("Select id,datebegin,dateend,persondays,workdays From qs_Plan Where id=%1");
 const QString kSelectParentDates =
     QStringLiteral("Select id,datebegin,dateend From qs_Plan Where id=%1");
+const QString kSelectSubPlanDays =
+    QStringLiteral("Select persondays From my_plan Where parentid=%1");
 
 const QString kNoProject = QStringLiteral("输入或修改失败！必须输入或选择项目名称！");
 const QString kNoPerson = QStringLiteral("输入或修改失败！必须输入或选择项目负责人！");
@@ -120,13 +123,13 @@ void PlanEditor::SavePlanRecord() {
         const QDate begin = ComboCalendarBegin->CalendarDate();
         const QDate end = ComboCalendarEnd->CalendarDate();
         const std::optional<qlonglong> shownDays =
-            shownWholeNumber(&m_window, ComboCalculatorPersondays);
+            shownWholeNumber(&m_window, ComboCalculatorPersondays, kPersonDays);
         if (!shownDays)
             return;
         const qlonglong days = *shownDays;
         if (hasParent) {
             const qlonglong planned = parent.field(QStringLiteral("persondays")).asInteger();
-            const qlonglong used = parent.field(QStringLiteral("workdays")).asInteger();
+            const __int128 used = usedDays(parent);
             const qlonglong own = row.field(QStringLiteral("persondays")).asInteger();
             // In 128 bits the balance is exact for any days the column holds.
             const __int128 left = __int128(planned) - used + own - days;
@@ -154,6 +157,21 @@ void PlanEditor::SavePlanRecord() {
     }
     if (m_workspace.ChartMode)
         SaveDraggedBar(hasParent);
+}
+
+__int128 PlanEditor::usedDays(platform::db::Query& parent) {
+    const QVariant sum = parent.field(QStringLiteral("workdays")).value();
+    if (sum.typeId() == QMetaType::LongLong || sum.typeId() == QMetaType::Int)
+        return sum.toLongLong();
+    // Days beyond their range, in an older file, make a sum the view cannot
+    // hold: it is made here in 128 bits, so that the plan can be corrected.
+    platform::db::Query days(m_workspace.ADOConnection);
+    days.setSql(kSelectSubPlanDays.arg(sqlText(parent.field(QStringLiteral("id")).asString())));
+    days.open();
+    __int128 total = 0;
+    for (days.first(); !days.eof(); days.next())
+        total += days.field(0).asInteger();
+    return total;
 }
 
 void PlanEditor::SaveDraggedBar(bool hasParent) {

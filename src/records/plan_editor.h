@@ -15,6 +15,9 @@ namespace core {
 class StatusLine;
 class Workspace;
 } // namespace core
+namespace platform::db {
+class Query;
+}
 
 namespace records {
 
@@ -52,6 +55,8 @@ private:
     void LoadFields();
     bool fieldsUnchanged();
     bool refused(const QString& message);
+    // The person-days of the sub-plans of the `parent` row, exact.
+    __int128 usedDays(platform::db::Query& parent);
     void SaveDraggedBar(bool hasParent);
 
     core::Workspace& m_workspace;

@@ -17,6 +17,7 @@
 #include "platform/widgets/dc_tree.h"
 #include "records/contact_names.h"
 #include "records/node_reload.h"
+#include "records/number_ranges.h"
 #include "records/record_sheet_layouts.h"
 #include "records/record_sheet_values.h"
 #include "records/status_progress.h"
@@ -100,7 +101,8 @@ public:
             const auto length = lengths.constFind(column.source.toLower());
             m_fromSheet.push_back(
                 {int(i) + 1, slot(column.source), &column,
-                 length == lengths.cend() ? std::nullopt : std::optional<int>(*length)});
+                 length == lengths.cend() ? std::nullopt : std::optional<int>(*length),
+                 numberRangeOf(layout.table, column.source)});
         }
         for (const NodeValue& value : rule.nodeValues) {
             if (!value.kinds.empty() && !core::isKindOf(node.imageIndex(), value.kinds))
@@ -130,8 +132,8 @@ public:
         const QString id = core::newRecordId();
         values[0] = id;
         for (const FromSheet& f : m_fromSheet) {
-            values[f.slot] =
-                importValue(sheet.cell(row, f.column), *f.into, f.maxLength, row, f.column);
+            values[f.slot] = importValue(sheet.cell(row, f.column), *f.into, f.maxLength, f.range,
+                                         row, f.column);
             if (f.into->type == ValueType::Text)
                 countText(values[f.slot].toString(), row, f.column);
         }
@@ -156,6 +158,7 @@ private:
         int slot;
         const SheetColumn* into;
         std::optional<int> maxLength; // none for a memo
+        const NumberRange* range;     // none for a text or a date
     };
 
     void countText(const QString& text, int row, int column) {

@@ -4,6 +4,7 @@
 #include "platform/locale.h"
 #include "platform/sheets/sheet_error.h"
 #include "platform/sheets/workbook_writer.h"
+#include "records/number_ranges.h"
 
 #include <QRegularExpression>
 
@@ -123,21 +124,40 @@ QVariant importDate(const Cell& cell, int row, int column) {
     throw notA("日期", text, row, column);
 }
 
-QVariant importNumber(const Cell& cell, bool whole, int row, int column) {
+SheetError tooLarge(const QString& text, const NumberRange& range, int row, int column) {
+    return badCell(row, column, QStringLiteral("“%1”").arg(text) + tooLargeText(range));
+}
+
+// A number cell as the workbook holds it; a text cell read digit by digit,
+// as the editors read what is typed. Either must lie in the column's range.
+QVariant importNumber(const Cell& cell, const NumberRange& range, int row, int column) {
     const QString text = cellText(cell).trimmed();
     if (text.isEmpty())
         return {};
-    bool ok = cell.type == CellType::Number;
-    double value = cell.value.toDouble();
-    if (cell.type == CellType::Text)
-        value = text.toDouble(&ok);
-    if (!ok || !std::isfinite(value))
-        throw notA(whole ? "整数" : "数字", text, row, column);
-    if (!whole)
-        return value;
-    if (value != std::round(value) || std::fabs(value) > 9.0e15)
-        throw notA("整数", text, row, column);
-    return qlonglong(value);
+    const char* kind = range.whole ? "整数" : "数字";
+    if (cell.type == CellType::Text) {
+        if (range.whole) {
+            const std::variant<qint64, NumberFault> whole = readWholeNumber(text, range);
+            if (const qint64* number = std::get_if<qint64>(&whole))
+                return qlonglong(*number);
+            if (std::get<NumberFault>(whole) == NumberFault::TooLarge)
+                throw tooLarge(text, range, row, column);
+            throw notA(kind, text, row, column);
+        }
+        const std::variant<double, NumberFault> real = readRealNumber(text, range);
+        if (const double* number = std::get_if<double>(&real))
+            return *number;
+        if (std::get<NumberFault>(real) == NumberFault::TooLarge)
+            throw tooLarge(text, range, row, column);
+        throw notA(kind, text, row, column);
+    }
+    const double value = cell.value.toDouble();
+    if (cell.type != CellType::Number || !std::isfinite(value) ||
+        (range.whole && value != std::round(value)))
+        throw notA(kind, text, row, column);
+    if (std::fabs(value) > range.largest)
+        throw tooLarge(text, range, row, column);
+    return range.whole ? QVariant(qlonglong(value)) : QVariant(value);
 }
 
 } // namespace
@@ -188,16 +208,16 @@ bool writeValue(platform::sheets::WorkbookWriter& writer, int row, int column, V
 }
 
 QVariant importValue(const Cell& cell, const SheetColumn& into, std::optional<int> maxLength,
-                     int row, int column) {
+                     const NumberRange* range, int row, int column) {
     if (cell.type == CellType::Text && hasControlCharacter(cell.value.toString()))
         throw badCell(row, column, QStringLiteral("文字含有控制字符。"));
     switch (into.type) {
     case ValueType::Date:
         return importDate(cell, row, column);
     case ValueType::Integer:
-        return importNumber(cell, true, row, column);
     case ValueType::Float:
-        return importNumber(cell, false, row, column);
+        Q_ASSERT(range); // every imported number column has one
+        return importNumber(cell, *range, row, column);
     case ValueType::RowNumber:
     case ValueType::Text:
         break;

@@ -15,6 +15,8 @@ class WorkbookWriter;
 
 namespace records {
 
+struct NumberRange;
+
 // A cell as text, as the spreadsheet would convert it: numbers in their
 // shortest form, dates as yyyy-MM-dd (with the time when there is one).
 QString cellText(const platform::sheets::Cell& cell);
@@ -29,10 +31,11 @@ bool writeValue(platform::sheets::WorkbookWriter& writer, int row, int column, V
 // The value a sheet cell gives the data-file column of `into`, in the form
 // the data file stores: a trimmed text, a date text, a whole or a real
 // number; null for an empty date or number. Throws SheetError, naming the
-// cell, for a value the column cannot take: one of another type, a text
+// cell, for a value the column cannot take: one of another type, a number
+// outside `range` (the field's, which a number column must have), a text
 // longer than `maxLength` (the column's declared length; none for a memo),
 // or a control character other than tab and line breaks.
 QVariant importValue(const platform::sheets::Cell& cell, const SheetColumn& into,
-                     std::optional<int> maxLength, int row, int column);
+                     std::optional<int> maxLength, const NumberRange* range, int row, int column);
 
 } // namespace records

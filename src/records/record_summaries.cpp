@@ -11,6 +11,10 @@
 
 #include <QLabel>
 
+#include <cmath>
+#include <limits>
+#include <optional>
+
 namespace records {
 
 using namespace core;
@@ -20,43 +24,74 @@ using platform::db::sqlText;
 
 namespace {
 
+// Money is summed as exact_sum's ten-thousandths, which cannot overflow.
 // Deposits and withdrawals move money between cash and the bank: they are
 // neither income nor expense.
-const QString kSelectTotalIn = QStringLiteral("Select Sum(Amount) as TotalIn From my_Money Where "
-                                              "Amount>0 And CategoryIn<>'存款' And AtDate<=%1");
+const QString kSelectTotalIn =
+    QStringLiteral("Select exact_sum(Amount,4) as TotalIn From my_Money Where Amount>0 And "
+                   "CategoryIn<>'存款' And AtDate<=%1");
 const QString kSelectTotalOut =
-    QStringLiteral("Select Sum(-1*Amount) as TotalOut From my_Money Where Amount<0 And "
+    QStringLiteral("Select exact_sum(-1*Amount,4) as TotalOut From my_Money Where Amount<0 And "
                    "CategoryOut<>'取款' And AtDate<=%1");
 const QString kSelectBankTotals =
-    QStringLiteral("Select Sum(Amount) as TotalSave, Sum(TotalRate) As TotalInterest From qs_Bank");
+    QStringLiteral("Select exact_sum(Amount,4) as TotalSave, exact_sum(TotalRate,4) As "
+                   "TotalInterest From qs_Bank");
 const QString kSelectCurIn =
-    QStringLiteral("Select Sum(Amount) As TotalCurIn From my_Money Where %1 And Amount>0");
-const QString kSelectCurOut =
-    QStringLiteral("Select Sum(-1*Amount) As TotalCurOut From my_Money Where %1 And Amount<0");
+    QStringLiteral("Select exact_sum(Amount,4) As TotalCurIn From my_Money Where %1 And Amount>0");
+const QString kSelectCurOut = QStringLiteral(
+    "Select exact_sum(-1*Amount,4) As TotalCurOut From my_Money Where %1 And Amount<0");
 const QString kNoDeposits = QStringLiteral(" And CategoryIn<>'存款'");
 const QString kNoWithdrawals = QStringLiteral(" And CategoryOut<>'取款'");
 
-const QString kSelectRequests = QStringLiteral("Select Count(ID) As SumID,Sum(SLSQ) As SumSL,"
+const QString kSelectRequests = QStringLiteral("Select Count(ID) As SumID,exact_sum(SLSQ) As SumSL,"
                                                "Sum(JG*SLSQ) As SumZJ From qs_Application Where ");
-const QString kSelectStock = QStringLiteral("Select Count(ID) As SumID,Sum(SY) As SumSL,Sum(JG*SY) "
-                                            "As SumZJ From qs_Library Where SY>0");
+const QString kSelectStock =
+    QStringLiteral("Select Count(ID) As SumID,exact_sum(SY) As SumSL,Sum(JG*SY) "
+                   "As SumZJ From qs_Library Where SY>0");
 
 const QString kSeparator = QStringLiteral("　");
+// Stands where a sum too large to be held would be.
+const QString kNoSum = QStringLiteral("无法合计");
 
-// Money in ten-thousandths, as a currency field holds it, so that the
-// differences of the line are exact; a null sum counts as 0.
-using Money = qint64;
+// Money in ten-thousandths, as a currency field holds it in 64 bits, so that
+// the differences of the line are exact; none where the sum cannot be held
+// so (a file with numbers beyond every field's range).
+using Money = std::optional<qint64>;
 
-Money moneyOf(platform::db::Field field) {
-    return qRound64(field.asFloat() * 10000.0);
+// A sum of exact_sum: an integer, null for no rows (0), floating when it
+// could not be made exactly.
+std::optional<qint64> wholeSum(const platform::db::Field& field) {
+    const QVariant value = field.value();
+    if (value.isNull())
+        return 0;
+    if (value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Int)
+        return value.toLongLong();
+    return std::nullopt;
+}
+
+Money difference(Money a, Money b) {
+    if (!a || !b)
+        return std::nullopt;
+    const __int128 rest = __int128(*a) - *b;
+    if (rest < std::numeric_limits<qint64>::min() || rest > std::numeric_limits<qint64>::max())
+        return std::nullopt;
+    return qint64(rest);
+}
+
+// "0.00", rounded half away from zero from the exact ten-thousandths.
+QString moneyText(Money value) {
+    if (!value)
+        return kNoSum;
+    const quint64 units = *value < 0 ? 0 - quint64(*value) : quint64(*value);
+    const quint64 cents = units / 100 + (units % 100 >= 50 ? 1 : 0);
+    return QStringLiteral("%1%2.%3")
+        .arg(*value < 0 && cents > 0 ? QStringLiteral("-") : QString())
+        .arg(cents / 100)
+        .arg(cents % 100, 2, 10, QLatin1Char('0'));
 }
 
 QString formatted(double value, const char* format) {
     return platform::db::formatDisplay(value, QString::fromLatin1(format), false);
-}
-
-QString moneyText(Money value) {
-    return formatted(double(value) / 10000.0, "0.00");
 }
 
 QString textOf(const platform::widgets::TreeNode* node) {
@@ -88,12 +123,12 @@ void RecordSummaries::ShowFinanceSummary() {
     const QString upTo = sqlDate(context.date);
 
     const Money totalIn =
-        moneyOf(openTemp(kSelectTotalIn.arg(upTo)).field(QStringLiteral("TotalIn")));
+        wholeSum(openTemp(kSelectTotalIn.arg(upTo)).field(QStringLiteral("TotalIn")));
     const Money totalOut =
-        moneyOf(openTemp(kSelectTotalOut.arg(upTo)).field(QStringLiteral("TotalOut")));
+        wholeSum(openTemp(kSelectTotalOut.arg(upTo)).field(QStringLiteral("TotalOut")));
     platform::db::Query& banks = openTemp(kSelectBankTotals, QDateTime(context.date, QTime(0, 0)));
-    const Money totalSave = moneyOf(banks.field(QStringLiteral("TotalSave")));
-    const Money totalInterest = moneyOf(banks.field(QStringLiteral("TotalInterest")));
+    const Money totalSave = wholeSum(banks.field(QStringLiteral("TotalSave")));
+    const Money totalInterest = wholeSum(banks.field(QStringLiteral("TotalInterest")));
 
     Money curIn = 0;
     Money curOut = 0;
@@ -102,22 +137,22 @@ void RecordSummaries::ShowFinanceSummary() {
         // An account's own rows count its deposits and withdrawals too.
         const bool account = context.kind == nkBankAccount;
         const QString rows = moneyRowsOf(context);
-        curIn = moneyOf(openTemp(kSelectCurIn.arg(rows) + (account ? QString() : kNoDeposits))
-                            .field(QStringLiteral("TotalCurIn")));
-        curOut = moneyOf(openTemp(kSelectCurOut.arg(rows) + (account ? QString() : kNoWithdrawals))
-                             .field(QStringLiteral("TotalCurOut")));
+        curIn = wholeSum(openTemp(kSelectCurIn.arg(rows) + (account ? QString() : kNoDeposits))
+                             .field(QStringLiteral("TotalCurIn")));
+        curOut = wholeSum(openTemp(kSelectCurOut.arg(rows) + (account ? QString() : kNoWithdrawals))
+                              .field(QStringLiteral("TotalCurOut")));
     }
 
-    const Money balance = totalIn - totalOut;
+    const Money balance = difference(totalIn, totalOut);
     m_status.StatusBar->setText(
         QStringLiteral(" 总收入：") + moneyText(totalIn) + kSeparator + QStringLiteral("总支出：") +
         moneyText(totalOut) + kSeparator + QStringLiteral("总结余：") + moneyText(balance) +
         kSeparator + QStringLiteral("总存款：") + moneyText(totalSave) + kSeparator +
-        QStringLiteral("总现金：") + moneyText(balance - totalSave) + kSeparator +
+        QStringLiteral("总现金：") + moneyText(difference(balance, totalSave)) + kSeparator +
         QStringLiteral("当前利息：") + moneyText(totalInterest) + kSeparator +
         QStringLiteral("当前收入：") + moneyText(curIn) + kSeparator +
         QStringLiteral("当前支出：") + moneyText(curOut) + kSeparator +
-        QStringLiteral("当前结余：") + moneyText(curIn - curOut));
+        QStringLiteral("当前结余：") + moneyText(difference(curIn, curOut)));
 }
 
 void RecordSummaries::ShowMaterialSummary(TreeNode* node) {
@@ -161,11 +196,14 @@ void RecordSummaries::ShowMaterialSummary(TreeNode* node) {
         return;
     }
     platform::db::Query& sums = openTemp(sql);
+    const std::optional<qint64> quantity = wholeSum(sums.field(QStringLiteral("SumSL")));
+    const double value = sums.field(QStringLiteral("SumZJ")).asFloat();
     m_status.StatusBar->setText(
         QLatin1Char(' ') + formatted(sums.field(QStringLiteral("SumID")).asFloat(), "0") +
-        QStringLiteral("种物料共计") +
-        formatted(sums.field(QStringLiteral("SumSL")).asFloat(), "0") + QStringLiteral("件，价值") +
-        formatted(sums.field(QStringLiteral("SumZJ")).asFloat(), "0.00") + QStringLiteral("元。"));
+        QStringLiteral("种物料") +
+        (quantity ? QStringLiteral("共计%1件").arg(*quantity) : QStringLiteral("数量") + kNoSum) +
+        QStringLiteral("，价值") +
+        (std::isfinite(value) ? formatted(value, "0.00") + u'元' : kNoSum) + QStringLiteral("。"));
 }
 
 } // namespace records

@@ -5,6 +5,7 @@
 #include "records/editor_fields.h"
 #include "records/editor_layout.h"
 #include "records/editor_messages.h"
+#include "records/number_ranges.h"
 
 namespace records {
 
@@ -69,13 +70,19 @@ void SupportEditor::SaveSupportRecord() {
         showRefusal(&m_window, kNoName);
         return;
     }
-    const std::optional<QList<double>> shown = shownNumbers(
-        &m_window, {ComboCalculatorQuantity, ComboCalculatorExchange, ComboCalculatorPrice});
+    const std::optional<QList<double>> shown =
+        shownNumbers(&m_window, {{ComboCalculatorQuantity, &kSupportQuantity},
+                                 {ComboCalculatorExchange, &kExchangeRate}});
     if (!shown)
         return;
     const double quantity = shown->at(0);
     const double rate = shown->at(1);
-    const double price = shown->at(2);
+    // With a rate the price is the foreign one.
+    const std::optional<QList<double>> prices = shownNumbers(
+        &m_window, {{ComboCalculatorPrice, rate != 0 ? &kForeignPrice : &kSupportPrice}});
+    if (!prices)
+        return;
+    const double price = prices->at(0);
     platform::db::Query& row = m_workspace.rsCorvel;
     row.edit();
     row.field(QStringLiteral("mc")).setString(EditSupportMC->text());

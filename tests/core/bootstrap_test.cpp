@@ -7,6 +7,7 @@
 #include "platform/ini_file.h"
 #include "platform/password_hash.h"
 #include "support/data_file.h"
+#include "support/older_views.h"
 
 #include <QRegularExpression>
 
@@ -111,6 +112,47 @@ TEST_F(Bootstrap, MissingViewIsTheOnlyThingAdded) {
     EXPECT_TRUE(db().hasTable("qs_plan"));
     EXPECT_EQ(db().scalar("select project from my_plan").toString(), QStringLiteral("保留"));
     EXPECT_EQ(db().scalar("select count(*) from my_friend").toInt(), 1);
+}
+
+// A file made with the older views, whose sums overflow on numbers beyond
+// every field's range, gets the views as defined now at the next login, in
+// place of the old ones; its rows and its other views stay as they were.
+TEST_F(Bootstrap, OlderViewsAreMadeAgainSoThatHugeNumbersStillSum) {
+    login("tesmora", "581427");
+    Connection& d = db();
+    makeOlderViews(d);
+    d.execute("insert into my_plan (id,parentid,project,persondays) values ('P','01','总计划',10)");
+    d.execute("insert into my_plan (id,parentid,project,persondays) values "
+              "('C1','P','子一',9223372036854775807)");
+    d.execute("insert into my_plan (id,parentid,project,persondays) values ('C2','P','子二',1)");
+    d.execute("insert into my_library (id,mc,sl) values ('L','螺栓',100)");
+    d.execute("insert into my_application (id,bb,sl) values ('A1','L',9223372036854775807)");
+    d.execute("insert into my_application (id,bb,sl) values ('A2','L',1)");
+    EXPECT_THROW(d.scalar("select workdays from qs_plan where id='P'"), Error);
+    const QString project =
+        d.scalar("select sql from sqlite_master where name='qs_project'").toString();
+    c.close();
+
+    ASSERT_TRUE(login("tesmora", "581427"));
+    // Too large for 64 bits, the sums come as floating numbers.
+    EXPECT_DOUBLE_EQ(db().scalar("select workdays from qs_plan where id='P'").toDouble(),
+                     9223372036854775808.0);
+    EXPECT_EQ(db().scalar("select workdays from qs_plan where id='C2'").toLongLong(), 1);
+    EXPECT_DOUBLE_EQ(db().scalar("select sy from qs_library").toDouble(),
+                     100 - 9223372036854775808.0);
+    EXPECT_EQ(db().scalar("select count(*) from qs_application").toInt(), 2);
+    EXPECT_EQ(db().scalar("select count(*) from my_plan").toInt(), 3);
+    EXPECT_EQ(db().scalar("select sql from sqlite_master where name='qs_project'").toString(),
+              project);
+    const QVector<core::schema::Object> objects = core::schema::sharedObjects("581427");
+    for (const core::schema::Object& view : objects)
+        if (view.name.startsWith(QLatin1String("qs_")))
+            EXPECT_EQ(db().scalar("select sql from sqlite_master where name=?", {view.name})
+                          .toString()
+                          .simplified()
+                          .toLower(),
+                      view.createSql.simplified().toLower())
+                << view.name.toStdString();
 }
 
 TEST_F(Bootstrap, LookupIndexesAreAddedOnceWhereMissingAndUsed) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace platform::db;
 
 struct Translation {
@@ -55,3 +57,63 @@ TEST(Dialect, FunctionsAndCaseInsensitiveText) {
               QDate::currentDate().toString("yyyy-MM-dd"));
     EXPECT_TRUE(c.scalar("select Year(null)").isNull());
 }
+
+namespace {
+
+struct ExactSumCase {
+    const char* name;
+    QVariantList values;
+    const char* sum; // the statement's sum of them
+    QVariant total;  // what it gives
+};
+
+void PrintTo(const ExactSumCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ExactSums : public ::testing::TestWithParam<ExactSumCase> {};
+
+const double kInfinity = std::numeric_limits<double>::infinity();
+
+} // namespace
+
+// A whole-number sum that no number of rows overflows: exact in 64 bits
+// where they hold the total, a floating total otherwise, never an error.
+TEST_P(ExactSums, AddWithoutOverflow) {
+    const ExactSumCase& c = GetParam();
+    DataFile file;
+    Connection db;
+    file.open(db);
+    db.execute("create table t ([n] float, [k] integer)");
+    for (const QVariant& value : c.values)
+        db.execute(value.typeId() == QMetaType::Double ? "insert into t (n) values (?)"
+                                                       : "insert into t (k) values (?)",
+                   {value});
+    const QVariant total = db.scalar(QStringLiteral("select %1 from t").arg(c.sum));
+    EXPECT_EQ(total.typeId(), c.total.typeId()) << total.typeName();
+    EXPECT_EQ(total, c.total);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, ExactSums,
+    ::testing::Values(
+        ExactSumCase{"noRows", {}, "exact_sum(k)", QVariant()},
+        ExactSumCase{
+            "onlyNulls", {QVariant(QMetaType(QMetaType::LongLong))}, "exact_sum(k)", QVariant()},
+        ExactSumCase{"theLargestWholeNumber",
+                     {qlonglong(9223372036854775806), qlonglong(2), qlonglong(-1)},
+                     "exact_sum(k)",
+                     qlonglong(9223372036854775807)},
+        ExactSumCase{"pastTheLargest",
+                     {qlonglong(9223372036854775807), qlonglong(1)},
+                     "exact_sum(k)",
+                     9223372036854775808.0},
+        ExactSumCase{"moneyInTenThousandths",
+                     {89999999.99, 0.1, -0.00005},
+                     "exact_sum(n,4)",
+                     qlonglong(900000000899)},
+        ExactSumCase{"aFractionIsNoWholeNumber", {1.0, 0.5}, "exact_sum(n)", 1.5},
+        ExactSumCase{"infinity", {1.0, kInfinity}, "exact_sum(n,4)", kInfinity},
+        // Infinities of both signs have no sum; it is no null either.
+        ExactSumCase{"infinitiesOfBothSigns", {kInfinity, -kInfinity}, "exact_sum(n)", kInfinity}),
+    [](const auto& info) { return std::string(info.param.name); });

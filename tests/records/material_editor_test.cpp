@@ -112,22 +112,24 @@ INSTANTIATE_TEST_SUITE_P(
         WholeCase{"quantityWithAFraction", &MaterialEditor::ComboCalculatorBookSL, "sl", "12.5",
                   "输入或修改失败！采购数量必须是整数。", 100},
         WholeCase{"quantityTooLarge", &MaterialEditor::ComboCalculatorBookSL, "sl",
-                  "99999999999999999999", "输入或修改失败！采购数量的数值太大。", 100},
+                  "99999999999999999999", "输入或修改失败！采购数量超出范围（最大 999999999）。",
+                  100},
         WholeCase{"quantityWithAPointOnly", &MaterialEditor::ComboCalculatorBookSL, "sl", "12.",
                   nullptr, 12},
         WholeCase{"quantityWithZeroTenths", &MaterialEditor::ComboCalculatorBookSL, "sl", "7.0",
                   nullptr, 7},
         WholeCase{"piecesPastAFloatingNumbersDigits", &MaterialEditor::ComboCalculatorBookJS, "js",
-                  "9007199254740993", nullptr, 9007199254740993},
+                  "9007199254740993", "输入或修改失败！单机件数超出范围（最大 999999999）。", 0},
         WholeCase{"quantityWithAHalfPastAFloatingNumbersDigits",
                   &MaterialEditor::ComboCalculatorBookSL, "sl", "4503599627370496.5",
                   "输入或修改失败！采购数量必须是整数。", 100},
         WholeCase{"piecesWithAFractionFarBehindThePoint", &MaterialEditor::ComboCalculatorBookJS,
                   "js", "7.00000000000000000001", "输入或修改失败！单机件数必须是整数。", 0},
-        WholeCase{"quantityTheColumnHoldsAtMost", &MaterialEditor::ComboCalculatorBookSL, "sl",
-                  "9223372036854775807", nullptr, 9223372036854775807},
+        WholeCase{"quantityTheRangeHoldsAtMost", &MaterialEditor::ComboCalculatorBookSL, "sl",
+                  "999999999.000", nullptr, 999999999},
         WholeCase{"quantityOneMoreThanTheColumnHolds", &MaterialEditor::ComboCalculatorBookSL, "sl",
-                  "9223372036854775808", "输入或修改失败！采购数量的数值太大。", 100},
+                  "9223372036854775808", "输入或修改失败！采购数量超出范围（最大 999999999）。",
+                  100},
         WholeCase{"piecesAsALonePoint", &MaterialEditor::ComboCalculatorBookJS, "js", ".",
                   "输入或修改失败！单机件数不符合数值型格式。", 0}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -136,13 +138,13 @@ INSTANTIATE_TEST_SUITE_P(
 // row once more keeps it.
 TEST_F(MaterialEditorTest, ALongWholeNumberComesBackAsTyped) {
     openStock();
-    enter(editor().ComboCalculatorBookJS, "9007199254740993");
+    enter(editor().ComboCalculatorBookJS, "999999999");
     save();
     moveTo(QStringLiteral("L1"));
-    EXPECT_EQ(editor().ComboCalculatorBookJS->text(), QStringLiteral("9007199254740993"));
+    EXPECT_EQ(editor().ComboCalculatorBookJS->text(), QStringLiteral("999999999"));
     save();
     EXPECT_TRUE(messages().isEmpty());
-    EXPECT_EQ(stored("my_library", "L1", "js").toLongLong(), 9007199254740993);
+    EXPECT_EQ(stored("my_library", "L1", "js").toLongLong(), 999999999);
 }
 
 // A price that reads as no number is refused rather than saved as the one

@@ -3,6 +3,7 @@
 #include "platform/db/sql_text.h"
 #include "platform/sheets/workbook_writer.h"
 #include "platform/widgets/dc_tree.h"
+#include "records/number_ranges.h"
 #include "records/record_sheet_import.h"
 #include "records/record_sheet_layouts.h"
 #include "support/dialog_folder.h"
@@ -327,6 +328,124 @@ TEST_F(RecordSheetImportTest, AFractionInAWholeNumberColumnStopsTheImport) {
                               {{1, "电子", "", "", "甲", "", "", 1, 2.5}}));
     EXPECT_EQ(statusText(), kImportFailed);
     EXPECT_TRUE(rows("Select id From my_library Where mc='甲'").isEmpty());
+}
+
+namespace {
+
+struct ImportRangeCase {
+    const char* name;
+    QStringList at;
+    RecordSheet sheet;
+    int column;         // of the number, from 1
+    int markColumn;     // of a stored text that tells the test's rows
+    const char* marked; // its field
+    const char* table;
+    const char* field;
+    int rateColumn; // where a rate of 7 goes; 0 for none
+    const char* largest;
+    const char* beyond;
+};
+
+void PrintTo(const ImportRangeCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ImportRanges : public RecordSheetImportTest,
+                     public ::testing::WithParamInterface<ImportRangeCase> {
+protected:
+    // A sheet of one row for each number, in the case's column, its column 2
+    // filled and its rows marked "范围测试".
+    QString numbers(const QString& name, const QVariantList& values) {
+        const ImportRangeCase& c = GetParam();
+        QList<QVariantList> rows;
+        for (const QVariant& value : values) {
+            QVariantList row(std::max({c.column, c.markColumn, c.rateColumn}));
+            row[1] = QStringLiteral("甲");
+            row[c.markColumn - 1] = QStringLiteral("范围测试");
+            if (c.rateColumn)
+                row[c.rateColumn - 1] = 7;
+            row[c.column - 1] = value;
+            rows << row;
+        }
+        return workbook(name, c.sheet, rows);
+    }
+    QList<QVariantList> storedNumbers() {
+        const ImportRangeCase& c = GetParam();
+        return rows(
+            QStringLiteral("Select %1 From %2 Where %3='范围测试'")
+                .arg(QLatin1String(c.field), QLatin1String(c.table), QLatin1String(c.marked)));
+    }
+};
+
+} // namespace
+
+// A number column takes the largest number of its field's range, from a
+// number cell and, read digit by digit, from a text cell; a number beyond
+// it, of any length, stops the import as too large, naming the cell.
+TEST_P(ImportRanges, TakeTheLargestNumberAndRefuseALargerOneAsTooLarge) {
+    const ImportRangeCase& c = GetParam();
+    open();
+    const QString largest = QString::fromLatin1(c.largest);
+    importAt(c.at, numbers("上限.xlsx", {largest.toDouble(), largest}));
+    EXPECT_EQ(statusText(), imported(2));
+    const QList<QVariantList> taken = storedNumbers();
+    ASSERT_EQ(taken.size(), 2);
+    for (const QVariantList& row : taken)
+        EXPECT_EQ(row[0].toDouble(), largest.toDouble());
+    execute(QStringLiteral("Delete From %1 Where %2='范围测试'")
+                .arg(QLatin1String(c.table), QLatin1String(c.marked)));
+
+    const QString beyond = QString::fromLatin1(c.beyond);
+    const QString tooLarge = QStringLiteral("超出范围（最大 %1）。").arg(largest);
+    const QString cell = QStringLiteral("第 2 行第 %1 列").arg(c.column);
+    for (const QVariant& value :
+         {QVariant(beyond), QVariant(beyond.toDouble()), QVariant(QString(400, u'9'))}) {
+        dialogs.asked.clear();
+        importAt(c.at, numbers("超限.xlsx", {value}));
+        EXPECT_EQ(statusText(), kImportFailed);
+        ASSERT_EQ(messages().size(), 1) << value.toString().left(20).toStdString();
+        EXPECT_TRUE(messages()[0].contains(cell) && messages()[0].endsWith(tooLarge))
+            << messages()[0].toStdString();
+        EXPECT_TRUE(storedNumbers().isEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, ImportRanges,
+    ::testing::Values(
+        ImportRangeCase{"personDays", kProjects, RecordSheet::Plans, 8, 5, "project", "my_plan",
+                        "persondays", 0, "999999999", "12345678901234567"},
+        ImportRangeCase{"amount", kMoneyRoot, RecordSheet::Money, 4, 2, "projectid", "my_money",
+                        "amount", 0, "90000000", "90000000.01"},
+        ImportRangeCase{"pieces", kStock, RecordSheet::Stock, 8, 2, "c1", "my_library", "js", 0,
+                        "999999999", "1000000000"},
+        ImportRangeCase{"quantityBought", kStock, RecordSheet::Stock, 9, 2, "c1", "my_library",
+                        "sl", 0, "999999999", "6222021234567890"},
+        ImportRangeCase{"unitPrice", kStock, RecordSheet::Stock, 10, 2, "c1", "my_library", "jg", 0,
+                        "90000000", "90000000.5"},
+        ImportRangeCase{"freight", kStock, RecordSheet::Stock, 11, 2, "c1", "my_library", "yf", 0,
+                        "90000000", "100000000"},
+        ImportRangeCase{"supportQuantity", kSupportRoot + QStringList{"服务器"},
+                        RecordSheet::Support, 6, 2, "mc", "my_support", "quantity", 0, "999999999",
+                        "1000000000"},
+        ImportRangeCase{"homePrice", kSupportRoot + QStringList{"服务器"}, RecordSheet::Support, 7,
+                        2, "mc", "my_support", "price_rmb", 0, "900000000000", "900000000000.5"},
+        ImportRangeCase{"foreignPrice", kSupportRoot + QStringList{"服务器"}, RecordSheet::Support,
+                        8, 2, "mc", "my_support", "price_dollar", 11, "90000000", "90000000.5"},
+        ImportRangeCase{"exchangeRate", kSupportRoot + QStringList{"服务器"}, RecordSheet::Support,
+                        11, 2, "mc", "my_support", "exchange", 0, "10000", "10001"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Every number column the import reads has its field's range.
+TEST(ImportedNumberColumns, HaveARange) {
+    for (const ImportRule& rule : importRules()) {
+        const SheetLayout& layout = sheetLayout(rule.sheet);
+        for (const SheetColumn& column : layout.columns)
+            if (column.imported &&
+                (column.type == ValueType::Integer || column.type == ValueType::Float))
+                EXPECT_TRUE(numberRangeOf(layout.table, column.source))
+                    << column.source.toStdString();
+    }
 }
 
 namespace {

@@ -161,6 +161,97 @@ TEST_F(FinanceSummaryTest, AnAccountCountsItsWithdrawalOnceBooked) {
 
 namespace {
 
+// Income rows booked on 2024-05-01 in cash under 工资, in one go.
+void addIncome(platform::db::Connection& c, const QList<double>& amounts) {
+    platform::db::Transaction rows(c);
+    for (int i = 0; i < amounts.size(); ++i)
+        c.execute("insert into my_money (id,projectid,atdate,amount,categoryout,categoryin,"
+                  "accountid) values (?,'工资','2024-05-01',?,'','工资','现金账户')",
+                  {QStringLiteral("N%1").arg(i), amounts[i]});
+    rows.commit();
+}
+
+struct TooLargeCase {
+    const char* name;
+    double amount;      // one row besides the week of money
+    QStringList totals; // as shown up to Wednesday
+};
+
+void PrintTo(const TooLargeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FinanceTooLargeTest : public FinanceSummaryTest,
+                            public ::testing::WithParamInterface<TooLargeCase> {};
+
+const QString kNoSum = QStringLiteral("无法合计");
+
+} // namespace
+
+// Many rows at the largest amount add up to the cent: each is summed as
+// the money it is, not through floating numbers.
+TEST_F(FinanceSummaryTest, ManyRowsAtTheLargestAmountAddUpExactly) {
+    ASSERT_NO_FATAL_FAILURE(openFilled(
+        [](platform::db::Connection& c) { addIncome(c, QList<double>(100000, 89999999.99)); }));
+    ASSERT_NO_FATAL_FAILURE(show({"迷你财务－财务日历", "本月账目"}));
+    const QString total = "8999999999000.00";
+    EXPECT_EQ(controls().StatusBar->text(),
+              financeLine({total, "0.00", total, "0.00", total, "0.00"}, {total, "0.00", total}));
+}
+
+// The largest money a figure holds is shown to the cent; beyond it the
+// figure is named as one that cannot be summed.
+TEST_F(FinanceSummaryTest, TheLargestMoneyIsShownAndBeyondItTheSumIsNamed) {
+    ASSERT_NO_FATAL_FAILURE(openFilled([](platform::db::Connection& c) {
+        addIncome(c, {461168601842738.75, 461168601842738.75});
+    }));
+    ASSERT_NO_FATAL_FAILURE(show({"迷你财务－财务日历", "本月账目"}));
+    const QString largest = "922337203685477.50";
+    EXPECT_EQ(controls().StatusBar->text(),
+              financeLine({largest, "0.00", largest, "0.00", largest, "0.00"},
+                          {largest, "0.00", largest}));
+    platform::db::Connection& c = workspace().ADOConnection;
+    c.execute("insert into my_money (id,atdate,amount,categoryout,categoryin,accountid) values "
+              "('N9','2024-05-02',0.1,'','工资','现金账户')");
+    ASSERT_NO_FATAL_FAILURE(show({"迷你财务－财务日历", "本月账目"}));
+    EXPECT_EQ(
+        controls().StatusBar->text(),
+        financeLine({kNoSum, "0.00", kNoSum, "0.00", kNoSum, "0.00"}, {kNoSum, "0.00", kNoSum}));
+}
+
+// A file holding an amount beyond every range (pasted before there was
+// one) shows each figure it enters as one that cannot be summed, and every
+// other figure as before, never a wrapped number.
+TEST_P(FinanceTooLargeTest, NamesTheFiguresItEnters) {
+    ASSERT_NO_FATAL_FAILURE(openFilled([](platform::db::Connection& c) {
+        fillMoney(c);
+        c.execute("insert into my_money (id,projectid,atdate,amount,categoryout,categoryin,"
+                  "accountid) values ('M9','卡号','2024-05-13',?,?,?,'现金账户')",
+                  {GetParam().amount, GetParam().amount < 0 ? "误填" : "",
+                   GetParam().amount < 0 ? "" : "误填"});
+    }));
+    ASSERT_NO_FATAL_FAILURE(show({"迷你财务－财务日历", "本周账目"}));
+    const bool income = GetParam().amount > 0;
+    EXPECT_EQ(controls().StatusBar->text(),
+              financeLine(GetParam().totals,
+                          {income ? kNoSum : "8000.00", income ? "2500.00" : kNoSum, kNoSum}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Amounts, FinanceTooLargeTest,
+    ::testing::Values(TooLargeCase{"cardNumberAsExpense",
+                                   -6222021234567890,
+                                   {"8000.00", kNoSum, kNoSum, "3000.00", kNoSum, "0.30"}},
+                      TooLargeCase{"threeHundredDigitIncome",
+                                   1e300,
+                                   {kNoSum, "2738.75", kNoSum, "3000.00", kNoSum, "0.30"}},
+                      TooLargeCase{"infiniteIncome",
+                                   std::numeric_limits<double>::infinity(),
+                                   {kNoSum, "2738.75", kNoSum, "3000.00", kNoSum, "0.30"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
 // Stock of three materials, one of them without stock left and one whose
 // category holds a quote, and requests in every state.
 void fillMaterials(platform::db::Connection& c) {
@@ -248,4 +339,15 @@ TEST_F(MaterialSummaryTest, CategoryTextsComeFromTheSelectedNode) {
                        {"物料管理－采购日历", "当前库存", "机械", "紧固件", "螺栓"}));
     form().records().ShowMaterialSummary(other);
     EXPECT_EQ(controls().StatusBar->text(), " 1种物料共计60件，价值90.00元。");
+}
+
+// Quantities too large to be summed in 64 bits (an older file's) are named;
+// the value, a floating sum, is shown.
+TEST_F(MaterialSummaryTest, AQuantityThatCannotBeSummedIsNamed) {
+    ASSERT_NO_FATAL_FAILURE(openFilled([](platform::db::Connection& c) {
+        fillMaterials(c);
+        c.execute("update my_library set sl=9223372036854775807,jg=0 where id in ('L1','L4')");
+    }));
+    ASSERT_TRUE(select(controls().TreeCorvel, {"物料管理－采购日历", "当前库存"}));
+    EXPECT_EQ(controls().StatusBar->text(), " 3种物料数量无法合计，价值22.50元。");
 }

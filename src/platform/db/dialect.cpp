@@ -7,6 +7,12 @@
 #include <QDateTime>
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <optional>
+
 #include <sqlcipher/sqlite3.h>
 
 namespace platform::db::dialect {
@@ -155,6 +161,97 @@ void queryParamDate(sqlite3_context* ctx, int, sqlite3_value**) {
         resultText(ctx, param->left(10));
 }
 
+// exact_sum(x) adds whole numbers in 128 bits, so that no number of rows
+// overflows; exact_sum(x, d) first takes each value in units of 10^-d,
+// rounded half away from zero. The total is an integer where 64 bits hold
+// it; where they do not, or a value is no whole number or too large for 64
+// bits, it is the floating total, never an error. Null without values.
+struct ExactSum {
+    // The engine's memory for it is aligned to 8 bytes only: the 128-bit
+    // total is kept as bytes and copied in and out.
+    unsigned char whole[sizeof(__int128)];
+    double floating;
+    bool any;
+    bool inexact;
+
+    __int128 total() const {
+        __int128 value;
+        std::memcpy(&value, whole, sizeof value);
+        return value;
+    }
+    void add(__int128 units) {
+        const __int128 sum = total() + units;
+        std::memcpy(whole, &sum, sizeof sum);
+    }
+};
+
+// A floating value in units of 10^-decimals, exactly as the double holds
+// it: its whole part scaled in 128 bits, only its fraction through a double.
+std::optional<__int128> unitsOf(double value, int decimals) {
+    // 2^63: the doubles below it have whole parts that 64 bits hold.
+    if (!std::isfinite(value) || std::fabs(value) >= 0x1p63)
+        return std::nullopt;
+    const double whole = std::trunc(value);
+    const double fraction = value - whole;
+    if (decimals == 0)
+        return fraction == 0 ? std::optional<__int128>(sqlite3_int64(whole)) : std::nullopt;
+    __int128 scale = 1;
+    for (int i = 0; i < decimals; ++i)
+        scale *= 10;
+    const __int128 units = __int128(sqlite3_int64(whole)) * scale +
+                           sqlite3_int64(std::round(fraction * double(scale)));
+    // Each value within 64 bits: no number of rows then overflows 128.
+    if (units < std::numeric_limits<sqlite3_int64>::min() ||
+        units > std::numeric_limits<sqlite3_int64>::max())
+        return std::nullopt;
+    return units;
+}
+
+void exactSumStep(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    auto* sum = static_cast<ExactSum*>(sqlite3_aggregate_context(ctx, sizeof(ExactSum)));
+    if (!sum) {
+        sqlite3_result_error_nomem(ctx);
+        return;
+    }
+    const int type = sqlite3_value_numeric_type(argv[0]);
+    if (type == SQLITE_NULL)
+        return;
+    sum->any = true;
+    // Past 18 decimals no value but 0 stays within 64 bits.
+    const int decimals = argc > 1 ? std::clamp(sqlite3_value_int(argv[1]), 0, 18) : 0;
+    if (type == SQLITE_INTEGER && decimals == 0) {
+        const sqlite3_int64 value = sqlite3_value_int64(argv[0]);
+        sum->add(value);
+        sum->floating += double(value);
+        return;
+    }
+    const double value = sqlite3_value_double(argv[0]);
+    sum->floating += value * std::pow(10.0, decimals);
+    if (const std::optional<__int128> units = unitsOf(value, decimals))
+        sum->add(*units);
+    else
+        sum->inexact = true;
+}
+
+void exactSumFinal(sqlite3_context* ctx) {
+    const auto* sum = static_cast<ExactSum*>(sqlite3_aggregate_context(ctx, 0));
+    if (!sum || !sum->any) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    constexpr __int128 kLeast = std::numeric_limits<sqlite3_int64>::min();
+    constexpr __int128 kMost = std::numeric_limits<sqlite3_int64>::max();
+    const __int128 whole = sum->total();
+    if (!sum->inexact && whole >= kLeast && whole <= kMost) {
+        sqlite3_result_int64(ctx, sqlite3_int64(whole));
+        return;
+    }
+    const double total = sum->inexact ? sum->floating : double(whole);
+    // The engine would make a NaN (infinities of both signs) a null, which
+    // reads as no values at all.
+    sqlite3_result_double(ctx, std::isnan(total) ? std::numeric_limits<double>::infinity() : total);
+}
+
 } // namespace
 
 QString translate(const QString& sql) {
@@ -182,6 +279,9 @@ void registerFunctions(sqlite3* db, const QString* dateParameter) {
                             nullptr);
     sqlite3_create_function(db, "query_param_date", 0, flags, const_cast<QString*>(dateParameter),
                             &queryParamDate, nullptr, nullptr);
+    for (const int arguments : {1, 2})
+        sqlite3_create_function(db, "exact_sum", arguments, flags | SQLITE_DETERMINISTIC, nullptr,
+                                nullptr, &exactSumStep, &exactSumFinal);
 }
 
 } // namespace platform::db::dialect

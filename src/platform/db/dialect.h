@@ -12,9 +12,11 @@ namespace platform::db::dialect {
 // to blob and every text column compared without regard to case.
 QString translate(const QString& sql);
 
-// Year, Month, Day, Date, Now and iif, and query_param_date(), through which
+// Year, Month, Day, Date, Now and iif; query_param_date(), through which
 // the bank view reads the date parameter of the query being opened (today
-// while none is set).
+// while none is set); and exact_sum(x) and exact_sum(x, decimals), a sum of
+// whole numbers (or of values in units of 10^-decimals) that cannot
+// overflow: an integer where 64 bits hold the total, else a floating one.
 void registerFunctions(sqlite3* db, const QString* dateParameter);
 
 } // namespace platform::db::dialect

@@ -1,0 +1,10 @@
+#pragma once
+
+namespace platform::db {
+class Connection;
+}
+
+// Makes qs_application, qs_library and qs_plan again as earlier versions of
+// the program created them, with plain sums, which overflow on numbers too
+// large for their fields: a data file made the old way.
+void makeOlderViews(platform::db::Connection& c);
