@@ -17,6 +17,7 @@
 #include "support/refusing_disk.h"
 #include "support/source_files.h"
 #include "support/temp_folder.h"
+#include "support/waiting_pipe.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -600,13 +601,13 @@ TEST_F(BatchExchangeTest, FilesFarLargerThanADayComeInWhole) {
 
 enum class ImportPath { Days, Notes, Documents };
 
-struct ParagraphBreakCase {
+struct ImportCase {
     const char* name;
     ImportPath path;
 };
 
 class ParagraphBreaksOfAFile : public BatchExchangeTest,
-                               public ::testing::WithParamInterface<ParagraphBreakCase> {};
+                               public ::testing::WithParamInterface<ImportCase> {};
 
 // 100 lines or \par paragraphs, each of 2,000 paragraphs as the editor
 // builds them: within the bounds of lines and of their length, far over
@@ -667,9 +668,70 @@ TEST_P(ParagraphBreaksOfAFile, CountAgainstTheBoundOnEveryImport) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Imports, ParagraphBreaksOfAFile,
-                         ::testing::Values(ParagraphBreakCase{"Days", ImportPath::Days},
-                                           ParagraphBreakCase{"Notes", ImportPath::Notes},
-                                           ParagraphBreakCase{"Documents", ImportPath::Documents}),
+                         ::testing::Values(ImportCase{"Days", ImportPath::Days},
+                                           ImportCase{"Notes", ImportPath::Notes},
+                                           ImportCase{"Documents", ImportPath::Documents}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class NoRegularFile : public BatchExchangeTest, public ::testing::WithParamInterface<ImportCase> {};
+
+// Only regular files are read: a named pipe among the chosen files would
+// hold the window until something wrote into it, and a device may never
+// end. Each is listed as not imported, with what it is, and left unread;
+// the files around them come in, on every import.
+TEST_P(NoRegularFile, IsListedAsNotImportedUnreadAndTheOthersComeIn) {
+    const ImportPath path = GetParam().path;
+    addDay(kMay3, nativeBody("原有的日记"));
+    addArticle("tesmora-根", "0", "项目资料", nativeBody("项目资料正文"));
+    const auto stem = [path](int day) {
+        return path == ImportPath::Days    ? QStringLiteral("2027-5-%1").arg(day)
+               : path == ImportPath::Notes ? QStringLiteral("2027-5-%1@随记%1").arg(day)
+                                           : QStringLiteral("文档 ' or '1'='1 %1").arg(day);
+    };
+    const WaitingPipe pipe(folder.file(kIn + "/" + stem(5) + ".txt"), "管道里的字");
+    const QString device = folder.file(kIn + "/" + stem(6) + ".rtf");
+    ASSERT_TRUE(QFile::link("/dev/zero", device));
+    const QStringList files{inText(stem(4) + ".txt", "四日的字"), pipe.path(), device,
+                            inText(stem(7) + ".txt", "七日的字")};
+    if (path == ImportPath::Documents) {
+        showArticles();
+        importArticles(files);
+    } else {
+        showDiary();
+        if (path == ImportPath::Days)
+            importDays(files);
+        else
+            importNotes(files);
+    }
+
+    EXPECT_FALSE(pipe.opened());
+    const auto bodyOf = [&](int day) {
+        return path == ImportPath::Days ? dayBody(QDate(2027, 5, day))
+               : path == ImportPath::Notes
+                   ? body(noteTable, "Title=" + sqlText(QStringLiteral("随记%1").arg(day)))
+                   : body("my_article", "Title=" + sqlText(stem(day)));
+    };
+    EXPECT_EQ(bodyOf(4), "四日的字");
+    EXPECT_EQ(bodyOf(7), "七日的字");
+    EXPECT_EQ(bodyOf(5), "<no row>");
+    EXPECT_EQ(bodyOf(6), "<no row>");
+    const QStringList shown = messages();
+    ASSERT_EQ(shown.size(), 2);
+    const auto refusal = [](const QString& file, const QString& why) {
+        return "文件【" + QFileInfo(file).fileName() + "】导入失败：无法读取文件“" +
+               QDir::toNativeSeparators(file) + "”：" + why;
+    };
+    EXPECT_EQ(shown[0], refusal(pipe.path(), "这是命名管道，不是普通文件。"));
+    EXPECT_EQ(shown[1], refusal(device, "这是设备，不是普通文件。"));
+    EXPECT_TRUE(status().startsWith(" 共有2篇")) << status().toStdString();
+    EXPECT_TRUE(status().endsWith("：" + stem(5) + ".txt、" + stem(6) + ".rtf"))
+        << status().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Imports, NoRegularFile,
+                         ::testing::Values(ImportCase{"Days", ImportPath::Days},
+                                           ImportCase{"Notes", ImportPath::Notes},
+                                           ImportCase{"Documents", ImportPath::Documents}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct StoreFailureCase {

@@ -10,6 +10,7 @@
 #include "platform/richtext/rtf_writer.h"
 #include "platform/richtext/rv_style.h"
 #include "platform/richtext/text_file.h"
+#include "platform/regular_file.h"
 #include "platform/safe_file.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -37,8 +38,7 @@ void selectionInto(const QTextEdit& edit, QTextDocument& out) {
 }
 
 LoadResult unreadable(BodyError error, const QString& path, const QString& why) {
-    return LoadResult::failed(
-        error, QStringLiteral("无法读取文件“%1”：%2").arg(QDir::toNativeSeparators(path), why));
+    return LoadResult::failed(error, unreadableFileText(path, why));
 }
 
 LoadResult tooLarge(const QString& path, const QString& limit) {
@@ -62,20 +62,19 @@ LoadResult paragraphTooLong(const QString& path, qsizetype length) {
                               .arg(length));
 }
 
-// The file's bytes, or why they cannot be had. The size the file system
-// gives is checked before anything is read, against the limit of RTF or
-// text as the first bytes tell; a device is read up to its limit only.
+// The file's bytes, or why they cannot be had. Only a regular file is read,
+// and the size the file system gives is checked before anything is, against
+// the limit of RTF or text as the first bytes tell.
 LoadResult readFile(const QString& path, QByteArray& bytes) {
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly)) {
-        const bool rtf = RtfReader::looksLikeRtf(file.peek(6));
-        const qint64 limit = rtf ? RichViewEdit::kMaxRtfFileBytes : RichViewEdit::kMaxTextFileBytes;
-        if (file.size() > limit)
-            return tooManyBytes(path, rtf, file.size());
-        bytes = file.read(file.isSequential() ? limit + 1 : file.size());
-        if (bytes.size() > limit)
-            return tooManyBytes(path, rtf, bytes.size());
-    }
+    QFile file;
+    const QString refused = openRegularFile(file, path);
+    if (!refused.isEmpty())
+        return unreadable(BodyError::Unreadable, path, refused);
+    const bool rtf = RtfReader::looksLikeRtf(file.peek(6));
+    const qint64 limit = rtf ? RichViewEdit::kMaxRtfFileBytes : RichViewEdit::kMaxTextFileBytes;
+    if (file.size() > limit)
+        return tooManyBytes(path, rtf, file.size());
+    bytes = file.read(file.size());
     if (file.error() != QFileDevice::NoError)
         return unreadable(BodyError::Unreadable, path, file.errorString());
     return {};
