@@ -558,14 +558,14 @@ TEST_F(BatchExchangeTest, AFileThatWouldHoldTheWindowIsRefusedAtOnce) {
     showDiary();
     const QString sparse = in("2024-05-06.txt", "春");
     ASSERT_TRUE(QFile::resize(sparse, qint64(1) << 30));
-    importDays({in("2024-05-03.txt",
-                   QByteArray(RichViewEdit::kMaxParagraphLength + 1, 'a') + "\n' or '1'='1"),
-                in("2024-05-05.rtf", "{\\rtf1 \\" + QByteArray(64 * 1024, 'a') + " 春}"), sparse});
+    importDays(
+        {in("2024-05-03.txt", QByteArray(RichViewEdit::kMaxLineLength + 1, 'a') + "\n' or '1'='1"),
+         in("2024-05-05.rtf", "{\\rtf1 \\" + QByteArray(64 * 1024, 'a') + " 春}"), sparse});
 
     const QStringList shown = messages();
     ASSERT_EQ(shown.size(), 3);
     EXPECT_TRUE(shown[0].startsWith("文件【2024-05-03.txt】导入失败："));
-    EXPECT_TRUE(shown[0].endsWith("一个段落最多 20000 个字符，这个文件有一段 20001 个字符。"))
+    EXPECT_TRUE(shown[0].endsWith("一行最多 20000 个字符，这个文件有一行 20001 个字符。"))
         << shown[0].toStdString();
     EXPECT_TRUE(shown[1].endsWith("RTF 控制字超过 32 个字母。")) << shown[1].toStdString();
     EXPECT_TRUE(
@@ -597,6 +597,25 @@ TEST_F(BatchExchangeTest, FilesFarLargerThanADayComeInWhole) {
     EXPECT_EQ(editor().document()->blockCount(), text.count('\n') + 1);
     EXPECT_FALSE(editor().isModified());
     EXPECT_EQ(status(), " 共有2篇日记导入到岚舟随记的电子日记。另有0篇日记导入失败");
+}
+
+// A poem of 300 lines of 70 characters in one paragraph, its lines joined
+// by line breaks as Shift+Enter or RTF's \line make them, comes in as that
+// paragraph: each of its lines is far within the bound of a line.
+TEST_F(BatchExchangeTest, AParagraphOfManyShortLinesComesInWhole) {
+    addDay(kMay3, nativeBody("原有的日记"));
+    showDiary();
+    const QString line =
+        QStringLiteral("春眠不觉晓，处处闻啼鸟。夜来风雨声，花落知多少。' or '1'='1")
+            .repeated(2)
+            .left(70);
+    const QString poem = QStringList(300, line).join(QChar::LineSeparator);
+    importDays({in("2024-05-05.txt", poem.toUtf8())});
+
+    EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+    EXPECT_EQ(dayBody(QDate(2024, 5, 5)), QStringList(300, line).join('\n'));
+    EXPECT_EQ(editor().document()->blockCount(), 1);
+    EXPECT_EQ(status(), " 共有1篇日记导入到岚舟随记的电子日记。另有0篇日记导入失败");
 }
 
 enum class ImportPath { Days, Notes, Documents };

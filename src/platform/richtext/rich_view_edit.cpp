@@ -1,5 +1,6 @@
 #include "platform/richtext/rich_view_edit.h"
 
+#include "platform/regular_file.h"
 #include "platform/richtext/body_loader.h"
 #include "platform/richtext/layout_pause.h"
 #include "platform/richtext/native_format.h"
@@ -10,7 +11,6 @@
 #include "platform/richtext/rtf_writer.h"
 #include "platform/richtext/rv_style.h"
 #include "platform/richtext/text_file.h"
-#include "platform/regular_file.h"
 #include "platform/safe_file.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -56,10 +56,23 @@ LoadResult tooManyBytes(const QString& path, bool rtf, qint64 size) {
                               .arg(size));
 }
 
-LoadResult paragraphTooLong(const QString& path, qsizetype length) {
-    return tooLarge(path, QStringLiteral("一个段落最多 %1 个字符，这个文件有一段 %2 个字符。")
-                              .arg(RichViewEdit::kMaxParagraphLength)
-                              .arg(length));
+// Nothing of a file goes in that the editor would lay out for long: too
+// many paragraphs, a line too long or a paragraph too long.
+LoadResult overBounds(const QString& path, bool rtf, const ParagraphTally& paragraphs) {
+    if (paragraphs.paragraphs() > RichViewEdit::kMaxParagraphs)
+        return tooLarge(path, (rtf ? QStringLiteral("RTF 文件最多 %1 个段落，这个文件有 %2 个。")
+                                   : QStringLiteral("文本文件最多 %1 行，这个文件有 %2 行。"))
+                                  .arg(RichViewEdit::kMaxParagraphs)
+                                  .arg(paragraphs.paragraphs()));
+    if (paragraphs.longestLine() > RichViewEdit::kMaxLineLength)
+        return tooLarge(path, QStringLiteral("一行最多 %1 个字符，这个文件有一行 %2 个字符。")
+                                  .arg(RichViewEdit::kMaxLineLength)
+                                  .arg(paragraphs.longestLine()));
+    if (paragraphs.longestParagraph() > RichViewEdit::kMaxParagraphLength)
+        return tooLarge(path, QStringLiteral("一个段落最多 %1 个字符，这个文件有一段 %2 个字符。")
+                                  .arg(RichViewEdit::kMaxParagraphLength)
+                                  .arg(paragraphs.longestParagraph()));
+    return {};
 }
 
 // The file's bytes, or why they cannot be had. Only a regular file is read,
@@ -178,22 +191,20 @@ LoadResult RichViewEdit::insertFile(const QString& path) {
     std::optional<QString> text;
     ParagraphTally paragraphs;
     if (rtf) {
-        const LoadResult parsed = RtfReader::read(data, content);
+        // Counted before anything is built, so a file over the bounds costs
+        // little memory and time.
+        LoadResult parsed = RtfReader::count(data, paragraphs);
+        if (parsed.ok() && overBounds(path, rtf, paragraphs).ok())
+            parsed = RtfReader::read(data, content);
         if (!parsed.ok())
             return unreadable(parsed.error, path, parsed.message);
-        paragraphs = content.paragraphs();
     } else if ((text = TextFile::decode(data))) {
         paragraphs.addText(*text);
     } else {
         return unreadable(BodyError::NotText, path, QStringLiteral("既不是 RTF 也不是文本文件。"));
     }
-    if (paragraphs.paragraphs() > kMaxParagraphs)
-        return tooLarge(path, (rtf ? QStringLiteral("RTF 文件最多 %1 个段落，这个文件有 %2 个。")
-                                   : QStringLiteral("文本文件最多 %1 行，这个文件有 %2 行。"))
-                                  .arg(kMaxParagraphs)
-                                  .arg(paragraphs.paragraphs()));
-    if (paragraphs.longest() > kMaxParagraphLength)
-        return paragraphTooLong(path, paragraphs.longest());
+    if (const LoadResult over = overBounds(path, rtf, paragraphs); !over.ok())
+        return over;
     QTextCursor cursor = textCursor();
     {
         const EditBlock block(cursor);
