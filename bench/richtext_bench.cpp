@@ -1,14 +1,17 @@
 #include "bench_main.h"
 #include "paired_ratio.h"
+#include "peak_memory.h"
 #include "platform/richtext/code_page.h"
 #include "platform/richtext/layout_pause.h"
 #include "platform/richtext/native_format.h"
 #include "platform/richtext/pictures.h"
 #include "platform/richtext/rich_view_edit.h"
+#include "platform/richtext/rtf_content.h"
 #include "platform/richtext/rtf_reader.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QBuffer>
 #include <QFile>
@@ -261,6 +264,70 @@ void largeImport(benchmark::State& state) {
     state.counters["file_MB"] = double(QFileInfo(path).size()) / (1024 * 1024);
 }
 
+// The largest files refused for their paragraphs: bare \par, \cell,
+// \cell\row, and rows of the most cells a row takes, up to the size bound:
+// millions of paragraphs. They are counted
+// before anything is built, so refusing one costs about what reading it
+// does (the floor: a bare read of the same file; target: about a second),
+// and little memory: peak_MB, resident while refusing it, is to stay well
+// under 800 MB, rise_MB is what refusing it added.
+void refusedImport(benchmark::State& state) {
+    const QByteArray units[] = {"\\par", "\\cell", "\\cell\\row",
+                                QByteArray("\\cell").repeated(kMaxTableColumns) + "\\row"};
+    const QByteArray& unit = units[state.range(0)];
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("段落太多.rtf"));
+    {
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write("{\\rtf1 " + unit.repeated((RichViewEdit::kMaxRtfFileBytes - 8) / unit.size()) +
+                   "}");
+    }
+    RichViewEdit editor;
+    double peak = 0;
+    double rise = 0;
+    runPaired(
+        state,
+        [&] {
+            resetPeakMemory();
+            const double before = peakMemoryMb();
+            if (editor.insertFile(path).error != BodyError::TooLarge)
+                state.SkipWithError("the file was not refused for its size");
+            peak = qMax(peak, peakMemoryMb());
+            rise = qMax(rise, peakMemoryMb() - before);
+        },
+        [&] {
+            QFile file(path);
+            file.open(QIODevice::ReadOnly);
+            benchmark::DoNotOptimize(file.readAll());
+        });
+    state.counters["peak_MB"] = peak;
+    state.counters["rise_MB"] = rise;
+    state.counters["file_MB"] = double(QFileInfo(path).size()) / (1024 * 1024);
+}
+
+// A paragraph of short lines joined by line breaks is laid out in time that
+// grows with its length, as the same lines laid out as paragraphs of their
+// own (the floor) are: the ratio stays near one however many lines, up to
+// the longest paragraph a file may bring.
+void linesOfOneParagraph(benchmark::State& state) {
+    const QString line =
+        QStringLiteral("岚舟随记是一个中文的信息管理程序，它保存日记、文档和各种记录。")
+            .repeated(3)
+            .left(70);
+    const QStringList lines(int(state.range(0)), line);
+    const auto layOut = [](const QString& text) {
+        QTextDocument doc;
+        doc.setTextWidth(800);
+        QTextCursor(&doc).insertText(text);
+        benchmark::DoNotOptimize(doc.documentLayout()->documentSize());
+    };
+    const QString paragraph = lines.join(QChar::LineSeparator);
+    runPaired(
+        state, [&] { layOut(paragraph); }, [&] { layOut(lines.join(QLatin1Char('\n'))); });
+    state.counters["chars"] = double(paragraph.size());
+}
+
 } // namespace
 
 BENCHMARK(nativeSave)->Unit(benchmark::kMillisecond);
@@ -269,6 +336,17 @@ BENCHMARK(rtfImport)->Unit(benchmark::kMillisecond);
 BENCHMARK(rtfImportUnicode)->Unit(benchmark::kMillisecond)->UseManualTime();
 // 0: text, 1: RTF.
 BENCHMARK(largeImport)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime();
+// 0: \par, 1: \cell, 2: \cell\row, 3: rows of 63 \cell.
+BENCHMARK(refusedImport)
+    ->DenseRange(0, 3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(2);
+BENCHMARK(linesOfOneParagraph)
+    ->Arg(300)
+    ->Arg(RichViewEdit::kMaxParagraphLength / 71)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 
 int main(int argc, char** argv) {
     return runBenchmarks(argc, argv);

@@ -7,6 +7,7 @@
 #include "platform/db/query.h"
 #include "platform/locale.h"
 #include "platform/print_output.h"
+#include "platform/ui/dialogs.h"
 
 #include <QDate>
 #include <QFontInfo>
@@ -102,8 +103,12 @@ public:
         : m_settings(settings), m_grid(*settings.DBGrid), m_printer(printer), m_title(title) {}
 
     int run();
+    // The page the table's last row lies on, when the job got as far; 0
+    // when the table has no row or the job could not start.
+    int lastPage() const { return m_failed ? 0 : m_lastPage; }
 
 private:
+    void prepare();
     bool BeginPrinting();
     void printRows();
     int PrintableWidth() const {
@@ -123,7 +128,7 @@ private:
     int columnWidth(int k) const {
         return qMax(1, m_positions[k + 1] - m_positions[k] - 2 * m_settings.HorizGap);
     }
-    void PrintPageHeader();
+    bool PrintPageHeader();
     void PrintColumnHeaders(bool draw);
     RowLayout layoutRow();
     void PrintRow(const RowLayout& row);
@@ -151,27 +156,39 @@ private:
     int m_lineHeight = 0;
     int m_rowsOnPage = 0;
     int m_currentPage = 1;
+    int m_lastPage = 0;
     int m_sheets = 0;
+    bool m_started = false;
+    bool m_failed = false;
 };
 
-bool PrintJob::BeginPrinting() {
+// The pages are laid out before the job starts, which it does only when a
+// page has something to show.
+void PrintJob::prepare() {
     m_printer.setPageOrientation(m_settings.Orientation == TPrinterOrientation::poPortrait
                                      ? QPageLayout::Portrait
                                      : QPageLayout::Landscape);
     m_printer.setDocName(m_title);
     m_output = std::make_unique<platform::PrintOutput>(m_printer);
-    if (!m_output->begin(m_painter))
-        return false;
     m_page = m_output->pageRect();
-    m_painter.setFont(m_settings.LinesFont);
-    m_lineHeight = m_painter.fontMetrics().height();
-    return true;
+    m_lineHeight = QFontMetrics(m_settings.LinesFont, &m_printer).height();
+}
+
+bool PrintJob::BeginPrinting() {
+    m_started = m_output->begin(m_painter);
+    m_failed = !m_started;
+    if (m_started)
+        m_painter.setFont(m_settings.LinesFont);
+    return m_started;
 }
 
 int PrintJob::run() {
-    if (!BeginPrinting())
-        return 0;
+    prepare();
     printRows();
+    // A table without rows starts and ends its job all the same; pages all
+    // past the range start none.
+    if (!m_started && (m_failed || m_lastPage > 0 || !BeginPrinting()))
+        return 0;
     if (!m_output->end(m_painter))
         throw platform::db::Error(m_output->error());
     return m_sheets;
@@ -210,9 +227,10 @@ void PrintJob::printRows() {
             if (pastEndPage())
                 break;
         }
-        if (m_rowsOnPage == 0)
-            PrintPageHeader();
+        if (m_rowsOnPage == 0 && !PrintPageHeader())
+            break;
         PrintRow(row);
+        m_lastPage = m_currentPage;
         ++m_rowsOnPage;
         m_rows->next();
         if (PageFull()) {
@@ -223,11 +241,14 @@ void PrintJob::printRows() {
     }
 }
 
-void PrintJob::PrintPageHeader() {
+// False when the job could not start.
+bool PrintJob::PrintPageHeader() {
     // Pages before the range are laid out but not drawn, so that the page
     // numbers and the rows on each page come out as in the whole table. A
     // sheet is started only when a page has something to show.
     const bool draw = pageInRange();
+    if (draw && !m_started && !BeginPrinting())
+        return false;
     if (draw && m_sheets++ > 0)
         m_output->device().newPage();
     const QRect title = LineRect(m_settings.LeftMargin, m_settings.TopMargin, bandHeight());
@@ -253,6 +274,7 @@ void PrintJob::PrintPageHeader() {
     m_currentY = title.top() + title.height();
     if (!m_grid.horizontalHeader()->isHidden())
         PrintColumnHeaders(draw);
+    return true;
 }
 
 void PrintJob::PrintColumnHeaders(bool draw) {
@@ -357,13 +379,20 @@ QVector<int> TPrintGrid::columnPositions(const QVector<int>& widths, int printab
 int TPrintGrid::Print(const QString& title, QPrinter& printer) {
     if (!DBGrid)
         throw platform::db::Error(QStringLiteral("Error: FDBGrid Not Assigned."));
+    m_lastPage = 0;
     PrintJob job(*this, printer, title);
-    return job.run();
+    const int sheets = job.run();
+    m_lastPage = job.lastPage();
+    return sheets;
 }
 
 int TPrintGrid::PrintWithDialog(const QString& title, QPrinter& printer, QWidget* parent) {
     FromPage = 1;
     EndPage = 1000;
+    // Every job starts on every page: the printer keeps the range the job
+    // before chose, where the dialog would show it again, folded away.
+    printer.setPrintRange(QPrinter::AllPages);
+    printer.setFromTo(FromPage, EndPage);
     if (!choosePrinter(printer, PrinterChoice::Ask, title, parent, EndPage))
         return 0;
     Orientation = printer.pageLayout().orientation() == QPageLayout::Portrait
@@ -373,7 +402,14 @@ int TPrintGrid::PrintWithDialog(const QString& title, QPrinter& printer, QWidget
         FromPage = printer.fromPage();
         EndPage = printer.toPage();
     }
-    return Print(title, printer);
+    const int sheets = Print(title, printer);
+    if (m_lastPage > 0 && FromPage > m_lastPage)
+        platform::ui::Dialogs::message(
+            parent, QStringLiteral("表格共有 %1 页，所选的第 %2 至 %3 页不在其中，没有打印。")
+                        .arg(m_lastPage)
+                        .arg(FromPage)
+                        .arg(EndPage));
+    return sheets;
 }
 
 } // namespace controls

@@ -45,18 +45,25 @@ public:
     QString PageNumberLabel = QStringLiteral("Page: ");
 
     // Prints every record of the grid's query under the job title `title`
-    // and gives back the number of sheets printed. The query keeps its
-    // current record. Throws platform::db::Error when no grid is set, and
-    // when the file printed to cannot be written, which then stays as it was.
+    // and gives back the number of sheets printed; a table whose pages all
+    // lie before FromPage starts no job. The query keeps its current record. Throws
+    // platform::db::Error when no grid is set, and when the file printed to cannot be written,
+    // which then stays as it was.
     int Print(const QString& title, QPrinter& printer);
     // Asks for printer, orientation and page range through the print dialog,
-    // then prints; 0 when the dialog is cancelled.
+    // each job starting on every page, then prints; 0 when the dialog is
+    // cancelled. Pages all past the table's last page are told in a
+    // message, and nothing is printed.
     int PrintWithDialog(const QString& title, QPrinter& printer, QWidget* parent = nullptr);
 
     // The edges of the printed columns across the printable width, from 0 to
     // `printableWidth`, in proportion to the columns' screen widths; columns
     // that are all 0 wide share the width equally.
     static QVector<int> columnPositions(const QVector<int>& widths, int printableWidth);
+
+private:
+    // The page the last job laid the table's last row on; 0 for no row.
+    int m_lastPage = 0;
 };
 
 } // namespace controls

@@ -5,6 +5,7 @@
 #include "core/schema.h"
 #include "core/workspace.h"
 #include "platform/db/sql_text.h"
+#include "platform/regular_file.h"
 #include "platform/ui/dialogs.h"
 #include "records/contact_pictures.h"
 #include "records/contact_rename.h"
@@ -202,9 +203,10 @@ void FriendEditor::ImgPhotoDblClick() {
     const QString path = platform::ui::Dialogs::openFile(&m_window, kChoosePhoto, kJpegFilter);
     if (path.isEmpty())
         return;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        core::showError(&m_window, file.errorString());
+    QFile file;
+    const QString refused = platform::openRegularFile(file, path);
+    if (!refused.isEmpty()) {
+        core::showError(&m_window, platform::unreadableFileText(path, refused));
         return;
     }
     const QByteArray jpeg = file.readAll();

@@ -11,10 +11,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFile>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTimer>
 
 using controls::DBGridTen;
 using controls::GridColumn;
@@ -208,12 +211,9 @@ TEST_F(PrintGridTest, ExactlyFullLastPageLeavesNoEmptySheet) {
 TEST_F(PrintGridTest, RangeFromTheDialogStartsOnItsFirstPage) {
     const int perPage = rowsPerPage();
     ScriptedResponder responder;
-    responder.answer(true);
+    responder.answer(QVariantList{2, 3});
     Dialogs::setResponder(&responder);
     preparePrinter(QStringLiteral("第二页起.pdf"));
-    // What the user picks in the dialog.
-    printer.setPrintRange(QPrinter::PageRange);
-    printer.setFromTo(2, 3);
     EXPECT_EQ(printGrid.PrintWithDialog(kJobTitle, printer), 2);
     ASSERT_EQ(responder.asked.size(), 1);
     EXPECT_EQ(responder.asked.first().kind, QStringLiteral("print"));
@@ -228,6 +228,85 @@ TEST_F(PrintGridTest, RangeFromTheDialogStartsOnItsFirstPage) {
     EXPECT_TRUE(pages[1].contains(QStringLiteral("Page: 3")));
     EXPECT_TRUE(pages[1].contains(recordTitle(3 * perPage)));
     EXPECT_FALSE(pages[1].contains(recordTitle(3 * perPage + 1)));
+}
+
+// Each job starts on every page: the range one job chose does not stay
+// behind the dialog's folded options for the next.
+TEST_F(PrintGridTest, EachJobStartsOnEveryPage) {
+    const int perPage = rowsPerPage();
+    connection.execute("delete from my_work");
+    addRecords(6 * perPage);
+    ScriptedResponder responder;
+    responder.answer(QVariantList{1, 1}).answer(true);
+    Dialogs::setResponder(&responder);
+    preparePrinter(QStringLiteral("第一页.pdf"));
+    EXPECT_EQ(printGrid.PrintWithDialog(kJobTitle, printer), 1);
+    EXPECT_EQ(pageTexts(pdf).size(), 1);
+
+    preparePrinter(QStringLiteral("全部 ' or '1'='1.pdf"));
+    EXPECT_EQ(printGrid.PrintWithDialog(kJobTitle, printer), 6);
+    EXPECT_EQ(printGrid.FromPage, 1);
+    EXPECT_EQ(printGrid.EndPage, 1000);
+    const QStringList pages = pageTexts(pdf);
+    ASSERT_EQ(pages.size(), 6);
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Page: 1")));
+    EXPECT_TRUE(pages[5].contains(recordTitle(6 * perPage)));
+}
+
+// The toolkit's own dialog of a new job shows every page chosen, from 1 to
+// 1000, whatever range the job before chose.
+TEST_F(PrintGridTest, TheDialogOfANewJobShowsEveryPage) {
+    addRecords(3);
+    preparePrinter(QStringLiteral("对话框.pdf"));
+    // As the dialog of the job before left it.
+    printer.setPrintRange(QPrinter::PageRange);
+    printer.setFromTo(1, 1);
+    struct {
+        QAbstractPrintDialog::PrintRange range = QAbstractPrintDialog::PageRange;
+        int from = 0;
+        int to = 0;
+    } shown;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            ADD_FAILURE() << "no print dialog";
+            return;
+        }
+        shown = {dialog->printRange(), dialog->fromPage(), dialog->toPage()};
+        dialog->reject();
+    });
+    EXPECT_EQ(printGrid.PrintWithDialog(kJobTitle, printer), 0);
+    EXPECT_EQ(shown.range, QAbstractPrintDialog::AllPages);
+    EXPECT_EQ(shown.from, 1);
+    EXPECT_EQ(shown.to, 1000);
+    EXPECT_FALSE(QFile::exists(pdf));
+}
+
+// Pages wholly past the table's last page are told, and nothing is
+// printed: no blank sheet, no file. A range that begins within the table
+// prints what it holds.
+TEST_F(PrintGridTest, ARangePastTheLastPageIsToldAndPrintsNothing) {
+    const int perPage = rowsPerPage();
+    connection.execute("delete from my_work");
+    addRecords(2 * perPage);
+    ScriptedResponder responder;
+    responder.answer(QVariantList{3, 5}).answer(QVariantList{2, 5});
+    Dialogs::setResponder(&responder);
+    preparePrinter(QStringLiteral("超出 ' or '1'='1.pdf"));
+    EXPECT_EQ(printGrid.PrintWithDialog(kJobTitle, printer), 0);
+    EXPECT_FALSE(QFile::exists(pdf));
+    ASSERT_EQ(responder.asked.size(), 2);
+    EXPECT_EQ(responder.asked[1].kind, QStringLiteral("message"));
+    EXPECT_EQ(responder.asked[1].caption, QStringLiteral("系统提示"));
+    EXPECT_EQ(responder.asked[1].text,
+              QStringLiteral("表格共有 2 页，所选的第 3 至 5 页不在其中，没有打印。"));
+
+    preparePrinter(QStringLiteral("第二页.pdf"));
+    EXPECT_EQ(printGrid.PrintWithDialog(kJobTitle, printer), 1);
+    const QStringList pages = pageTexts(pdf);
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Page: 2")));
+    EXPECT_EQ(responder.asked.size(), 3) << "no message";
 }
 
 TEST_F(PrintGridTest, DialogSetsOrientationAndACancelPrintsNothing) {

@@ -17,6 +17,7 @@
 #include "support/refusing_disk.h"
 #include "support/source_files.h"
 #include "support/temp_folder.h"
+#include "support/waiting_pipe.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -557,14 +558,14 @@ TEST_F(BatchExchangeTest, AFileThatWouldHoldTheWindowIsRefusedAtOnce) {
     showDiary();
     const QString sparse = in("2024-05-06.txt", "春");
     ASSERT_TRUE(QFile::resize(sparse, qint64(1) << 30));
-    importDays({in("2024-05-03.txt",
-                   QByteArray(RichViewEdit::kMaxParagraphLength + 1, 'a') + "\n' or '1'='1"),
-                in("2024-05-05.rtf", "{\\rtf1 \\" + QByteArray(64 * 1024, 'a') + " 春}"), sparse});
+    importDays(
+        {in("2024-05-03.txt", QByteArray(RichViewEdit::kMaxLineLength + 1, 'a') + "\n' or '1'='1"),
+         in("2024-05-05.rtf", "{\\rtf1 \\" + QByteArray(64 * 1024, 'a') + " 春}"), sparse});
 
     const QStringList shown = messages();
     ASSERT_EQ(shown.size(), 3);
     EXPECT_TRUE(shown[0].startsWith("文件【2024-05-03.txt】导入失败："));
-    EXPECT_TRUE(shown[0].endsWith("一个段落最多 20000 个字符，这个文件有一段 20001 个字符。"))
+    EXPECT_TRUE(shown[0].endsWith("一行最多 20000 个字符，这个文件有一行 20001 个字符。"))
         << shown[0].toStdString();
     EXPECT_TRUE(shown[1].endsWith("RTF 控制字超过 32 个字母。")) << shown[1].toStdString();
     EXPECT_TRUE(
@@ -598,15 +599,34 @@ TEST_F(BatchExchangeTest, FilesFarLargerThanADayComeInWhole) {
     EXPECT_EQ(status(), " 共有2篇日记导入到岚舟随记的电子日记。另有0篇日记导入失败");
 }
 
+// A poem of 300 lines of 70 characters in one paragraph, its lines joined
+// by line breaks as Shift+Enter or RTF's \line make them, comes in as that
+// paragraph: each of its lines is far within the bound of a line.
+TEST_F(BatchExchangeTest, AParagraphOfManyShortLinesComesInWhole) {
+    addDay(kMay3, nativeBody("原有的日记"));
+    showDiary();
+    const QString line =
+        QStringLiteral("春眠不觉晓，处处闻啼鸟。夜来风雨声，花落知多少。' or '1'='1")
+            .repeated(2)
+            .left(70);
+    const QString poem = QStringList(300, line).join(QChar::LineSeparator);
+    importDays({in("2024-05-05.txt", poem.toUtf8())});
+
+    EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+    EXPECT_EQ(dayBody(QDate(2024, 5, 5)), QStringList(300, line).join('\n'));
+    EXPECT_EQ(editor().document()->blockCount(), 1);
+    EXPECT_EQ(status(), " 共有1篇日记导入到岚舟随记的电子日记。另有0篇日记导入失败");
+}
+
 enum class ImportPath { Days, Notes, Documents };
 
-struct ParagraphBreakCase {
+struct ImportCase {
     const char* name;
     ImportPath path;
 };
 
 class ParagraphBreaksOfAFile : public BatchExchangeTest,
-                               public ::testing::WithParamInterface<ParagraphBreakCase> {};
+                               public ::testing::WithParamInterface<ImportCase> {};
 
 // 100 lines or \par paragraphs, each of 2,000 paragraphs as the editor
 // builds them: within the bounds of lines and of their length, far over
@@ -667,9 +687,70 @@ TEST_P(ParagraphBreaksOfAFile, CountAgainstTheBoundOnEveryImport) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Imports, ParagraphBreaksOfAFile,
-                         ::testing::Values(ParagraphBreakCase{"Days", ImportPath::Days},
-                                           ParagraphBreakCase{"Notes", ImportPath::Notes},
-                                           ParagraphBreakCase{"Documents", ImportPath::Documents}),
+                         ::testing::Values(ImportCase{"Days", ImportPath::Days},
+                                           ImportCase{"Notes", ImportPath::Notes},
+                                           ImportCase{"Documents", ImportPath::Documents}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class NoRegularFile : public BatchExchangeTest, public ::testing::WithParamInterface<ImportCase> {};
+
+// Only regular files are read: a named pipe among the chosen files would
+// hold the window until something wrote into it, and a device may never
+// end. Each is listed as not imported, with what it is, and left unread;
+// the files around them come in, on every import.
+TEST_P(NoRegularFile, IsListedAsNotImportedUnreadAndTheOthersComeIn) {
+    const ImportPath path = GetParam().path;
+    addDay(kMay3, nativeBody("原有的日记"));
+    addArticle("tesmora-根", "0", "项目资料", nativeBody("项目资料正文"));
+    const auto stem = [path](int day) {
+        return path == ImportPath::Days    ? QStringLiteral("2027-5-%1").arg(day)
+               : path == ImportPath::Notes ? QStringLiteral("2027-5-%1@随记%1").arg(day)
+                                           : QStringLiteral("文档 ' or '1'='1 %1").arg(day);
+    };
+    const WaitingPipe pipe(folder.file(kIn + "/" + stem(5) + ".txt"), "管道里的字");
+    const QString device = folder.file(kIn + "/" + stem(6) + ".rtf");
+    ASSERT_TRUE(QFile::link("/dev/zero", device));
+    const QStringList files{inText(stem(4) + ".txt", "四日的字"), pipe.path(), device,
+                            inText(stem(7) + ".txt", "七日的字")};
+    if (path == ImportPath::Documents) {
+        showArticles();
+        importArticles(files);
+    } else {
+        showDiary();
+        if (path == ImportPath::Days)
+            importDays(files);
+        else
+            importNotes(files);
+    }
+
+    EXPECT_FALSE(pipe.opened());
+    const auto bodyOf = [&](int day) {
+        return path == ImportPath::Days ? dayBody(QDate(2027, 5, day))
+               : path == ImportPath::Notes
+                   ? body(noteTable, "Title=" + sqlText(QStringLiteral("随记%1").arg(day)))
+                   : body("my_article", "Title=" + sqlText(stem(day)));
+    };
+    EXPECT_EQ(bodyOf(4), "四日的字");
+    EXPECT_EQ(bodyOf(7), "七日的字");
+    EXPECT_EQ(bodyOf(5), "<no row>");
+    EXPECT_EQ(bodyOf(6), "<no row>");
+    const QStringList shown = messages();
+    ASSERT_EQ(shown.size(), 2);
+    const auto refusal = [](const QString& file, const QString& why) {
+        return "文件【" + QFileInfo(file).fileName() + "】导入失败：无法读取文件“" +
+               QDir::toNativeSeparators(file) + "”：" + why;
+    };
+    EXPECT_EQ(shown[0], refusal(pipe.path(), "这是命名管道，不是普通文件。"));
+    EXPECT_EQ(shown[1], refusal(device, "这是设备，不是普通文件。"));
+    EXPECT_TRUE(status().startsWith(" 共有2篇")) << status().toStdString();
+    EXPECT_TRUE(status().endsWith("：" + stem(5) + ".txt、" + stem(6) + ".rtf"))
+        << status().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Imports, NoRegularFile,
+                         ::testing::Values(ImportCase{"Days", ImportPath::Days},
+                                           ImportCase{"Notes", ImportPath::Notes},
+                                           ImportCase{"Documents", ImportPath::Documents}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct StoreFailureCase {

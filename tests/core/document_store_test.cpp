@@ -23,6 +23,7 @@
 #include "support/refusing_target.h"
 #include "support/sample_data.h"
 #include "support/temp_folder.h"
+#include "support/waiting_pipe.h"
 
 #include <QAction>
 #include <QApplication>
@@ -638,6 +639,26 @@ TEST_F(DocumentStoreTest, AFailedUploadKeepsTheDocumentsPendingTextFirst) {
     EXPECT_EQ(controls().TreeArticle->selectedNode(), weekly);
     EXPECT_TRUE(
         nodeAt(controls().TreeArticle, {QStringLiteral("周报"), QStringLiteral("附表 一.xls")}));
+}
+
+// A named pipe chosen among the files would hold the window until something
+// wrote into it: it is listed as not uploaded, unread, and the others go in.
+TEST_F(DocumentStoreTest, ANamedPipeAmongTheChosenFilesIsListedAsNotUploadedUnread) {
+    openFilled(fillSampleData, QStringLiteral("张三"));
+    controls().TabBar->SetActiveSection(controls().TabBarArticle);
+    ASSERT_TRUE(select(controls().TreeArticle, {QStringLiteral("周报")}));
+    const WaitingPipe pipe(disk.file(QStringLiteral("管道'资料.txt")), "管道里的字");
+    const QString kept = disk.file(QStringLiteral("附表.xls"));
+    writeFile(kept, mixedBytes());
+    dialogs.answer(QStringList{pipe.path(), kept});
+    choose(PopupItem::UploadFiles, kOnTreeArticle);
+
+    EXPECT_FALSE(pipe.opened());
+    EXPECT_EQ(storedBytes(fileId(QStringLiteral("附表.xls"), QStringLiteral("AR1"))), mixedBytes());
+    EXPECT_TRUE(fileId(QStringLiteral("管道 资料.txt"), QStringLiteral("AR1")).isEmpty());
+    const QStringList ids = reportIds();
+    ASSERT_EQ(ids.size(), 1);
+    EXPECT_EQ(articleText(ids[0]).trimmed(), QStringLiteral("管道 资料.txt"));
 }
 
 TEST_F(DocumentStoreTest, AFailedUploadIsListedWhenThePendingTextCannotBeSaved) {

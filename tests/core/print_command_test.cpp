@@ -73,9 +73,7 @@ protected:
         pdf = file.folder() + QLatin1Char('/') + name;
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);
-        printer.setPrintRange(from ? QPrinter::PageRange : QPrinter::AllPages);
-        printer.setFromTo(from, to);
-        dialogs.answer(accept);
+        dialogs.answer(accept && from ? QVariant(QVariantList{from, to}) : QVariant(accept));
         controls().MenuFilePrint->trigger();
         QStringList pages = pdfText(pdf).split(QLatin1Char('\f'));
         pages.removeLast(); // after the last page's form feed
@@ -132,6 +130,17 @@ TEST_F(PrintCommandTest, ARangeChosenInTheDialogStartsAtItsFirstPage) {
             printed << it.next().captured();
         EXPECT_EQ(printed, expected) << "sheet " << i + 1;
     }
+}
+
+// 打印输出… prints every page again after a job of one page, when the
+// dialog is accepted at once.
+TEST_F(PrintCommandTest, EachPrintStartsOnEveryPage) {
+    showDayOfMoney(kRows);
+    ASSERT_EQ(printFromMenu(QStringLiteral("第一页.pdf"), true, 1, 1).size(), 1);
+    const QStringList again = printFromMenu(QStringLiteral("再次打印.pdf"));
+    ASSERT_GE(again.size(), 3);
+    EXPECT_TRUE(again.first().contains(QStringLiteral("Page: 1")));
+    EXPECT_EQ(again.join(QString()).count(noteOf(kRows)), 1);
 }
 
 TEST_F(PrintCommandTest, ACancelledDialogPrintsNothing) {

@@ -12,6 +12,7 @@
 #include "platform/ui/dialogs.h"
 #include "support/list_dialog.h"
 #include "support/temp_folder.h"
+#include "support/waiting_pipe.h"
 
 #include <gtest/gtest.h>
 
@@ -268,6 +269,22 @@ TEST_F(RichTextActions, InsertPictureThroughTheFileDialog) {
     trigger(Id::InsertPicture);
     ASSERT_EQ(responder.asked.size(), 3);
     EXPECT_EQ(responder.asked[2].kind, QStringLiteral("message"));
+}
+
+// A named pipe chosen as the picture would hold the window until something
+// wrote into it: it is refused unread and nothing goes in.
+TEST_F(RichTextActions, APictureIsReadOnlyFromARegularFile) {
+    TempFolder folder;
+    const WaitingPipe pipe(folder.file(QStringLiteral("图片管道 ' or '1'='1.png")),
+                           richtext_test::picturePng(20, 10));
+    responder.answer(pipe.path());
+    trigger(Id::InsertPicture);
+    EXPECT_FALSE(pipe.opened());
+    ASSERT_EQ(responder.asked.size(), 2);
+    EXPECT_EQ(responder.asked[1].kind, QStringLiteral("message"));
+    EXPECT_EQ(responder.asked[1].text,
+              QStringLiteral("无法读取文件“%1”：这是命名管道，不是普通文件。").arg(pipe.path()));
+    EXPECT_TRUE(editor.document()->isEmpty());
 }
 
 TEST_F(RichTextActions, TableDropDownAndTableCommands) {

@@ -38,6 +38,23 @@ QTextCharFormat font(const QString& family, int points) {
     return f;
 }
 
+// A paragraph of `length` characters in lines of 70 joined by line breaks.
+QString shortLines(int length) {
+    QString lines;
+    while (lines.size() + 71 <= length)
+        lines += QString(70, QChar(0x6625)) + QChar::LineSeparator;
+    return lines + QString(length - lines.size(), QChar(0x6625));
+}
+
+// `text` as RTF: each character as \uN, each line break as \line.
+QByteArray rtfOf(const QString& text) {
+    QByteArray rtf = "{\\rtf1 ";
+    for (const QChar c : text)
+        rtf += c == QChar::LineSeparator ? QByteArray("\\line ")
+                                         : "\\u" + QByteArray::number(c.unicode()) + "?";
+    return rtf + "}";
+}
+
 class RichTextEditorFiles : public ::testing::Test {
 protected:
     // The editor holds "旧的日记" in 14 points, the caret at its start, as a
@@ -160,8 +177,9 @@ TEST_F(RichTextEditorFiles, FileThatCannotBeUsedIsReportedAndInsertsNothing) {
 // the limit it is over and how far; sizes are taken from the file system,
 // so the sparse files here are never read.
 TEST_F(RichTextEditorFiles, FileOverALimitIsRefusedWithTheLimitAndItsMeasure) {
-    constexpr int longest = RichViewEdit::kMaxParagraphLength;
+    constexpr int longest = RichViewEdit::kMaxLineLength;
     constexpr int paragraphs = RichViewEdit::kMaxParagraphs;
+    const QString lines = shortLines(RichViewEdit::kMaxParagraphLength + 1);
     const auto sparse = [&](const QString& name, const QByteArray& start, qint64 size) {
         const QString path = file(name, start);
         EXPECT_TRUE(QFile::resize(path, size)) << path.toStdString();
@@ -175,11 +193,20 @@ TEST_F(RichTextEditorFiles, FileOverALimitIsRefusedWithTheLimitAndItsMeasure) {
         {file(QStringLiteral("一行 ' or '1'='1.txt"),
               "春\n" + QByteArray(longest + 1, 'a') + "\n" + QByteArray(longest, 'b')),
          BodyError::TooLarge,
-         QStringLiteral("一个段落最多 20000 个字符，这个文件有一段 20001 个字符。")},
+         QStringLiteral("一行最多 20000 个字符，这个文件有一行 20001 个字符。")},
         {file(QStringLiteral("一段.rtf"),
               "{\\rtf1 {\\b \\u26149?}" + QByteArray(longest, 'a') + "\\par b}"),
          BodyError::TooLarge,
-         QStringLiteral("一个段落最多 20000 个字符，这个文件有一段 20001 个字符。")},
+         QStringLiteral("一行最多 20000 个字符，这个文件有一行 20001 个字符。")},
+        // A line break ends a line, not the paragraph, which is measured whole.
+        {file(QStringLiteral("换行之间.rtf"),
+              "{\\rtf1 a\\line " + QByteArray(longest + 1, 'b') + "\\line c\\par}"),
+         BodyError::TooLarge,
+         QStringLiteral("一行最多 20000 个字符，这个文件有一行 20001 个字符。")},
+        {file(QStringLiteral("多行的一段.txt"), lines.toUtf8() + "\n春"), BodyError::TooLarge,
+         QStringLiteral("一个段落最多 100000 个字符，这个文件有一段 100001 个字符。")},
+        {file(QStringLiteral("多行的一段.rtf"), rtfOf(lines)), BodyError::TooLarge,
+         QStringLiteral("一个段落最多 100000 个字符，这个文件有一段 100001 个字符。")},
         {file(QStringLiteral("空行.txt"), QByteArray(RichViewEdit::kMaxParagraphs, '\n') + "春"),
          BodyError::TooLarge, QStringLiteral("文本文件最多 200000 行，这个文件有 200001 行。")},
         // Characters the editor starts a paragraph at count as paragraph ends.
@@ -231,7 +258,7 @@ TEST_F(RichTextEditorFiles, FileOverALimitIsRefusedWithTheLimitAndItsMeasure) {
 // Up to the limits a file comes in whole: a paragraph of the longest
 // length, and RTF of the most bytes.
 TEST_F(RichTextEditorFiles, FileAtTheLimitsComesIn) {
-    const QString line = QStringLiteral("春").repeated(RichViewEdit::kMaxParagraphLength);
+    const QString line = QStringLiteral("春").repeated(RichViewEdit::kMaxLineLength);
     ASSERT_TRUE(editor.insertFile(file(QStringLiteral("最长的一段.txt"), line.toUtf8())).ok());
     EXPECT_EQ(editor.toPlainText(), line + QStringLiteral("旧的日记"));
 
@@ -244,11 +271,35 @@ TEST_F(RichTextEditorFiles, FileAtTheLimitsComesIn) {
 
     // A paragraph of the file that the editor splits is measured in its parts.
     editor.clearBody();
-    const QByteArray half = QByteArray("\\u26149?").repeated(RichViewEdit::kMaxParagraphLength);
+    const QByteArray half = QByteArray("\\u26149?").repeated(RichViewEdit::kMaxLineLength);
     const LoadResult split = editor.insertFile(
         file(QStringLiteral("两段.rtf"), "{\\rtf1 " + half + "\\u8233?" + half + "}"));
     ASSERT_TRUE(split.ok()) << split.message.toStdString();
     EXPECT_EQ(editor.toPlainText(), line + '\n' + line);
+}
+
+// A paragraph of short lines joined by line breaks is measured by its
+// lines, and by its whole length against the longer bound of a paragraph.
+TEST_F(RichTextEditorFiles, AParagraphOfManyShortLinesComesIn) {
+    const QString line = QStringLiteral("春眠不觉晓，处处闻啼鸟。' or '1'='1").repeated(3).left(70);
+    const QString poem = QStringList(300, line).join(QChar::LineSeparator);
+    const QString longest = shortLines(RichViewEdit::kMaxParagraphLength);
+    const struct {
+        QString name;
+        QByteArray bytes;
+        QString text;
+    } cases[] = {
+        {QStringLiteral("三百行.txt"), poem.toUtf8(), poem},
+        {QStringLiteral("三百行.rtf"), rtfOf(poem), poem},
+        {QStringLiteral("最长的一段.txt"), longest.toUtf8(), longest},
+    };
+    for (const auto& c : cases) {
+        editor.clearBody();
+        const LoadResult r = editor.insertFile(file(c.name, c.bytes));
+        ASSERT_TRUE(r.ok()) << c.name.toStdString() << r.message.toStdString();
+        EXPECT_EQ(editor.document()->blockCount(), 1) << c.name.toStdString();
+        EXPECT_EQ(editor.document()->begin().text(), c.text) << c.name.toStdString();
+    }
 }
 
 TEST_F(RichTextEditorFiles, SavedRtfFileReadsBackTheSame) {

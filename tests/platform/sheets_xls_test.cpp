@@ -100,7 +100,7 @@ TEST(SheetsXls, AFileThatCannotBeOpenedSaysWhyInChinese) {
     ASSERT_TRUE(QDir().mkdir(directory));
     for (const auto& [path, cause] :
          {std::pair{missing, QStringLiteral("：文件不存在。（")},
-          std::pair{directory, QStringLiteral("：这是文件夹，不是文件。（")}}) {
+          std::pair{directory, QStringLiteral("：这是文件夹，不是文件。")}}) {
         try {
             readWorkbook(path);
             ADD_FAILURE() << "read " << path.toStdString();

@@ -9,6 +9,7 @@
 #include "support/dialog_folder.h"
 #include "support/editor_fixture.h"
 #include "support/sample_data.h"
+#include "support/waiting_pipe.h"
 
 #include <QAction>
 #include <QApplication>
@@ -280,6 +281,22 @@ TEST_F(FriendEditorTest, APhotoComesFromAJpegFile) {
     EXPECT_EQ(messages().size(), 1);
     EXPECT_EQ(stored("my_friend", "F1", "photo").toByteArray(), bytes);
     EXPECT_EQ(shownPhoto(), picture(bytes));
+}
+
+// A named pipe chosen as the photo would hold the window until something
+// wrote into it: it is refused unread and the photo stays.
+TEST_F(FriendEditorTest, APhotoIsReadOnlyFromARegularFile) {
+    openDepartment();
+    moveTo(QStringLiteral("F1"));
+    const QVariant before = stored("my_friend", "F1", "photo");
+    const WaitingPipe pipe(file.folder() + QStringLiteral("/头像管道 ' or '1'='1.jpg"),
+                           QByteArray("\xff\xd8\xff"));
+    dialogs.answer(pipe.path());
+    QTest::mouseDClick(editor().ImgPhoto, Qt::LeftButton);
+    EXPECT_FALSE(pipe.opened());
+    EXPECT_EQ(messages(),
+              QStringList{"无法读取文件“" + pipe.path() + "”：这是命名管道，不是普通文件。"});
+    EXPECT_EQ(stored("my_friend", "F1", "photo"), before);
 }
 
 TEST_F(FriendEditorTest, RenamingOneselfKeepsTheLoginAndTheDiary) {

@@ -8,6 +8,7 @@
 #include "records/record_sheet_layouts.h"
 #include "support/dialog_folder.h"
 #include "support/sheets_test_zip.h"
+#include "support/waiting_pipe.h"
 
 #include <QAction>
 #include <QFile>
@@ -741,6 +742,21 @@ INSTANTIATE_TEST_SUITE_P(
                                  "“xl/worksheets/sheet1.xml”第 1 行：元素嵌套超过 256 层。"},
                       BrokenCase{"missingFile", [](const QString&) {}, "坏的.xlsx"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A named pipe chosen as the workbook would hold the window until something
+// wrote into it: it is refused unread, with what it is.
+TEST_F(RecordSheetImportTest, AWorkbookIsReadOnlyFromARegularFile) {
+    open();
+    const WaitingPipe pipe(folder.file("工作簿管道 ' or '1'='1.xlsx"), "PK\x03\x04");
+    const int before = rows("Select id From my_money").size();
+    importAt(kMoneyRoot, pipe.path());
+    EXPECT_FALSE(pipe.opened());
+    EXPECT_EQ(statusText(), kImportFailed);
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages()[0].endsWith("这是命名管道，不是普通文件。"))
+        << messages()[0].toStdString();
+    EXPECT_EQ(rows("Select id From my_money").size(), before);
+}
 
 TEST_F(RecordSheetImportTest, AWorkbookWithTooManyRowsIsRefusedBeforeAnythingIsAdded) {
     open();

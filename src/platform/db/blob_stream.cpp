@@ -1,6 +1,7 @@
 #include "platform/db/blob_stream.h"
 
 #include "platform/db/error.h"
+#include "platform/regular_file.h"
 #include "platform/safe_file.h"
 
 #include <QFile>
@@ -17,8 +18,11 @@ namespace {
 // Large enough that the per-piece cost vanishes, small beside any stored file.
 constexpr qint64 kPiece = 1024 * 1024;
 
-Error readFailure(const QFile& file) {
-    return Error(QStringLiteral("无法读取文件“%1”：%2").arg(file.fileName(), file.errorString()));
+// Only a regular file the user chose is read.
+void openChosen(QFile& file, const QString& path) {
+    const QString refused = openRegularFile(file, path);
+    if (!refused.isEmpty())
+        throw Error(unreadableFileText(path, refused));
 }
 
 // One row's BLOB opened for SQLite's incremental I/O.
@@ -71,9 +75,8 @@ public:
     BlobSource(sqlite3* db, const QVariant& reference) {
         if (reference.metaType() == QMetaType::fromType<BlobFile>()) {
             const BlobFile blob = reference.value<BlobFile>();
-            m_file.setFileName(blob.path);
-            if (!m_file.open(QIODevice::ReadOnly))
-                throw readFailure(m_file);
+            m_path = blob.path;
+            openChosen(m_file, m_path);
             const QFileInfo info(blob.path);
             if (info.size() != blob.size || info.lastModified() != blob.modified)
                 throw Error(QStringLiteral("文件“%1”在选定后已被修改。").arg(blob.path));
@@ -89,11 +92,12 @@ public:
         if (m_blob)
             m_blob->read(data, size, m_done);
         else if (m_file.read(data, size) != size)
-            throw readFailure(m_file);
+            throw Error(unreadableFileText(m_path, m_file.errorString()));
         m_done += size;
     }
 
 private:
+    QString m_path;
     QFile m_file;
     std::optional<OpenBlob> m_blob;
     qint64 m_size = 0;
@@ -113,9 +117,8 @@ template <typename Write> void copyPieces(BlobSource& source, Write write) {
 } // namespace
 
 QVariant blobFromFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw readFailure(file);
+    QFile file;
+    openChosen(file, path);
     const QFileInfo info(path);
     return QVariant::fromValue(BlobFile{path, info.size(), info.lastModified()});
 }

@@ -1,5 +1,6 @@
 #include "platform/richtext/rich_edit_actions.h"
 
+#include "platform/regular_file.h"
 #include "platform/richtext/bullets_numbering_dialog.h"
 #include "platform/richtext/find_replace_bar.h"
 #include "platform/richtext/list_editing.h"
@@ -266,10 +267,11 @@ void RichEditActions::insertPicture() {
         QStringLiteral("图片文件 (*.png *.jpg *.jpeg *.bmp *.gif);;所有文件 (*)"));
     if (path.isEmpty())
         return;
-    QFile file(path);
+    QFile file;
     QTextCursor c = m_editor->textCursor();
-    if (!file.open(QIODevice::ReadOnly)) {
-        Dialogs::message(m_editor, file.errorString());
+    const QString refused = openRegularFile(file, path);
+    if (!refused.isEmpty()) {
+        Dialogs::message(m_editor, unreadableFileText(path, refused));
         return;
     }
     if (!Pictures::insert(c, file.readAll())) {

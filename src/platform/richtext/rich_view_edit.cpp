@@ -1,5 +1,6 @@
 #include "platform/richtext/rich_view_edit.h"
 
+#include "platform/regular_file.h"
 #include "platform/richtext/body_loader.h"
 #include "platform/richtext/layout_pause.h"
 #include "platform/richtext/native_format.h"
@@ -37,8 +38,7 @@ void selectionInto(const QTextEdit& edit, QTextDocument& out) {
 }
 
 LoadResult unreadable(BodyError error, const QString& path, const QString& why) {
-    return LoadResult::failed(
-        error, QStringLiteral("无法读取文件“%1”：%2").arg(QDir::toNativeSeparators(path), why));
+    return LoadResult::failed(error, unreadableFileText(path, why));
 }
 
 LoadResult tooLarge(const QString& path, const QString& limit) {
@@ -56,26 +56,38 @@ LoadResult tooManyBytes(const QString& path, bool rtf, qint64 size) {
                               .arg(size));
 }
 
-LoadResult paragraphTooLong(const QString& path, qsizetype length) {
-    return tooLarge(path, QStringLiteral("一个段落最多 %1 个字符，这个文件有一段 %2 个字符。")
-                              .arg(RichViewEdit::kMaxParagraphLength)
-                              .arg(length));
+// Nothing of a file goes in that the editor would lay out for long: too
+// many paragraphs, a line too long or a paragraph too long.
+LoadResult overBounds(const QString& path, bool rtf, const ParagraphTally& paragraphs) {
+    if (paragraphs.paragraphs() > RichViewEdit::kMaxParagraphs)
+        return tooLarge(path, (rtf ? QStringLiteral("RTF 文件最多 %1 个段落，这个文件有 %2 个。")
+                                   : QStringLiteral("文本文件最多 %1 行，这个文件有 %2 行。"))
+                                  .arg(RichViewEdit::kMaxParagraphs)
+                                  .arg(paragraphs.paragraphs()));
+    if (paragraphs.longestLine() > RichViewEdit::kMaxLineLength)
+        return tooLarge(path, QStringLiteral("一行最多 %1 个字符，这个文件有一行 %2 个字符。")
+                                  .arg(RichViewEdit::kMaxLineLength)
+                                  .arg(paragraphs.longestLine()));
+    if (paragraphs.longestParagraph() > RichViewEdit::kMaxParagraphLength)
+        return tooLarge(path, QStringLiteral("一个段落最多 %1 个字符，这个文件有一段 %2 个字符。")
+                                  .arg(RichViewEdit::kMaxParagraphLength)
+                                  .arg(paragraphs.longestParagraph()));
+    return {};
 }
 
-// The file's bytes, or why they cannot be had. The size the file system
-// gives is checked before anything is read, against the limit of RTF or
-// text as the first bytes tell; a device is read up to its limit only.
+// The file's bytes, or why they cannot be had. Only a regular file is read,
+// and the size the file system gives is checked before anything is, against
+// the limit of RTF or text as the first bytes tell.
 LoadResult readFile(const QString& path, QByteArray& bytes) {
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly)) {
-        const bool rtf = RtfReader::looksLikeRtf(file.peek(6));
-        const qint64 limit = rtf ? RichViewEdit::kMaxRtfFileBytes : RichViewEdit::kMaxTextFileBytes;
-        if (file.size() > limit)
-            return tooManyBytes(path, rtf, file.size());
-        bytes = file.read(file.isSequential() ? limit + 1 : file.size());
-        if (bytes.size() > limit)
-            return tooManyBytes(path, rtf, bytes.size());
-    }
+    QFile file;
+    const QString refused = openRegularFile(file, path);
+    if (!refused.isEmpty())
+        return unreadable(BodyError::Unreadable, path, refused);
+    const bool rtf = RtfReader::looksLikeRtf(file.peek(6));
+    const qint64 limit = rtf ? RichViewEdit::kMaxRtfFileBytes : RichViewEdit::kMaxTextFileBytes;
+    if (file.size() > limit)
+        return tooManyBytes(path, rtf, file.size());
+    bytes = file.read(file.size());
     if (file.error() != QFileDevice::NoError)
         return unreadable(BodyError::Unreadable, path, file.errorString());
     return {};
@@ -179,22 +191,20 @@ LoadResult RichViewEdit::insertFile(const QString& path) {
     std::optional<QString> text;
     ParagraphTally paragraphs;
     if (rtf) {
-        const LoadResult parsed = RtfReader::read(data, content);
+        // Counted before anything is built, so a file over the bounds costs
+        // little memory and time.
+        LoadResult parsed = RtfReader::count(data, paragraphs);
+        if (parsed.ok() && overBounds(path, rtf, paragraphs).ok())
+            parsed = RtfReader::read(data, content);
         if (!parsed.ok())
             return unreadable(parsed.error, path, parsed.message);
-        paragraphs = content.paragraphs();
     } else if ((text = TextFile::decode(data))) {
         paragraphs.addText(*text);
     } else {
         return unreadable(BodyError::NotText, path, QStringLiteral("既不是 RTF 也不是文本文件。"));
     }
-    if (paragraphs.paragraphs() > kMaxParagraphs)
-        return tooLarge(path, (rtf ? QStringLiteral("RTF 文件最多 %1 个段落，这个文件有 %2 个。")
-                                   : QStringLiteral("文本文件最多 %1 行，这个文件有 %2 行。"))
-                                  .arg(kMaxParagraphs)
-                                  .arg(paragraphs.paragraphs()));
-    if (paragraphs.longest() > kMaxParagraphLength)
-        return paragraphTooLong(path, paragraphs.longest());
+    if (const LoadResult over = overBounds(path, rtf, paragraphs); !over.ok())
+        return over;
     QTextCursor cursor = textCursor();
     {
         const EditBlock block(cursor);

@@ -23,9 +23,12 @@ public:
     // Paragraphs of an RTF file, lines of a text file: the toolkit's layout
     // of many more short ones would hold the window for minutes.
     static constexpr int kMaxParagraphs = 200000;
-    // The toolkit lays a paragraph out whole, at once; one that cannot be
-    // broken into lines costs it the square of its length.
-    static constexpr int kMaxParagraphLength = 20000;
+    // A line, up to a line break or its paragraph's end: one that cannot be
+    // broken costs the toolkit's layout the square of its length.
+    static constexpr int kMaxLineLength = 20000;
+    // The toolkit lays a paragraph out whole, at once and after every change
+    // of it, in time that grows with its length, however it breaks.
+    static constexpr int kMaxParagraphLength = 100000;
 
     explicit RichViewEdit(QWidget* parent = nullptr);
 

@@ -19,7 +19,7 @@ constexpr int kDefaultCellTwips = 1440;
 // file's cells, merged ones spanning several.
 struct TableAnchor {
     int row, col, rowSpan, colSpan;
-    const RtfCell* cell;
+    int cell; // the file's cell, by its place in its row
 };
 
 struct TableGrid {
@@ -29,50 +29,50 @@ struct TableGrid {
     QList<TableAnchor> anchors;
 };
 
-TableGrid gridOf(const RtfTable& t) {
+// A cell's right edge: its own, or a default width past the edge before it.
+int rightEdge(int right, int before) {
+    return right > before ? right : before + kDefaultCellTwips;
+}
+
+// `Table` gives rows(), cells(row) and cell(row, i), whose right edge and
+// merges lay out the grid.
+template <class Table> TableGrid gridOf(const Table& t) {
     TableGrid grid;
     QList<int>& edges = grid.edges;
+    const int rows = grid.rows = t.rows();
     // The column grid is every distinct right edge of every row; a set tells
     // them apart, as a hostile file may give every row edges of its own.
-    QList<QList<int>> rights;
     QSet<int> seen;
-    for (const auto& row : t.rows) {
-        QList<int> r;
+    int widest = 1;
+    for (int r = 0; r < rows; ++r) {
         int last = 0;
-        for (const RtfCell& cell : row) {
-            last = cell.right > last ? cell.right : last + kDefaultCellTwips;
-            r.append(last);
+        for (int i = 0; i < t.cells(r); ++i) {
+            last = rightEdge(t.cell(r, i).right, last);
             if (!seen.contains(last)) {
                 seen.insert(last);
                 edges.append(last);
             }
         }
-        rights.append(r);
+        widest = qMax(widest, t.cells(r));
     }
     std::sort(edges.begin(), edges.end());
-    if (edges.size() > kMaxTableColumns) {
-        // More distinct cell edges than a table can have: a broken or
-        // hostile file. Lay the cells out by their order in the row.
-        int widest = 1;
-        for (const auto& row : t.rows)
-            widest = qMax(widest, int(row.size()));
+    // More distinct cell edges than a table can have: a broken or hostile
+    // file. Lay the cells out by their order in the row.
+    const bool byOrder = edges.size() > kMaxTableColumns;
+    if (byOrder) {
         edges.clear();
         for (int i = 1; i <= widest; ++i)
             edges.append(i * kDefaultCellTwips);
-        for (auto& r : rights)
-            for (int i = 0; i < r.size(); ++i)
-                r[i] = (i + 1) * kDefaultCellTwips;
     }
-    const int rows = grid.rows = int(t.rows.size());
     const int cols = grid.cols = int(edges.size());
     QList<TableAnchor>& anchors = grid.anchors;
     QHash<int, int> openVertical; // start column -> anchor index
     for (int r = 0; r < rows; ++r) {
         int left = 0;
         int lastAnchor = -1;
-        for (int i = 0; i < t.rows[r].size(); ++i) {
-            const RtfCell& cell = t.rows[r][i];
-            const int right = rights[r][i];
+        for (int i = 0; i < t.cells(r); ++i) {
+            const auto& cell = t.cell(r, i);
+            const int right = byOrder ? (i + 1) * kDefaultCellTwips : rightEdge(cell.right, left);
             const int start = qMin(
                 cols - 1, int(std::upper_bound(edges.begin(), edges.end(), left) - edges.begin()));
             const int end = int(std::find(edges.begin(), edges.end(), right) - edges.begin());
@@ -90,7 +90,7 @@ TableGrid gridOf(const RtfTable& t) {
                     continue;
                 }
             }
-            anchors.append({r, start, 1, span, &cell});
+            anchors.append({r, start, 1, span, i});
             lastAnchor = int(anchors.size()) - 1;
             if (cell.vMergeFirst)
                 openVertical.insert(start, lastAnchor);
@@ -100,6 +100,14 @@ TableGrid gridOf(const RtfTable& t) {
     }
     return grid;
 }
+
+// The rows of a table read for building.
+struct BuiltRows {
+    const RtfTable& table;
+    int rows() const { return int(table.rows.size()); }
+    int cells(int r) const { return int(table.rows[r].size()); }
+    const RtfCell& cell(int r, int i) const { return table.rows[r][i]; }
+};
 
 class Builder {
 public:
@@ -144,7 +152,7 @@ private:
     }
 
     void table(QTextCursor& cursor, const RtfTable& t) {
-        const TableGrid grid = gridOf(t);
+        const TableGrid grid = gridOf(BuiltRows{t});
         const QList<int>& edges = grid.edges;
         const int rows = grid.rows;
         const int cols = grid.cols;
@@ -182,16 +190,17 @@ private:
             QTextTableCell cell = table->cellAt(a.row, a.col);
             if (!cell.isValid() || cell.row() != a.row || cell.column() != a.col)
                 continue; // swallowed by an overlapping merge in a broken file
-            if (a.cell->background.isValid()) {
+            const RtfCell& read = t.rows[a.row][a.cell];
+            if (read.background.isValid()) {
                 QTextTableCellFormat cf = cell.format().toTableCellFormat();
-                cf.setBackground(a.cell->background);
+                cf.setBackground(read.background);
                 cell.setFormat(cf);
             }
             QTextCursor inCell = cell.firstCursorPosition();
             Builder inner(m_content);
             inner.m_lists = m_lists;
             bool fresh = true;
-            for (const RtfParagraph& p : a.cell->paragraphs) {
+            for (const RtfParagraph& p : read.paragraphs) {
                 inner.paragraph(inCell, p, fresh, fresh);
                 fresh = false;
             }
@@ -216,56 +225,63 @@ EditBlock::~EditBlock() {
     m_cursor.endEditBlock();
 }
 
-namespace {
-
-void tallyRuns(ParagraphTally& tally, const RtfParagraph& p) {
-    for (const RtfRun& run : p.runs) {
-        if (run.picture.isEmpty())
-            tally.addText(run.text);
-        else
-            tally.addObject();
-    }
+void RtfCell::countParagraph(const ParagraphTally& paragraph) {
+    if (counted++ > 0)
+        tally.nextParagraph();
+    tally.continueWith(paragraph);
 }
 
-// The toolkit makes every cell of the grid, merged ones too, before the
-// merges join them; the file's paragraphs go into the cells that hold them.
-void tallyTable(ParagraphTally& tally, const RtfTable& t) {
-    const TableGrid grid = gridOf(t);
-    const qsizetype cells = qsizetype(grid.rows) * grid.cols;
-    for (qsizetype i = grid.anchors.size(); i < cells; ++i)
+void RtfCell::appendParagraphs(const RtfCell& more) {
+    paragraphs += more.paragraphs;
+    if (more.counted == 0)
+        return;
+    if (counted > 0)
         tally.nextParagraph();
+    tally.continueWith(more.tally);
+    counted += more.counted;
+}
+
+void RtfCell::takeShape(const RtfCell& definition) {
+    right = definition.right;
+    hMergeFirst = definition.hMergeFirst;
+    hMerged = definition.hMerged;
+    vMergeFirst = definition.vMergeFirst;
+    vMerged = definition.vMerged;
+    background = definition.background;
+}
+
+void RtfTableTally::addRow(const QList<RtfCell>& row) {
+    for (const RtfCell& cell : row) {
+        const bool empty = cell.tally.paragraphs() == 1 && cell.tally.longestParagraph() == 0;
+        m_cells.append({cell.right, cell.hMerged, cell.vMergeFirst, cell.vMerged,
+                        empty ? -1 : int(m_contents.size())});
+        if (!empty)
+            m_contents.append(cell.tally);
+    }
+    m_rowEnds.append(int(m_cells.size()));
+}
+
+// As Builder::table builds the table.
+void RtfTableTally::addTo(ParagraphTally& tally) {
+    struct Rows {
+        const RtfTableTally& table;
+        int start(int r) const { return r == 0 ? 0 : table.m_rowEnds[r - 1]; }
+        int rows() const { return int(table.m_rowEnds.size()); }
+        int cells(int r) const { return table.m_rowEnds[r] - start(r); }
+        const Cell& cell(int r, int i) const { return table.m_cells[start(r) + i]; }
+    };
+    const Rows rows{*this};
+    const TableGrid grid = gridOf(rows);
     for (const TableAnchor& a : grid.anchors) {
         tally.nextParagraph();
-        bool first = true;
-        for (const RtfParagraph& p : a.cell->paragraphs) {
-            if (!first)
-                tally.nextParagraph();
-            first = false;
-            tallyRuns(tally, p);
-        }
+        const int content = rows.cell(a.row, a.cell).content;
+        if (content >= 0)
+            tally.continueWith(m_contents[content]);
     }
+    tally.nextParagraphs(qsizetype(grid.rows) * grid.cols - grid.anchors.size());
     // The paragraph after the table.
     tally.nextParagraph();
-}
-
-} // namespace
-
-// As Builder::items builds the content.
-ParagraphTally RtfContent::paragraphs() const {
-    ParagraphTally tally;
-    bool fresh = true;
-    for (const auto& item : items) {
-        if (const auto* p = std::get_if<RtfParagraph>(&item)) {
-            if (!fresh)
-                tally.nextParagraph();
-            fresh = false;
-            tallyRuns(tally, *p);
-        } else {
-            tallyTable(tally, std::get<RtfTable>(item));
-            fresh = true;
-        }
-    }
-    return tally;
+    *this = RtfTableTally();
 }
 
 void RtfContent::build(QTextCursor& cursor, bool fresh) const {

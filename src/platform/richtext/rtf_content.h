@@ -48,6 +48,18 @@ struct RtfCell {
     bool hMergeFirst = false, hMerged = false, vMergeFirst = false, vMerged = false;
     QColor background;
     QList<RtfParagraph> paragraphs;
+    // While the reader only counts: how many paragraphs the cell has, and
+    // their tally.
+    int counted = 0;
+    ParagraphTally tally;
+
+    bool hasParagraphs() const { return !paragraphs.isEmpty() || counted > 0; }
+    // A paragraph read into the cell, when only counting.
+    void countParagraph(const ParagraphTally& paragraph);
+    // The paragraphs of `more` after the cell's own.
+    void appendParagraphs(const RtfCell& more);
+    // The edge, merges and colour of `definition`; the paragraphs stay.
+    void takeShape(const RtfCell& definition);
 };
 
 struct RtfTable {
@@ -61,14 +73,34 @@ struct RtfContent {
     QList<std::variant<RtfParagraph, RtfTable>> items;
     QHash<int, QTextListFormat> lists;
 
-    // The paragraphs build() makes of the content, a picture counting as
-    // one character. Every cell of a table's grid is one at least, merged
-    // cells too: the toolkit makes each before merging them.
-    ParagraphTally paragraphs() const;
-
     // Builds the content at the cursor. `fresh`: the cursor's block is empty
     // and takes the first paragraph's formats.
     void build(QTextCursor& cursor, bool fresh) const;
+};
+
+// A table as the reader counts it, without its content: each cell's edge
+// and merges and the tally of its paragraphs, in a few bytes, since a file
+// within the size bound may hold millions of cells.
+class RtfTableTally {
+public:
+    void addRow(const QList<RtfCell>& row);
+    bool isEmpty() const { return m_rowEnds.isEmpty(); }
+    // Adds the paragraphs build() makes of the table, after the current one,
+    // which ends, to `tally`, and forgets the table. Every cell of the
+    // table's grid is a paragraph at least, merged cells too: the toolkit
+    // makes each before merging them; what a merge takes away was never
+    // built into it.
+    void addTo(ParagraphTally& tally);
+
+private:
+    struct Cell {
+        int right;
+        bool hMerged, vMergeFirst, vMerged;
+        int content; // into m_contents; -1: one empty paragraph
+    };
+    QList<Cell> m_cells;
+    QList<int> m_rowEnds; // into m_cells
+    QList<ParagraphTally> m_contents;
 };
 
 // One editing operation for as long as it lives, closed however the scope ends.

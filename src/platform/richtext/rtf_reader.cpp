@@ -13,6 +13,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <utility>
+
 namespace platform::richtext {
 
 namespace {
@@ -25,6 +27,13 @@ struct Font {
     int codePage = 0;
 };
 
+LoadResult notRtf() {
+    return LoadResult::failed(BodyError::NotRtf, QStringLiteral("不是 RTF 格式。"));
+}
+
+// Reads the content to build it, or only counts what it would build: then
+// no paragraph, run or format is kept, and a table only in the few bytes
+// of RtfTableTally, so a file of millions of paragraphs costs little.
 class Parser {
 public:
     explicit Parser(const QByteArray& data)
@@ -32,6 +41,16 @@ public:
 
     LoadResult parse(RtfContent& out) {
         m_out = &out;
+        return run();
+    }
+
+    LoadResult count(ParagraphTally& tally) {
+        m_counted = &tally;
+        return run();
+    }
+
+private:
+    LoadResult run() {
         while (m_pos < m_size) {
             const char c = m_data[m_pos++];
             if (c == '{') {
@@ -57,19 +76,19 @@ public:
             }
         }
         if (m_stack.isEmpty())
-            return LoadResult::failed(BodyError::NotRtf, QStringLiteral("不是 RTF 格式。"));
+            return notRtf();
         flushRun();
-        if (!m_runs.isEmpty())
+        if (paragraphPending())
             endParagraph();
-        if (!m_cell.paragraphs.isEmpty())
+        if (m_cell.hasParagraphs())
             endCell();
         endRow();
         endTable();
-        resolveLists();
+        if (m_out)
+            resolveLists();
         return {BodyKind::Rtf, BodyError::None, {}};
     }
 
-private:
     LoadResult bad(const QString& why) { return LoadResult::failed(BodyError::BadRtf, why); }
     State& st() { return m_stack.last(); }
 
@@ -176,6 +195,12 @@ private:
         flushText();
         if (m_text.isEmpty())
             return;
+        if (m_counted) {
+            m_paragraph.addText(m_text);
+            m_paragraphHasRuns = true;
+            m_text.clear();
+            return;
+        }
         QTextCharFormat f = st().ch;
         if (!st().href.isEmpty()) {
             f.setAnchor(true);
@@ -198,7 +223,7 @@ private:
         case Dest::Picture:
             if (!m_stack.isEmpty() && st().dest == Dest::Text)
                 if (const auto run = m_picture.run(closed.ch))
-                    m_runs.append(*run);
+                    addPicture(*run);
             break;
         case Dest::FontTable:
             // Text that came before the font table takes its default font.
@@ -610,17 +635,33 @@ private:
 
     // --- paragraphs and tables ---
 
+    void addPicture(const RtfRun& run) {
+        if (!m_counted) {
+            m_runs.append(run);
+            return;
+        }
+        m_paragraph.addObject();
+        m_paragraphHasRuns = true;
+    }
+
+    // The paragraph being read has text or a picture.
+    bool paragraphPending() const { return m_counted ? m_paragraphHasRuns : !m_runs.isEmpty(); }
+
     // \page ends the paragraph it is in, if any, and the next one starts
     // the new page.
     void pageBreak() {
         flushRun();
-        if (!m_runs.isEmpty())
+        if (paragraphPending())
             endParagraph();
         m_pageBreak = true;
     }
 
     void endParagraph() {
         flushRun();
+        if (m_counted) {
+            countParagraph();
+            return;
+        }
         State& s = st();
         RtfParagraph p;
         p.block = s.blockFormat();
@@ -644,38 +685,60 @@ private:
         }
     }
 
+    // As the builder takes paragraphs: one into the current block when it
+    // is fresh, each after it otherwise.
+    void countParagraph() {
+        const ParagraphTally paragraph = std::exchange(m_paragraph, ParagraphTally());
+        m_paragraphHasRuns = false;
+        m_pageBreak = false;
+        if (st().inTable) {
+            m_cell.countParagraph(paragraph);
+            return;
+        }
+        endRow();
+        endTable();
+        if (!m_fresh)
+            m_counted->nextParagraph();
+        m_fresh = false;
+        m_counted->continueWith(paragraph);
+    }
+
     void endCell() {
+        RtfCell cell = std::exchange(m_cell, RtfCell());
         if (m_row.size() >= kMaxTableColumns) {
             // No table has more columns: the rest goes into the last cell.
-            m_row.last().paragraphs += m_cell.paragraphs;
-            m_cell = RtfCell();
+            m_row.last().appendParagraphs(cell);
             return;
         }
         const int i = int(m_row.size());
-        RtfCell cell = i < m_rowDefs.size() ? m_rowDefs[i] : RtfCell();
-        cell.paragraphs = m_cell.paragraphs;
-        m_cell = RtfCell();
+        if (i < m_rowDefs.size())
+            cell.takeShape(m_rowDefs[i]);
         m_row.append(cell);
     }
 
     void endRow() {
-        if (!m_cell.paragraphs.isEmpty())
+        if (m_cell.hasParagraphs())
             endCell();
         if (m_row.isEmpty())
             return;
         // The definitions may come after the cells (newer Word repeats them).
-        for (int i = 0; i < m_row.size() && i < m_rowDefs.size(); ++i) {
-            QList<RtfParagraph> paragraphs = m_row[i].paragraphs;
-            m_row[i] = m_rowDefs[i];
-            m_row[i].paragraphs = paragraphs;
+        for (int i = 0; i < m_row.size() && i < m_rowDefs.size(); ++i)
+            m_row[i].takeShape(m_rowDefs[i]);
+        if (m_counted) {
+            m_tableTally.addRow(m_row);
+        } else {
+            if (m_table.rows.isEmpty() && m_rowWidthUnit == kWidthInFiftiethsOfAPercent)
+                m_table.widthPercent = qBound(1, m_rowWidth, 100 * 50) / 50.0;
+            m_table.rows.append(m_row);
         }
-        if (m_table.rows.isEmpty() && m_rowWidthUnit == kWidthInFiftiethsOfAPercent)
-            m_table.widthPercent = qBound(1, m_rowWidth, 100 * 50) / 50.0;
-        m_table.rows.append(m_row);
         m_row.clear();
     }
 
     void endTable() {
+        if (m_counted && !m_tableTally.isEmpty()) {
+            m_tableTally.addTo(*m_counted);
+            m_fresh = true;
+        }
         if (m_table.rows.isEmpty())
             return;
         m_out->items.append(m_table);
@@ -716,6 +779,13 @@ private:
     const int m_size;
     int m_pos = 0;
     RtfContent* m_out = nullptr;
+    // When only counting: the tally, the paragraph being read, whether the
+    // next paragraph goes into the current block, and the table being read.
+    ParagraphTally* m_counted = nullptr;
+    ParagraphTally m_paragraph;
+    bool m_paragraphHasRuns = false;
+    bool m_fresh = true;
+    RtfTableTally m_tableTally;
     QList<State> m_stack;
     QByteArray m_bytes;
     QString m_text; // of the run being read, in the current format
@@ -747,7 +817,7 @@ private:
 
 LoadResult parse(const QByteArray& data, RtfContent& content) {
     if (!RtfReader::looksLikeRtf(data))
-        return LoadResult::failed(BodyError::NotRtf, QStringLiteral("不是 RTF 格式。"));
+        return notRtf();
     return Parser(data).parse(content);
 }
 
@@ -771,6 +841,10 @@ LoadResult RtfReader::load(const QByteArray& data, QTextDocument& doc) {
 
 LoadResult RtfReader::read(const QByteArray& data, RtfContent& content) {
     return guardedRead([&] { return parse(data, content); });
+}
+
+LoadResult RtfReader::count(const QByteArray& data, ParagraphTally& tally) {
+    return guardedRead([&] { return looksLikeRtf(data) ? Parser(data).count(tally) : notRtf(); });
 }
 
 LoadResult RtfReader::insert(const QByteArray& data, QTextCursor& cursor) {

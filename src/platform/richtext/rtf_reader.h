@@ -9,6 +9,7 @@ class QTextDocument;
 
 namespace platform::richtext {
 
+class ParagraphTally;
 struct RtfContent;
 
 // Reads RTF as word processors write it. Input comes from outside, so the
@@ -26,6 +27,9 @@ public:
     static LoadResult load(const QByteArray& data, QTextDocument& doc);
     // Reads the content without building it; on failure `content` is of no use.
     static LoadResult read(const QByteArray& data, RtfContent& content);
+    // Counts the paragraphs and lines the content makes once built, into
+    // `tally`, keeping none of it: in little memory, however many it holds.
+    static LoadResult count(const QByteArray& data, ParagraphTally& tally);
     // Inserts at the cursor as one editing operation.
     static LoadResult insert(const QByteArray& data, QTextCursor& cursor);
 };

@@ -4,8 +4,8 @@
 
 namespace platform::sheets {
 
-QString openFailure(const QFile& file) {
-    const QFileInfo info(file.fileName());
+QString openFailure(const QString& path, const QFile& file) {
+    const QFileInfo info(path);
     QString reason;
     if (!info.exists())
         reason = QStringLiteral("文件不存在");

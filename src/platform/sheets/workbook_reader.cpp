@@ -1,6 +1,6 @@
 #include "workbook_reader.h"
 
-#include "platform/sheets/open_failure.h"
+#include "platform/regular_file.h"
 #include "platform/sheets/sheet_error.h"
 #include "platform/sheets/xls_reader.h"
 #include "platform/sheets/xls_reader_process.h"
@@ -26,9 +26,10 @@ Format sniff(const QByteArray& head) {
 enum class XlsIn { ReaderProcess, ThisProcess };
 
 Sheet readFormat(const QString& path, const ReadLimits& limits, XlsIn where) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw SheetError(openFailure(file));
+    QFile file;
+    const QString refused = openRegularFile(file, path);
+    if (!refused.isEmpty())
+        throw SheetError(refused);
     switch (sniff(file.read(8))) {
     case Format::Xlsx:
         return readXlsx(path, limits);

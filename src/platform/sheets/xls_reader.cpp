@@ -1,5 +1,6 @@
 #include "xls_reader.h"
 
+#include "platform/regular_file.h"
 #include "platform/sheets/biff_records.h"
 #include "platform/sheets/compound_file.h"
 #include "platform/sheets/open_failure.h"
@@ -88,12 +89,13 @@ void checkXls(const QString& path, const ReadLimits& limits) {
     if (QFileInfo(path).size() > limits.maxUnpackedBytes)
         throw SheetError(QStringLiteral("文件超过 %1 MB，不予读取。")
                              .arg(limits.maxUnpackedBytes / (1024 * 1024)));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw SheetError(openFailure(file));
+    QFile file;
+    const QString refused = openRegularFile(file, path);
+    if (!refused.isEmpty())
+        throw SheetError(refused);
     const uchar* bytes = file.map(0, file.size());
     if (!bytes)
-        throw SheetError(openFailure(file));
+        throw SheetError(openFailure(path, file));
     checkBiffRecords(checkCompoundFile(QByteArrayView(bytes, file.size())));
 }
 

@@ -168,7 +168,14 @@ std::optional<QString> Dialogs::input(QWidget* parent, const QString& caption, c
 bool Dialogs::print(QWidget* parent, QPrinter* printer, const QString& caption, int lastPage) {
     if (g_responder) {
         g_responder->asked << Asked{QStringLiteral("print"), caption, {}, Icon::None, {}, lastPage};
-        return g_responder->next().toBool();
+        const QVariant answer = g_responder->next();
+        if (answer.typeId() != QMetaType::QVariantList)
+            return answer.toBool();
+        // What the dialog leaves in the printer when the user chose pages.
+        const QVariantList pages = answer.toList();
+        printer->setPrintRange(QPrinter::PageRange);
+        printer->setFromTo(pages.value(0).toInt(), pages.value(1).toInt());
+        return true;
     }
     QPrintDialog dialog(printer, parent);
     dialog.setWindowTitle(caption);

@@ -28,7 +28,8 @@ struct Asked {
 
 // Answers the modal questions in tests, in order, and records every dialog.
 // Messages take no answer; a question with no answer left is answered as
-// cancelled (No, no file, no text).
+// cancelled (No, no file, no text). A print dialog answered with a list of
+// two page numbers is accepted with that range of pages chosen.
 class ScriptedResponder {
 public:
     ScriptedResponder& answer(const QVariant& value) {
