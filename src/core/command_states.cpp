@@ -45,6 +45,14 @@ CommandStates::CommandStates(Workspace& workspace, QWidget& window, const MainMe
 }
 
 void CommandStates::openMenu(const MenuOrigin& origin, QWidget* area, const QPoint& pos) {
+    // A tree that kept its selection off the node under the pointer (its
+    // pending text could not be saved) would have the commands act on
+    // another node than the one pointed at.
+    if (const platform::widgets::DCTree* tree = treeOf(origin.surface)) {
+        const TreeNode* under = tree->nodeAt(pos);
+        if (under && !under->isSelected())
+            return;
+    }
     PopupMenuPopup(origin);
     // A menu with no item would still open and take the next click.
     const QList<QAction*> items = m_popup.PopupMenu->actions();
@@ -63,22 +71,10 @@ CommandContext CommandStates::contextOf(const MenuOrigin& origin) const {
     c.user = m_workspace.LoginState.CurrentUser;
     c.role = m_workspace.LoginState.CurrentRole;
     c.origin = origin;
-    switch (origin.surface) {
-    case MenuSurface::TreeCorvel:
-        c.selectedNodes = m_navigator.TreeCorvel->selectionCount();
-        break;
-    case MenuSurface::TreeDiary:
-        c.selectedNodes = m_navigator.TreeDiary->selectionCount();
-        break;
-    case MenuSurface::TreeArticle:
-        c.selectedNodes = m_navigator.TreeArticle->selectionCount();
-        break;
-    case MenuSurface::Grid:
+    if (const platform::widgets::DCTree* tree = treeOf(origin.surface))
+        c.selectedNodes = tree->selectionCount();
+    else if (origin.surface == MenuSurface::Grid)
         c.markedRows = int(m_grids.grid(origin.grid)->selectedRows().size());
-        break;
-    default:
-        break;
-    }
     platform::db::Query& rows = m_workspace.rsCorvel;
     if (rows.isActive()) {
         c.rows = rows.recordCount();
@@ -86,6 +82,19 @@ CommandContext CommandStates::contextOf(const MenuOrigin& origin) const {
             c.rowStatus = rows.field(QStringLiteral("Status")).asString();
     }
     return c;
+}
+
+platform::widgets::DCTree* CommandStates::treeOf(MenuSurface surface) const {
+    switch (surface) {
+    case MenuSurface::TreeCorvel:
+        return m_navigator.TreeCorvel;
+    case MenuSurface::TreeDiary:
+        return m_navigator.TreeDiary;
+    case MenuSurface::TreeArticle:
+        return m_navigator.TreeArticle;
+    default:
+        return nullptr;
+    }
 }
 
 bool CommandStates::Allows(PopupItem item, const MenuOrigin& origin) const {

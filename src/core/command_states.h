@@ -7,8 +7,9 @@ class QPoint;
 class QWidget;
 
 namespace platform::widgets {
+class DCTree;
 class TreeNode;
-}
+} // namespace platform::widgets
 
 namespace core {
 
@@ -53,6 +54,7 @@ public:
 private:
     void ApplyCommandStates(const CommandContext& c);
     void openMenu(const MenuOrigin& origin, QWidget* on, const QPoint& pos);
+    platform::widgets::DCTree* treeOf(MenuSurface surface) const;
 
     Workspace& m_workspace;
     const MainMenuControls& m_menu;

@@ -32,6 +32,8 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QIcon>
+#include <QLabel>
 
 namespace core {
 
@@ -72,9 +74,9 @@ TFormMain::TFormMain(const TLoginState& state, RecordHooksFactory records, QWidg
                                           *m_commandStates, *m_statusLine, m_recordHooks);
     m_nodeRefresh = std::make_unique<NodeRefresh>(m_workspace, *this, c, c, *m_treeLoading,
                                                   *m_commandStates, m_recordHooks);
-    m_nodeCutPaste = std::make_unique<NodeCutPaste>(m_workspace, *this, c, c, *m_commandStates,
-                                                    *m_treeLoading, *m_viewDispatch,
-                                                    *m_documentStore, m_recordHooks);
+    m_nodeCutPaste =
+        std::make_unique<NodeCutPaste>(m_workspace, *this, c, c, *m_commandStates, *m_treeLoading,
+                                       *m_viewDispatch, *m_documentStore, m_recordHooks);
     m_diaryArticleCommands = std::make_unique<DiaryArticleCommands>(
         m_workspace, *this, c, c, c, c, *m_treeLoading, *m_contentViews, *m_commandStates,
         *m_nodeAdd, *m_nodeRename);
@@ -89,7 +91,7 @@ TFormMain::TFormMain(const TLoginState& state, RecordHooksFactory records, QWidg
     m_calendarPanel =
         std::make_unique<CalendarPanel>(m_workspace, *this, c, c, c, c, *m_viewDispatch,
                                         *m_statusLine, *m_diaryArticleCommands, m_recordHooks);
-    m_tray = std::make_unique<MainTray>(m_workspace, *this, c, c);
+    m_tray = std::make_unique<MainTray>(m_workspace, *this, c, c, QIcon(ImageIcon->pixmap()));
     m_shellCommands = std::make_unique<ShellCommands>(*this, c);
     m_passwordChange = std::make_unique<PasswordChange>(m_workspace, *this, c, *m_shellCommands);
     m_printCommand = std::make_unique<PrintCommand>(*this, c, c, *m_viewDispatch, *m_contentViews);

@@ -79,7 +79,7 @@ private:
     void CreateControls();
     void CreateMainMenu();
     void CreatePopupMenu();
-    void CreateTrayIcon();
+    void CreateTrayMenu();
     void CreateToolsBar(QWidget* parent);
     void CreateNavigator(QWidget* parent);
     void CreateWorkArea(QWidget* parent);

@@ -85,7 +85,7 @@ void TFormMain::CreateControls() {
     c.MainMenuBar->setObjectName(QStringLiteral("MainMenuBar"));
     CreateMainMenu();
     CreatePopupMenu();
-    CreateTrayIcon();
+    CreateTrayMenu();
     layout->addWidget(c.MainMenuBar);
 
     CreateToolsBar(PanelBkGnd);

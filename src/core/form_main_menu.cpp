@@ -6,7 +6,6 @@
 #include <QActionGroup>
 #include <QLabel>
 #include <QMenu>
-#include <QSystemTrayIcon>
 
 namespace core {
 
@@ -210,7 +209,7 @@ void TFormMain::CreatePopupMenu() {
          {PopupItem::FolderPropertise, "PopupMenuFolderPropertise", "目录属性...&"}});
 }
 
-void TFormMain::CreateTrayIcon() {
+void TFormMain::CreateTrayMenu() {
     MainControls& c = m_controls;
     c.PopupMenuTray = new QMenu(this);
     c.PopupMenuTray->setObjectName(QStringLiteral("PopupMenuTray"));
@@ -221,11 +220,6 @@ void TFormMain::CreateTrayIcon() {
     c.PopupMenuTray->addSeparator();
     c.PopupMenuTrayExit =
         item(c.PopupMenuTray, QStringLiteral("PopupMenuTrayExit"), QStringLiteral("退出岚舟随记"));
-
-    c.TrayIcon = new QSystemTrayIcon(QIcon(ImageIcon->pixmap()), this);
-    c.TrayIcon->setObjectName(QStringLiteral("TrayIcon"));
-    c.TrayIcon->setToolTip(windowTitle());
-    c.TrayIcon->setContextMenu(c.PopupMenuTray);
 }
 
 } // namespace core

@@ -13,7 +13,6 @@ class QLabel;
 class QMenu;
 class QSplitter;
 class QStackedWidget;
-class QSystemTrayIcon;
 class QToolButton;
 class QWidget;
 
@@ -85,7 +84,6 @@ struct MainMenuControls {
 };
 
 struct TrayControls {
-    QSystemTrayIcon* TrayIcon;
     QMenu* PopupMenuTray;
     QAction* PopupMenuTrayShowWindow;
     QAction* PopupMenuTrayHideWindow;

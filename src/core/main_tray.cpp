@@ -16,26 +16,37 @@ namespace core {
 using platform::ui::Dialogs;
 
 MainTray::MainTray(Workspace& workspace, QWidget& window, const MainMenuControls& menu,
-                   const TrayControls& tray)
-    : m_workspace(workspace), m_window(window), m_menu(menu) {
+                   const TrayControls& tray, const QIcon& picture)
+    : m_workspace(workspace), m_window(window), m_menu(menu), m_tray(tray), m_picture(picture) {
     bindAction(tray.PopupMenuTrayShowWindow, &window, this,
                &MainTray::PopupMenuTrayShowWindowClick);
     bindAction(tray.PopupMenuTrayHideWindow, &window, this,
                &MainTray::PopupMenuTrayHideWindowClick);
     bindAction(tray.PopupMenuTrayExit, &window, this, &MainTray::PopupMenuTrayExitClick);
+    QObject::connect(&m_trays, &platform::SystemTrays::trayStarted, &window,
+                     [this] { BuildIcon(); });
+    BuildIcon();
+}
+
+MainTray::~MainTray() = default;
+
+void MainTray::BuildIcon() {
+    // Built while no tray runs, the icon could never reach a notifier host
+    // that starts later; once built, it follows its trays as they restart.
+    if (m_icon || !m_trays.anyUp())
+        return;
+    m_icon = new QSystemTrayIcon(m_picture, &m_window);
+    m_icon->setObjectName(QStringLiteral("TrayIcon"));
+    m_icon->setToolTip(m_window.windowTitle());
+    m_icon->setContextMenu(m_tray.PopupMenuTray);
     // The menu comes on a left click as well as on a right click.
-    QMenu* popup = tray.PopupMenuTray;
-    QObject::connect(tray.TrayIcon, &QSystemTrayIcon::activated, &window,
+    QMenu* popup = m_tray.PopupMenuTray;
+    QObject::connect(m_icon, &QSystemTrayIcon::activated, &m_window,
                      [popup](QSystemTrayIcon::ActivationReason reason) {
                          if (reason == QSystemTrayIcon::Trigger)
                              popup->popup(QCursor::pos());
                      });
-    if (available())
-        tray.TrayIcon->show();
-}
-
-bool MainTray::available() {
-    return QSystemTrayIcon::isSystemTrayAvailable();
+    m_icon->show();
 }
 
 void MainTray::PopupMenuTrayShowWindowClick() {
@@ -83,12 +94,16 @@ void MainTray::ApplicationMinimize() {
 }
 
 bool MainTray::trayMissing() {
-    if (available())
+    if (m_icon && m_trays.showOurIcon())
         return false;
     if (!m_toldMissing) {
         m_toldMissing = true;
-        Dialogs::message(&m_window, QStringLiteral("桌面没有系统托盘，岚舟随记不能隐藏到托盘。"),
-                         platform::ui::Icon::Information);
+        Dialogs::message(
+            &m_window,
+            m_trays.anyUp()
+                ? QStringLiteral("系统托盘中没有岚舟随记的图标，岚舟随记不能隐藏到托盘。")
+                : QStringLiteral("桌面没有系统托盘，岚舟随记不能隐藏到托盘。"),
+            platform::ui::Icon::Information);
     }
     return true;
 }

@@ -39,10 +39,9 @@ TreeEvents::TreeEvents(Workspace& workspace, QWidget& window, const NavigatorCon
                          [this, tree](int key, Qt::KeyboardModifiers shift) {
                              reportErrors(&m_window, [&] { TreeKeyUp(tree, key, shift); });
                          });
-    QObject::connect(navigator.TreeDiary, &DCTree::nodeRightClicked, &window,
-                     [this](TreeNode* node) { TreeDiaryRightClickNode(node); });
-    QObject::connect(navigator.TreeArticle, &DCTree::nodeRightClicked, &window,
-                     [this](TreeNode* node) { TreeArticleRightClickNode(node); });
+    for (DCTree* tree : {navigator.TreeCorvel, navigator.TreeDiary, navigator.TreeArticle})
+        QObject::connect(tree, &DCTree::nodeRightClicked, &window,
+                         [this, tree](TreeNode* node) { TreeRightClickNode(*tree, node); });
     for (DCTree* tree : {navigator.TreeCorvel, navigator.TreeArticle})
         QObject::connect(tree, &DCTree::treeDoubleClicked, &window,
                          [this] { reportErrors(&m_window, [this] { TreeDoubleClick(); }); });
@@ -65,12 +64,8 @@ void TreeEvents::TreeKeyUp(QObject* sender, int key, Qt::KeyboardModifiers) {
     }
 }
 
-void TreeEvents::TreeDiaryRightClickNode(TreeNode* node) {
-    m_navigator.TreeDiary->setSelectedNode(node);
-}
-
-void TreeEvents::TreeArticleRightClickNode(TreeNode* node) {
-    m_navigator.TreeArticle->setSelectedNode(node);
+void TreeEvents::TreeRightClickNode(DCTree& tree, TreeNode* node) {
+    tree.selectPointedNode(node);
 }
 
 void TreeEvents::TreeDoubleClick() {

@@ -6,8 +6,9 @@ class QObject;
 class QWidget;
 
 namespace platform::widgets {
+class DCTree;
 class TreeNode;
-}
+} // namespace platform::widgets
 
 namespace core {
 
@@ -18,8 +19,8 @@ struct NavigatorControls;
 struct StatusControls;
 
 // The small handlers of the three trees: their keys, the right click that
-// selects a node in the diary and document trees, the double click that
-// opens a stored file.
+// selects the node under the pointer, the double click that opens a stored
+// file.
 class TreeEvents {
 public:
     using TreeNode = platform::widgets::TreeNode;
@@ -30,9 +31,9 @@ public:
     // Delete deletes, F9 tells the current node's key and puts it on the
     // clipboard, F8 rewrites the folder paths of the stored files.
     void TreeKeyUp(QObject* sender, int key, Qt::KeyboardModifiers shift);
-    // The context menu then works on the clicked node.
-    void TreeDiaryRightClickNode(TreeNode* node);
-    void TreeArticleRightClickNode(TreeNode* node);
+    // The context menu then works on the clicked node, or on the selected
+    // nodes when it is one of them.
+    void TreeRightClickNode(platform::widgets::DCTree& tree, TreeNode* node);
     void TreeDoubleClick();
 
 private:

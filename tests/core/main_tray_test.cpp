@@ -43,7 +43,6 @@ TEST_F(MainTrayTest, TheTrayMenuHoldsItsThreeCommands) {
     for (QAction* item : controls().PopupMenuTray->actions())
         captions << (item->isSeparator() ? QStringLiteral("-") : item->text());
     EXPECT_EQ(captions, (QStringList{"打开岚舟随记", "隐藏岚舟随记", "-", "退出岚舟随记"}));
-    EXPECT_EQ(controls().TrayIcon->contextMenu(), controls().PopupMenuTray);
 }
 
 TEST_F(MainTrayTest, WithoutTheLockTheWindowComesBackAtOnce) {
@@ -143,8 +142,10 @@ TEST_F(MainTrayTest, TheLockFollowsAChangedPassword) {
 }
 
 TEST_F(MainTrayTest, WithoutATrayMinimisingKeepsTheWindowAndSaysSoOnce) {
-    if (core::MainTray::available())
+    if (platform::SystemTrays().anyUp())
         GTEST_SKIP() << "this desktop has a tray";
+    // Built now, the icon could never reach a tray that starts later.
+    EXPECT_EQ(form().tray().icon(), nullptr);
     form().showMinimized();
     QTest::qWait(1);
     EXPECT_TRUE(form().isVisible());

@@ -108,6 +108,38 @@ TEST_F(NodeDeleteTest, APlanWithTwoLevelsOfSubPlansLeavesNoRowThatReferredToThem
     EXPECT_NE(nodeWithKey(corvel(), "P2"), nullptr);
 }
 
+TEST_F(NodeDeleteTest, ARightClickedNodeGoesNotTheOneSelectedBefore) {
+    open();
+    TreeNode* selected = select(corvel(), kProjects + "旧项目");
+    TreeNode* pointed = nodeWithKey(corvel(), "PX");
+    ASSERT_TRUE(selected && pointed);
+    ASSERT_EQ(pointed->text(), "' or '1'='1");
+    dialogs.answer(true);
+    rightClickNode(corvel(), pointed);
+    EXPECT_EQ(workspace().FCurrentNode.get(), pointed) << "its view shows before the menu";
+    ASSERT_TRUE(clickMenuItem(controls().PopupMenu, controls().item(PopupItem::DeleteNode)));
+    ASSERT_EQ(dialogs.asked.size(), 1);
+    EXPECT_EQ(dialogs.asked[0].text, kQuestion);
+    EXPECT_EQ(ids("my_plan"), QStringList({"P1", "P2", "P3", "P4", "P5"}));
+    EXPECT_EQ(nodeWithKey(corvel(), "PX"), nullptr);
+    EXPECT_EQ(nodeWithKey(corvel(), "P2"), selected);
+}
+
+TEST_F(NodeDeleteTest, ARightClickOnOneOfTwoSelectedPlansDeletesBoth) {
+    open();
+    TreeNode* first = select(corvel(), kProjects + "旧项目");
+    TreeNode* second = nodeWithKey(corvel(), "PX");
+    ASSERT_TRUE(first && second);
+    addToSelection(corvel(), second);
+    dialogs.answer(true);
+    rightClickNode(corvel(), first);
+    ASSERT_TRUE(clickMenuItem(controls().PopupMenu, controls().item(PopupItem::DeleteNode)));
+    EXPECT_EQ(ids("my_plan"), QStringList({"P1", "P3", "P4", "P5"}));
+    EXPECT_EQ(nodeWithKey(corvel(), "P2"), nullptr);
+    EXPECT_EQ(nodeWithKey(corvel(), "PX"), nullptr);
+    EXPECT_NE(nodeWithKey(corvel(), "P1"), nullptr);
+}
+
 TEST_F(NodeDeleteTest, AnsweringNoDeletesNothing) {
     open();
     const QStringList before = everyRow();

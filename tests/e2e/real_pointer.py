@@ -12,6 +12,8 @@ file is walked through:
 - Ctrl+click two, right-click a marked one, 删除记录, 是: both go, the third
   stays;
 - a right click where no command applies, then one on 日常收支: its menu shows;
+- with the subject 旅行 selected, a right click on another subject, 删除, 是:
+  the right-clicked subject goes with its rows, 旅行 stays;
 - Escape closes the about box;
 - Ctrl+A and typing in the amount field;
 - 文档查看... on a stored file that no program opens: the message shows;
@@ -35,6 +37,8 @@ SUBJECT = "餐饮"
 ROWS = {"E1": "早餐", "E2": "午餐", "E3": "晚餐 O'Brien", "E4": "夜宵"}
 MARKED = ("E1", "E3")
 POINTED = "E4"  # right-clicked while another row is current
+KEPT_SUBJECT, POINTED_SUBJECT = "旅行", "书报' or '1'='1"
+SUBJECT_ROWS = {"E5": KEPT_SUBJECT, "E6": POINTED_SUBJECT}
 STORED_FILE = "无人能开' or '1'='1.zzq"
 NO_PROGRAM = f"此桌面上没有能打开“{STORED_FILE}”的程序。"
 
@@ -59,6 +63,8 @@ def seed(data_file):
     rows = ",".join(f"({quoted(key)},{quoted(SUBJECT)},'2026-12-0{i + 1}',-{10 * (i + 1)},"
                     f"'现金账户',{quoted(note)})"
                     for i, (key, note) in enumerate(ROWS.items()))
+    rows += "".join(f",({quoted(key)},{quoted(subject)},'2026-11-01',-5,'现金账户','')"
+                    for key, subject in SUBJECT_ROWS.items())
     sqlcipher(data_file,
               "insert into my_money (id,projectid,atdate,amount,accountid,note) values "
               f"{rows};\n"
@@ -300,6 +306,18 @@ class Scenario:
         wait_for("the menu closed", lambda: self.shown_windows() == before)
         print("no menu where no command applies; the menu of 日常收支 shows")
 
+        # A right click in the tree makes the node under the pointer the
+        # selected one: 删除 takes it, not the node selected before.
+        kept = self.tree_item(KEPT_SUBJECT)
+        pointer.click(kept)
+        wait_for(f'"{KEPT_SUBJECT}" selected', lambda: self.driver.has_state(kept, at.STATE_SELECTED))
+        self.right_click_menu(self.tree_item(POINTED_SUBJECT), "删除")
+        self.answer("是")
+        wait_for(f'"{POINTED_SUBJECT}" gone from the tree',
+                 lambda: not self.cell_in(at.ROLE_TREE, POINTED_SUBJECT))
+        self.tree_item(KEPT_SUBJECT)
+        print("the right-clicked tree node deleted, not the one selected before")
+
         pointer.click(self.wait_deep(at.ROLE_MENU_ITEM, lambda name: name.startswith("帮助"),
                                      "the menu 帮助"))
         pointer.click(self.popup_item("关于岚舟随记..."))
@@ -348,7 +366,7 @@ def main(argv):
         stop_process(tesmora)
 
         left = sqlcipher(data_file, "select id from my_money order by id;")
-        if left.split() != ["E2"]:
+        if left.split() != ["E2", "E5"]:
             raise Failure(f"money rows left in the data file: {left.split()}")
 
     return run_walk(argv[1], walk, own_desktop)

@@ -419,6 +419,38 @@ TEST(DCTreeTest, RightClickReportsTheNodeWithoutSelectingIt) {
     EXPECT_EQ(f.tree.selectedNode(), f.project);
 }
 
+TEST(DCTreeTest, APointedNodeIsSelectedAloneUnlessOneOfSeveralSelected) {
+    Fixture f;
+    f.show();
+    f.tree.setMultiSelect(true);
+    f.tree.setSelectedNode(f.planA);
+    f.click(f.planB, Qt::LeftButton, Qt::ControlModifier);
+    f.events.clear();
+    EXPECT_TRUE(f.tree.selectPointedNode(f.planA));
+    EXPECT_EQ(f.tree.selectionCount(), 2) << "one of the selected: all stay";
+    EXPECT_EQ(f.tree.selectedNode(), f.planB);
+    EXPECT_TRUE(f.events.isEmpty());
+
+    // The current node taken out of the selection with Ctrl, then pointed
+    // at: it alone, not the others it no longer belongs to.
+    f.click(f.planB, Qt::LeftButton, Qt::ControlModifier);
+    ASSERT_EQ(f.tree.selectedNode(), f.planB);
+    ASSERT_FALSE(f.planB->isSelected());
+    EXPECT_TRUE(f.tree.selectPointedNode(f.planB));
+    EXPECT_EQ(f.tree.selectionCount(), 1);
+    EXPECT_TRUE(f.planB->isSelected());
+
+    f.events.clear();
+    EXPECT_TRUE(f.tree.selectPointedNode(f.march));
+    EXPECT_EQ(f.tree.selectionCount(), 1);
+    EXPECT_EQ(f.tree.selectedNode(), f.march);
+    EXPECT_EQ(f.events, (QStringList{"changing 三月", "change 三月"}));
+
+    f.veto(f.article);
+    EXPECT_FALSE(f.tree.selectPointedNode(f.article));
+    EXPECT_EQ(f.tree.selectedNode(), f.march);
+}
+
 TEST(DCTreeTest, ReportsDoubleClickKeyUpAndEntry) {
     Fixture f;
     f.show();

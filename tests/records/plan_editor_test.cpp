@@ -320,7 +320,9 @@ TEST_F(PlanCompletionTest, OnlyManagersToggle) {
 TEST_F(PlanCompletionTest, TheMenuOffersThePlanCommandsOnAPlanNode) {
     openFilled(planTree);
     openPlan();
-    emit controls().TreeCorvel->customContextMenuRequested(QPoint(5, 5));
+    // Over the plan's node, as the Menu key asks for it.
+    platform::widgets::DCTree* tree = controls().TreeCorvel;
+    emit tree->customContextMenuRequested(tree->visualItemRect(tree->selectedNode()).center());
     QMenu* menu = controls().PopupMenu;
     ASSERT_TRUE(menu->isVisible());
     EXPECT_TRUE(finishedItem()->isVisible());

@@ -132,6 +132,17 @@ bool DCTree::setSelectedNode(TreeNode* node) {
     return true;
 }
 
+bool DCTree::selectPointedNode(TreeNode* node) {
+    if (!node || (node->isSelected() && selectionCount() > 1))
+        return true;
+    if (node != selectedNode() && !setSelectedNode(node))
+        return false;
+    // Alone, whatever keys are held: the current node may have been taken
+    // out of the selection, and a held Ctrl would add to it.
+    selectionModel()->select(indexFromItem(node), QItemSelectionModel::ClearAndSelect);
+    return true;
+}
+
 void DCTree::setMultiSelect(bool on) {
     if (on == multiSelect())
         return;

@@ -48,6 +48,11 @@ public:
     // false when refused.
     bool setSelectedNode(TreeNode* node);
 
+    // What a right click on node selects before its context menu opens: node
+    // alone, unless it is one of several selected nodes, which all stay for
+    // the commands that take them all. False when the move was refused.
+    bool selectPointedNode(TreeNode* node);
+
     void setMultiSelect(bool on);
     bool multiSelect() const { return selectionMode() == ExtendedSelection; }
     int selectionCount() const { return int(selectedItems().size()); }
