@@ -42,7 +42,7 @@ QString refusal(const std::function<void()>& read) {
 
 } // namespace
 
-TEST(SheetsXlsReaderProcess, GivesTheCellsFreeXlReadsInThisProcess) {
+TEST(SheetsXlsReaderProcess, GivesTheCellsReadInThisProcess) {
     ASSERT_TRUE(QFileInfo(xlsReaderProgram()).isExecutable()) << xlsReaderProgram().toStdString();
     const Sheet here = readWorkbookInProcess(fixture(), {});
     const Sheet there = readWorkbook(fixture());
