@@ -11,6 +11,7 @@
 #include "platform/db/prepared_command.h"
 #include "platform/db/sql_text.h"
 #include "platform/db/statement.h"
+#include "platform/sheets/cell_reference.h"
 #include "platform/sheets/sheet_error.h"
 #include "platform/sheets/workbook_reader.h"
 #include "platform/ui/dialogs.h"
@@ -27,6 +28,8 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace records {
 
 using platform::sheets::Sheet;
@@ -42,28 +45,34 @@ const QString kImported = QStringLiteral(" 数据导入成功，共有%1条数�
 const QString kImportFailed =
     QStringLiteral(" 数据导入过程中出现未知错误，请对照模板建立导入文件。");
 const QString kNotRecognised = QStringLiteral("文件格式不匹配，请对照模板建立导入文件。");
-const QString kNameTaken = QStringLiteral("保存失败！姓名已经存在。");
-const QString kRefusedCaption = QStringLiteral("操作失败！");
+const QString kNameTaken = QStringLiteral("第 %1 行：保存失败！姓名“%2”已经存在。");
 const QString kTooManyRows = QStringLiteral("工作表的数据多于 %1 行。");
-const QString kTooMuchText =
-    QStringLiteral("第 %1 行第 %2 列：导入的文字合计超过 %3 MB（%4 字节）。");
+const QString kTooMuchText = QStringLiteral("：导入的文字合计超过 %1 MB（%2 字节）。");
 
 const QString kInsertMembership =
     QStringLiteral("Insert Into my_department_menber (id,friendid,departmentid) Values (?,?,?)");
 
-// A row the rules of its record refuse, such as a contact name that is taken.
-struct RowRefused {
-    QString text;
-};
+// A refusal of a row or a cell names them; the sheet is named here.
+template <class Action> void inSheet(const Sheet& sheet, Action action) {
+    try {
+        action();
+    } catch (const SheetError& e) {
+        throw SheetError(platform::sheets::sheetPlace(sheet.name()) + e.message());
+    }
+}
 
 // The number of data rows: from row 2 down to the first whose column 2 is
-// empty.
+// empty. A column 2 that cannot be read is no empty one.
 int dataRows(const Sheet& sheet) {
-    int rows = 0;
-    while (!cellText(sheet.cell(rows + 2, 2)).trimmed().isEmpty())
-        if (++rows > SheetImport::kMaxRows)
+    for (int rows = 0;; ++rows) {
+        const int row = rows + 2;
+        const platform::sheets::Cell stop = sheet.cell(row, 2);
+        inSheet(sheet, [&] { checkReadable(stop, row, 2); });
+        if (cellText(stop).trimmed().isEmpty())
+            return rows;
+        if (rows == SheetImport::kMaxRows)
             throw SheetError(kTooManyRows.arg(SheetImport::kMaxRows));
-    return rows;
+    }
 }
 
 // The declared length of each text column of `table` that has one, as the
@@ -124,9 +133,19 @@ public:
                      QStringList(m_fields.size(), QStringLiteral("?")).join(QLatin1Char(','))));
     }
 
+    // Refuses the sheet when a cell the rows 2 to `last` give a record holds
+    // no value that can be read, before any is added.
+    void checkReadable(const Sheet& sheet, int last) const {
+        for (const Sheet::Entry& e : sheet.entries())
+            if (e.row >= 2 && e.row <= last &&
+                std::any_of(m_fromSheet.begin(), m_fromSheet.end(),
+                            [&](const FromSheet& f) { return f.column == e.column; }))
+                records::checkReadable(e.cell, e.row, e.column);
+    }
+
     // Adds the record of sheet row `row`. Throws SheetError for a cell its
-    // column cannot take, RowRefused, or the engine's error; a row that fails
-    // adds nothing.
+    // column cannot take or a contact name that is taken, or the engine's
+    // error; a row that fails adds nothing.
     void add(const Sheet& sheet, int row) {
         QVariantList values(m_fields.size());
         const QString id = core::newRecordId();
@@ -144,8 +163,9 @@ public:
             m_insert->execute(values);
             return;
         }
-        if (contactNameTaken(m_connection, values[slotOf("name")].toString()))
-            throw RowRefused{kNameTaken};
+        const QString name = values[slotOf("name")].toString();
+        if (contactNameTaken(m_connection, name))
+            throw SheetError(kNameTaken.arg(row).arg(name));
         platform::db::Transaction contact(m_connection);
         m_insert->execute(values);
         m_connection.execute(kInsertMembership, {id, id, m_departmentId});
@@ -164,9 +184,8 @@ private:
     void countText(const QString& text, int row, int column) {
         m_textBytes += text.toUtf8().size();
         if (m_textBytes > SheetImport::kMaxTextBytes)
-            throw SheetError(kTooMuchText.arg(row)
-                                 .arg(column)
-                                 .arg(SheetImport::kMaxTextBytes / (1024 * 1024))
+            throw SheetError(platform::sheets::cellPlace(row, column) +
+                             kTooMuchText.arg(SheetImport::kMaxTextBytes / (1024 * 1024))
                                  .arg(SheetImport::kMaxTextBytes));
     }
 
@@ -256,11 +275,12 @@ std::optional<QString> SheetImport::BatchInputCorvelExcel(const QString& path, T
         }
         const int rows = dataRows(sheet);
         ImportedRecords records(connection, *rule, *node);
+        inSheet(sheet, [&] { records.checkReadable(sheet, rows + 1); });
         platform::db::Transaction transaction(connection);
         int posted = 0;
         try {
             for (int row = 2; row < rows + 2; ++row) {
-                records.add(sheet, row);
+                inSheet(sheet, [&] { records.add(sheet, row); });
                 progress.step(++posted, rows);
             }
         } catch (...) {
@@ -275,11 +295,9 @@ std::optional<QString> SheetImport::BatchInputCorvelExcel(const QString& path, T
         transaction.commit();
         return kImported.arg(posted);
     } catch (const SheetError& e) {
-        core::showError(&m_window, e.message());
+        Dialogs::message(&m_window, e.message(), platform::ui::Icon::Error);
     } catch (const platform::db::Error& e) {
-        core::showError(&m_window, e.message());
-    } catch (const RowRefused& e) {
-        Dialogs::message(&m_window, e.text, platform::ui::Icon::Error, kRefusedCaption);
+        Dialogs::message(&m_window, e.message(), platform::ui::Icon::Error);
     }
     return kImportFailed;
 }

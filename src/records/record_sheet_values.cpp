@@ -2,6 +2,7 @@
 
 #include "platform/db/field_format.h"
 #include "platform/locale.h"
+#include "platform/sheets/cell_reference.h"
 #include "platform/sheets/sheet_error.h"
 #include "platform/sheets/workbook_writer.h"
 #include "records/number_ranges.h"
@@ -93,7 +94,7 @@ std::optional<QDateTime> parseDateText(const QString& text) {
 }
 
 SheetError badCell(int row, int column, const QString& what) {
-    return SheetError(QStringLiteral("第 %1 行第 %2 列的%3").arg(row).arg(column).arg(what));
+    return SheetError(platform::sheets::cellPlace(row, column) + u'的' + what);
 }
 
 SheetError notA(const char* what, const QString& text, int row, int column) {
@@ -165,6 +166,7 @@ QVariant importNumber(const Cell& cell, const NumberRange& range, int row, int c
 QString cellText(const Cell& cell) {
     switch (cell.type) {
     case CellType::Empty:
+    case CellType::Unreadable:
         return {};
     case CellType::Number:
         return numberText(cell.value.toDouble());
@@ -177,6 +179,11 @@ QString cellText(const Cell& cell) {
         break;
     }
     return cell.value.toString();
+}
+
+void checkReadable(const Cell& cell, int row, int column) {
+    if (cell.type == CellType::Unreadable)
+        throw SheetError(platform::sheets::cellPlace(row, column) + u'：' + cell.value.toString());
 }
 
 bool writeValue(platform::sheets::WorkbookWriter& writer, int row, int column, ValueType type,

@@ -18,8 +18,13 @@ namespace records {
 struct NumberRange;
 
 // A cell as text, as the spreadsheet would convert it: numbers in their
-// shortest form, dates as yyyy-MM-dd (with the time when there is one).
+// shortest form, dates as yyyy-MM-dd (with the time when there is one). An
+// unreadable cell has none: checkReadable refuses it first.
 QString cellText(const platform::sheets::Cell& cell);
+
+// Throws SheetError, naming the cell and why, for a cell whose value the
+// workbook does not hold whole (such as a formula saved without its result).
+void checkReadable(const platform::sheets::Cell& cell, int row, int column);
 
 // Writes a value of the data file as a cell of its column's type. A value
 // that is not of that type (a text in a date column) is written as text, so

@@ -1,6 +1,8 @@
+#include "platform/sheets/sheet_error.h"
 #include "platform/sheets/workbook_reader.h"
 #include "platform/sheets/workbook_writer.h"
 #include "support/calc_csv.h"
+#include "support/flat_ods.h"
 #include "support/libre_office.h"
 #include "support/temp_folder.h"
 
@@ -10,6 +12,7 @@
 #include <QFile>
 
 using namespace platform::sheets;
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -98,5 +101,76 @@ TEST(SheetsInLibreOffice, WorkbooksCalcSavesReadBackAsWritten) {
                 EXPECT_EQ(sheet.cell(r, c), expected.cell(r, c))
                     << filter.toStdString() << " row " << r << " column " << c << ": "
                     << sheet.cell(r, c).value.toString().toStdString();
+    }
+}
+
+namespace {
+
+namespace ods = flat_ods;
+
+// Texts past one record of an .xls (8,224 bytes): one byte a character, two,
+// and both in one text.
+const QString kLongAscii = QString(32767, u'a');
+const QString kLongChinese = QString(9000, u'长');
+const QString kAsciiThenChinese = QString(10000, u'b') + QString(5000, u'宽');
+const QString kChineseThenAscii = QString(5000, u'宽') + QString(10000, u'c');
+
+} // namespace
+
+// What Calc saves, as .xls or as .xlsx, reads back as Calc computed and
+// showed it: each formula as its saved result, of any kind, and long texts
+// whole.
+TEST(SheetsInLibreOffice, FormulaResultsAndLongTextsReadAsCalcSavedThem) {
+    TempFolder folder;
+    const QString calcFile = folder.file(QStringLiteral("公式与长文字.fods"));
+    ods::write(
+        calcFile, QStringLiteral("计算"),
+        {{ods::formula(u"=1+1"_s), ods::formula(u"=\"公式\"&\"名称\""_s), ods::formula(u"=[.A2]"_s),
+          ods::formula(u"=TRUE()"_s), ods::formula(u"=1/0"_s), ods::formula(u"=\"\""_s),
+          ods::dateFormula(u"=DATE(2024;5;15)"_s), ods::formula(u"=REPT(\"长\";9000)"_s)},
+         {ods::text(u"引用 ' or '1'='1"_s)},
+         {ods::text(kLongAscii), ods::text(kLongChinese), ods::text(u"三个字"_s),
+          ods::text(kAsciiThenChinese), ods::text(kChineseThenAscii)}});
+    const QList<QList<Cell>> expected = {
+        {{CellType::Number, 2.0},
+         {CellType::Text, u"公式名称"_s},
+         {CellType::Text, u"引用 ' or '1'='1"_s},
+         {CellType::Bool, true},
+         {CellType::Error, u"#DIV/0!"_s},
+         {CellType::Text, QString()},
+         {CellType::Date, QDateTime(QDate(2024, 5, 15), QTime(0, 0), Qt::UTC)},
+         {CellType::Text, QString(9000, u'长')}},
+        {{CellType::Text, u"引用 ' or '1'='1"_s}},
+        {{CellType::Text, kLongAscii},
+         {CellType::Text, kLongChinese},
+         {CellType::Text, u"三个字"_s},
+         {CellType::Text, kAsciiThenChinese},
+         {CellType::Text, kChineseThenAscii}},
+    };
+    for (const QString& filter :
+         {QStringLiteral("xls:MS Excel 97"), QStringLiteral("xlsx:Calc MS Excel 2007 XML")}) {
+        const QString out = folder.file(filter.section(u':', 0, 0));
+        ASSERT_TRUE(QDir().mkpath(out));
+        QString error;
+        const QString saved = LibreOffice::convert(calcFile, filter, out, &error);
+        ASSERT_FALSE(saved.isEmpty()) << error.toStdString();
+        Sheet sheet;
+        try {
+            sheet = readWorkbook(saved);
+        } catch (const SheetError& e) {
+            ADD_FAILURE() << filter.toStdString() << ": " << e.what();
+            continue;
+        }
+        EXPECT_EQ(sheet.name(), u"计算") << filter.toStdString();
+        for (int r = 0; r < expected.size(); ++r)
+            for (int c = 0; c < expected[r].size(); ++c) {
+                const Cell got = sheet.cell(r + 1, c + 1);
+                EXPECT_EQ(got.type, expected[r][c].type)
+                    << filter.toStdString() << " row " << r + 1 << " column " << c + 1;
+                EXPECT_TRUE(got == expected[r][c])
+                    << filter.toStdString() << " row " << r + 1 << " column " << c + 1 << ": "
+                    << got.value.toString().size() << " characters, "
+                    << got.value.toString().left(40).toStdString();
+            }
     }
 }

@@ -42,7 +42,7 @@ QString refusal(const std::function<void()>& read) {
 
 } // namespace
 
-TEST(SheetsXlsReaderProcess, GivesTheCellsFreeXlReadsInThisProcess) {
+TEST(SheetsXlsReaderProcess, GivesTheCellsReadInThisProcess) {
     ASSERT_TRUE(QFileInfo(xlsReaderProgram()).isExecutable()) << xlsReaderProgram().toStdString();
     const Sheet here = readWorkbookInProcess(fixture(), {});
     const Sheet there = readWorkbook(fixture());
@@ -163,7 +163,8 @@ TEST(SheetsXlsReaderProcess, AGarbledAnswerIsRefused) {
          {2, 3, {CellType::Number, -36.8}},
          {3, 2, {CellType::Date, QDateTime(QDate(2024, 2, 29), QTime(20, 15), Qt::UTC)}},
          {4, 1, {CellType::Bool, false}},
-         {5, 16384, {CellType::Error, QStringLiteral("#N/A")}}});
+         {5, 16384, {CellType::Error, QStringLiteral("#N/A")}},
+         {6, 2, {CellType::Unreadable, QStringLiteral("公式没有保存计算结果")}}});
     const QByteArray answer = encodeSheet(sheet);
     const Sheet back = decodeSheet(answer, {});
     EXPECT_EQ(back.name(), sheet.name());

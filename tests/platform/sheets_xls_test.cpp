@@ -4,6 +4,7 @@
 #include "platform/sheets/xls_reader_process.h"
 #include "support/source_files.h"
 #include "support/temp_folder.h"
+#include "support/xls_by_hand.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include <functional>
 
 using namespace platform::sheets;
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -163,9 +165,15 @@ qsizetype recordAt(const QByteArray& xls, quint16 type) {
 
 constexpr quint16 kFormat = 0x041E;
 constexpr quint16 kSheet = 0x0085;
-constexpr quint16 kDimension = 0x0200;
-constexpr quint16 kLabelSst = 0x00FD;
-constexpr quint16 kUnknownRecord = 0x00EF; // a type no reader knows, so skips
+constexpr quint16 kLabel = 0x0204;
+
+QString writtenXls(const TempFolder& folder, const QString& name, const QByteArray& bytes) {
+    const QString path = folder.file(name);
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    return path;
+}
 
 // The fixture's bytes after `change`, written into `folder` as `name`.
 QString changedFixture(const TempFolder& folder, const QString& name,
@@ -258,21 +266,22 @@ INSTANTIATE_TEST_SUITE_P(
                              "超出文件"}),
     [](const ::testing::TestParamInfo<DamagedContainerCase>& info) { return info.param.name; });
 
-// Without its dimensions record FreeXL sizes the sheet by its cells, and
-// one text moved to row 65,536, column 2,560 makes it ask for the cells of
-// all of them at once: 2.5 GB, which the reader's 2 GB of address space
-// refuses before a byte of it is touched.
+// FreeXL still reads Excel 5.0/95 workbooks. Without its dimensions record
+// it sizes the sheet by its cells, and one text at row 65,536, column 2,560
+// makes it ask for the cells of all of them at once: 2.5 GB, which the
+// reader's 2 GB of address space refuses before a byte of it is touched.
 TEST(SheetsXls, ASheetPastTheReadersAddressSpaceIsRefused) {
     if (!kXlsReaderAddressSpaceLimited)
         GTEST_SKIP() << "the address sanitizer leaves the reader's address space open";
     TempFolder folder;
-    const QString path =
-        changedFixture(folder, QStringLiteral("两吉字节半.xls"), [](QByteArray& x) {
-            put16(x, recordAt(x, kDimension), kUnknownRecord);
-            const qsizetype text = recordAt(x, kLabelSst);
-            put16(x, text + 4, 65535);
-            put16(x, text + 6, 2559);
-        });
+    const QString path = writtenXls(
+        folder, QStringLiteral("两吉字节半.xls"),
+        xls_test::compoundFile(
+            xls_test::biff5Workbook(QStringLiteral("收支"),
+                                    xls_test::record(kLabel, xls_test::cell(65535, 2559) +
+                                                                 xls_test::oldText(u"远处"_s)),
+                                    0, 0),
+            u"Book"_s));
     try {
         readWorkbook(path);
         FAIL() << "read without complaint";
@@ -338,3 +347,296 @@ TEST(SheetsXls, AStreamSizeNear2To64IsNoEmptyStream) {
         }
     }
 }
+
+namespace {
+
+using xls_test::cell;
+using xls_test::f64;
+using xls_test::record;
+using xls_test::u16;
+using xls_test::u32;
+
+constexpr quint16 kSst = 0x00FC;
+constexpr quint16 kLabelSst = 0x00FD;
+constexpr quint16 kContinue = 0x003C;
+constexpr quint16 kFormula = 0x0006;
+constexpr quint16 kString = 0x0207;
+constexpr quint16 kSharedFormula = 0x04BC;
+constexpr quint16 kNumber = 0x0203;
+constexpr quint16 kRk = 0x027E;
+constexpr quint16 kMulRk = 0x00BD;
+constexpr quint16 kBoolErr = 0x0205;
+constexpr quint16 kFilePass = 0x002F;
+constexpr quint16 kDateStyle = 1; // the built-in format 14
+
+QByteArray wide(const QString& characters) {
+    QByteArray out;
+    for (QChar c : characters)
+        out += u16(c.unicode());
+    return out;
+}
+
+QByteArray labelSst(int row, int column, quint32 index) {
+    return record(kLabelSst, cell(row, column) + u32(index));
+}
+
+// A formula's record: its result in eight bytes, then no formula at all,
+// which a reader that never evaluates does not look at.
+QByteArray formula(int row, int column, const QByteArray& result, quint16 style = 0) {
+    return record(kFormula, cell(row, column, style) + result + u16(0) + u32(0) + u16(0));
+}
+
+// The result of a formula that is no number: its kind, its value.
+QByteArray special(quint8 kind, quint8 value = 0) {
+    return QByteArray(1, char(kind)) + '\0' + char(value) + QByteArray(3, '\0') + u16(0xFFFF);
+}
+
+Sheet readXlsBytes(const QByteArray& stream) {
+    TempFolder folder;
+    return readWorkbook(writtenXls(folder, QStringLiteral("手工.xls"),
+                                   xls_test::compoundFile(stream, u"Workbook"_s)));
+}
+
+} // namespace
+
+// A shared text goes on in continuation records, each beginning with its own
+// flags: one byte a character or two, switching from one to the next.
+TEST(SheetsXls, TextsGoingOnInContinuationRecordsReadWhole) {
+    const QString ascii(10000, u'a');
+    const QString chinese = QString(3000, u'长');
+    const QString switching = QString(100, u'x') + QString(20, u'长');
+    const QString startsInContinuation = u"三个字四"_s;
+    const QList<QByteArray> sst = {
+        record(kSst, u32(6) + u32(6) + u16(10000) + '\0' + QByteArray(8000, 'a')),
+        record(kContinue,
+               '\0' + QByteArray(2000, 'a') + u16(3000) + '\1' + wide(QString(1500, u'长'))),
+        record(kContinue,
+               '\1' + wide(QString(1500, u'长')) + u16(120) + '\0' + QByteArray(100, 'x')),
+        // A header ending its record: the characters begin the next with
+        // their flags, which may differ from the header's.
+        record(kContinue, '\1' + wide(QString(20, u'长')) + u16(4) + '\0'),
+        // Formatting runs and phonetic data go on without flags.
+        record(kContinue, '\1' + wide(startsInContinuation) + u16(2) + '\x0D' + u16(1) + u32(6) +
+                              wide(u"富文"_s) + QByteArray(2, '\x11')),
+        record(kContinue,
+               QByteArray(2, '\x11') + QByteArray(6, '\x22') + xls_test::text(u"三个字"_s)),
+    };
+    QByteArray cells;
+    for (int i = 0; i < 6; ++i)
+        cells += labelSst(i, 1, quint32(i));
+    // A formula's text result past one record goes on in continuations too.
+    cells += formula(6, 1, special(0)) + record(kSharedFormula, QByteArray(10, '\0')) +
+             record(kString, u16(9000) + '\1' + wide(QString(4000, u'长'))) +
+             record(kContinue, '\0' + QByteArray(5000, 'b'));
+    const Sheet sheet = readXlsBytes(xls_test::biff8Workbook(u"表一"_s, sst, cells));
+    EXPECT_EQ(sheet.name(), u"表一");
+    const QString expected[] = {ascii,
+                                chinese,
+                                switching,
+                                startsInContinuation,
+                                u"富文"_s,
+                                u"三个字"_s,
+                                QString(4000, u'长') + QString(5000, u'b')};
+    for (int row = 1; row <= 7; ++row) {
+        const Cell got = sheet.cell(row, 2);
+        EXPECT_EQ(got.type, CellType::Text) << "row " << row;
+        const QString value = got.value.toString();
+        EXPECT_EQ(value.size(), expected[row - 1].size()) << "row " << row;
+        EXPECT_TRUE(value == expected[row - 1])
+            << "row " << row << ": " << value.left(60).toStdString();
+    }
+    EXPECT_EQ(sheet.rowCount(), 7);
+}
+
+// A formula cell reads as the result the workbook saved with it, of any
+// kind; numbers of every record read as the workbook stores them.
+TEST(SheetsXls, FormulaCellsReadAsTheirSavedResults) {
+    const QByteArray cells =
+        formula(0, 0, f64(2)) + formula(0, 1, f64(45427), kDateStyle) + formula(0, 2, special(0)) +
+        record(kString, xls_test::text(u"公式名称"_s)) + formula(0, 3, special(1, 1)) +
+        formula(0, 4, special(2, 0x07)) + formula(0, 5, special(3)) +
+        record(kNumber, cell(1, 0) + f64(-36.8)) + record(kRk, cell(1, 1) + u32(3 << 2 | 2)) +
+        record(kRk, cell(1, 2) + u32(123 << 2 | 3)) +
+        record(kMulRk,
+               cell(1, 3).left(4) + u16(0) + u32(7 << 2 | 2) + u16(0) + u32(0x3FE00000) + u16(4)) +
+        record(kBoolErr, cell(1, 5) + '\x2A' + '\1') + record(kBoolErr, cell(1, 6) + '\0' + '\0') +
+        record(kNumber, cell(1, 7, kDateStyle) + f64(45427.75)) +
+        record(kLabel, cell(2, 0) + xls_test::text(u"标签 ' or '1'='1"_s));
+    const Sheet sheet = readXlsBytes(xls_test::biff8Workbook(u"表一"_s, {}, cells));
+    const Cell expected[3][8] = {
+        {number(2),
+         date({2024, 5, 15}),
+         {CellType::Text, u"公式名称"_s},
+         {CellType::Bool, true},
+         {CellType::Error, u"#DIV/0!"_s},
+         {CellType::Text, QString()},
+         {},
+         {}},
+        {number(-36.8),
+         number(3),
+         number(1.23),
+         number(7),
+         number(0.5),
+         {CellType::Error, u"#N/A"_s},
+         {CellType::Bool, false},
+         date({2024, 5, 15}, {18, 0})},
+        {{CellType::Text, u"标签 ' or '1'='1"_s}, {}, {}, {}, {}, {}, {}, {}},
+    };
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 8; ++c)
+            EXPECT_EQ(sheet.cell(r + 1, c + 1), expected[r][c])
+                << "row " << r + 1 << " col " << c + 1;
+}
+
+namespace {
+
+struct DamagedRecordsCase {
+    const char* name;
+    QByteArray stream;
+    const char* message; // a part of the error's text
+};
+
+void PrintTo(const DamagedRecordsCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+QByteArray sheetOf(const QByteArray& cells, const QList<QByteArray>& sst = {}) {
+    return xls_test::biff8Workbook(u"表一"_s, sst, cells);
+}
+
+class SheetsDamagedRecords : public ::testing::TestWithParam<DamagedRecordsCase> {};
+
+} // namespace
+
+// Records that lie are refused with the cell they hold, never read past.
+TEST_P(SheetsDamagedRecords, AreRefusedNamingTheirCell) {
+    try {
+        readXlsBytes(GetParam().stream);
+        FAIL() << "read without complaint";
+    } catch (const SheetError& e) {
+        EXPECT_TRUE(e.message().contains(QString::fromUtf8(GetParam().message))) << e.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SheetsDamagedRecords,
+    ::testing::Values(
+        DamagedRecordsCase{
+            "sharedTextPastTheTable",
+            sheetOf(labelSst(1, 2, 5), {record(kSst, u32(1) + u32(1) + xls_test::text(u"甲"_s))}),
+            "Excel 97-2003 工作簿已损坏：工作表“表一”第 2 行第 3 列：共享文字编号 "
+            "5 无效。"},
+        DamagedRecordsCase{
+            "sharedTextCutShort",
+            sheetOf({}, {record(kSst, u32(1) + u32(1) + u16(50) + '\1' + wide(u"只有五个字"_s))}),
+            "的记录中的数据不完整。"},
+        DamagedRecordsCase{
+            "phoneticDataPastTheTable",
+            sheetOf({}, {record(kSst, u32(1) + u32(1) + u16(1) + '\x04' + u32(0xFFFFFFF0) + "a")}),
+            "的记录中的数据不完整。"},
+        DamagedRecordsCase{"labelCutShort",
+                           sheetOf(record(kLabel, cell(0, 0) + u16(40) + '\0' + "abc")),
+                           "工作表“表一”第 1 行第 1 列：位置"},
+        DamagedRecordsCase{
+            "formulaTextMissing",
+            sheetOf(formula(3, 0, special(0)) + record(kNumber, cell(3, 1) + f64(1))),
+            "工作表“表一”第 4 行第 1 列：公式的文字结果缺失。"},
+        DamagedRecordsCase{"formulaTextMissingAtTheEnd", sheetOf(formula(0, 0, special(0))),
+                           "工作表“表一”第 1 行第 1 列：公式的文字结果缺失。"},
+        DamagedRecordsCase{"formulaResultOfNoKind", sheetOf(formula(0, 0, special(9))),
+                           "工作表“表一”第 1 行第 1 列：公式结果的类型 9 无效。"},
+        DamagedRecordsCase{"errorOfNoCode", sheetOf(record(kBoolErr, cell(1, 1) + '\x63' + '\1')),
+                           "工作表“表一”第 2 行第 2 列：错误值代码 99 无效。"},
+        DamagedRecordsCase{"numberNotFinite", sheetOf(record(kNumber, cell(0, 0) + f64(qInf()))),
+                           "工作表“表一”第 1 行第 1 列：数值无效。"},
+        DamagedRecordsCase{"columnPastTheGrid",
+                           sheetOf(record(kMulRk, u16(0) + u16(16383) + u16(0) + u32(2) + u16(0) +
+                                                      u32(2) + u16(16384))),
+                           "工作表“表一”第 1 行：列号 16385 超出工作表。"},
+        DamagedRecordsCase{"numbersOfNoWholeCell",
+                           sheetOf(record(kMulRk, u16(0) + u16(0) + u16(0) + u32(2))),
+                           "的记录长度 10 无效。"},
+        DamagedRecordsCase{"sheetWhereNoneBegins",
+                           sheetOf({}).replace(QByteArray("\x09\x08\x10\x00\x00\x06\x10\x00", 8),
+                                               QByteArray("\xEF\x00\x10\x00\x00\x06\x10\x00", 8)),
+                           "工作表“表一”的位置"},
+        DamagedRecordsCase{"encrypted",
+                           sheetOf({}).replace(QByteArray("\x42\x00\x02\x00\xB0\x04", 6),
+                                               record(kFilePass, u16(0xB004))),
+                           "工作簿设有打开密码（已加密），无法读取。"}),
+    [](const ::testing::TestParamInfo<DamagedRecordsCase>& info) { return info.param.name; });
+
+namespace {
+
+QByteArray oldWorkbook(const QByteArray& cells, quint16 codePage = 936) {
+    return xls_test::compoundFile(xls_test::biff5Workbook(u"收支"_s, cells, 3, 4, codePage),
+                                  u"Book"_s);
+}
+
+} // namespace
+
+// FreeXL reads Excel 5.0/95 workbooks, but gives a logical value or an
+// error as a number and a formula's saved result as an empty cell: those are
+// read again, and a formula is no empty cell but one the import refuses.
+TEST(SheetsXls, OlderWorkbooksGiveNoCellWrong) {
+    TempFolder folder;
+    const QString path =
+        writtenXls(folder, QStringLiteral("旧版.xls"),
+                   oldWorkbook(record(kLabel, cell(0, 0) + xls_test::oldText(u"甲乙"_s)) +
+                               record(kNumber, cell(0, 1) + f64(2.5)) + formula(1, 0, f64(2)) +
+                               record(kBoolErr, cell(1, 1) + '\1' + '\0') +
+                               record(kBoolErr, cell(1, 2) + '\x2A' + '\1')));
+    const Sheet sheet = readWorkbook(path);
+    EXPECT_EQ(sheet.name(), u"收支");
+    EXPECT_EQ(sheet.cell(1, 1), text("甲乙"));
+    EXPECT_EQ(sheet.cell(1, 2), number(2.5));
+    EXPECT_EQ(sheet.cell(2, 1).type, CellType::Unreadable);
+    EXPECT_TRUE(sheet.cell(2, 1).value.toString().contains(u"Excel 5.0/95"_s))
+        << sheet.cell(2, 1).value.toString().toStdString();
+    EXPECT_EQ(sheet.cell(2, 2), (Cell{CellType::Bool, true}));
+    EXPECT_EQ(sheet.cell(2, 3), (Cell{CellType::Error, u"#N/A"_s}));
+}
+
+namespace {
+
+struct FreeXlFailureCase {
+    const char* name;
+    QByteArray stream;
+    const char* message;
+};
+
+void PrintTo(const FreeXlFailureCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SheetsFreeXlFailure : public ::testing::TestWithParam<FreeXlFailureCase> {};
+
+} // namespace
+
+// What FreeXL cannot parse it opens without complaint, giving no handle: the
+// workbook is refused in words, not as FreeXL's "-2" of a missing handle.
+TEST_P(SheetsFreeXlFailure, IsToldInWords) {
+    TempFolder folder;
+    const QString path = writtenXls(folder, QStringLiteral("旧版.xls"),
+                                    xls_test::compoundFile(GetParam().stream, u"Book"_s));
+    try {
+        readWorkbook(path);
+        FAIL() << "read without complaint";
+    } catch (const SheetError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("无法读取工作簿“%1”：%2")
+                                   .arg(path, QString::fromUtf8(GetParam().message)));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SheetsFreeXlFailure,
+    ::testing::Values(
+        FreeXlFailureCase{
+            "codePageItLacks",
+            xls_test::biff5Workbook(u"收支"_s, record(kNumber, cell(0, 0) + f64(1)), 1, 1, 0x1234),
+            "无法读取 Excel 5.0/95 工作簿：FreeXL 无法解析其内容。"},
+        FreeXlFailureCase{
+            "versionItLacks",
+            xls_test::biff5Workbook(u"收支"_s, {}, 1, 1).replace(4, 2, QByteArray("\x00\x04", 2)),
+            "无法读取 Excel 5.0/95 工作簿：FreeXL 无法解析其内容。"}),
+    [](const ::testing::TestParamInfo<FreeXlFailureCase>& info) { return info.param.name; });

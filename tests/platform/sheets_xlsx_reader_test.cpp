@@ -64,7 +64,7 @@ TEST(SheetsXlsxReader, EveryKindOfCellAsSpreadsheetsWriteThem) {
     EXPECT_EQ(sheet.cell(1, 5), (Cell{CellType::Error, QStringLiteral("#DIV/0!")}));
     EXPECT_EQ(sheet.cell(1, 6), number(2)); // the saved result, not run
     EXPECT_EQ(sheet.cell(1, 7), text(QStringLiteral("甲乙")));
-    EXPECT_EQ(sheet.cell(1, 8), Cell{});
+    EXPECT_EQ(sheet.cell(1, 8).type, CellType::Unreadable); // saved without its result
     EXPECT_EQ(sheet.cell(1, 9), Cell{});
     EXPECT_EQ(sheet.cell(2, 1), date(QDate(2024, 1, 5)));
     EXPECT_EQ(sheet.cell(2, 2), date(QDate(2024, 1, 5), QTime(18, 0)));
@@ -106,6 +106,57 @@ TEST(SheetsXlsxReader, MissingSharedStringsAndStylesAreFineWhenUnused) {
     parts.remove("xl/sharedStrings.xml");
     parts.remove("xl/styles.xml");
     EXPECT_EQ(readParts(parts).cell(1, 1), number(45296));
+}
+
+namespace {
+
+struct NoResultCase {
+    const char* name;
+    QByteArray cell; // at H2
+    const char* formula;
+};
+
+void PrintTo(const NoResultCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SheetsFormulaWithoutResult : public ::testing::TestWithParam<NoResultCase> {};
+
+} // namespace
+
+// A formula saved without its result (as openpyxl writes one) has no value
+// to read, and the reader computes none; a spreadsheet would show the one it
+// computes, so the cell is no empty one but unreadable, saying why.
+TEST_P(SheetsFormulaWithoutResult, IsUnreadable) {
+    const Sheet sheet = readParts(
+        workbookParts(R"(<row r="2"><c r="A2"><v>1</v></c>)" + GetParam().cell + "</row>"));
+    const Cell cell = sheet.cell(2, 8);
+    EXPECT_EQ(cell.type, CellType::Unreadable);
+    EXPECT_EQ(
+        cell.value.toString(),
+        QStringLiteral("公式“%1”没有保存计算结果，本程序不计算公式；请用电子表格程序打开并保存后"
+                       "再导入。")
+            .arg(QString::fromUtf8(GetParam().formula)));
+    EXPECT_EQ(sheet.cell(2, 1), number(1));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cells, SheetsFormulaWithoutResult,
+    ::testing::Values(
+        NoResultCase{"emptyValue", R"(<c r="H2"><f>1+1</f><v></v></c>)", "1+1"},
+        NoResultCase{"noValue", R"(<c r="H2"><f>SUM(A1:A9)</f></c>)", "SUM(A1:A9)"},
+        NoResultCase{"textWithoutValue", R"(<c r="H2" t="str"><f>A1&amp;"甲"</f></c>)",
+                     "A1&\"甲\""},
+        NoResultCase{"logicalEmpty", R"(<c r="H2" t="b"><f>TRUE()</f><v/></c>)", "TRUE()"},
+        NoResultCase{"longFormula", "<c r=\"H2\"><f>" + QByteArray("1+").repeated(30) + "1</f></c>",
+                     "1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+…"}),
+    [](const ::testing::TestParamInfo<NoResultCase>& info) { return info.param.name; });
+
+// An empty text is a result like any other.
+TEST(SheetsXlsxReader, AFormulaSavedWithAnEmptyTextIsAnEmptyText) {
+    const Sheet sheet =
+        readParts(workbookParts(R"(<row r="1"><c r="A1" t="str"><f>""</f><v></v></c></row>)"));
+    EXPECT_EQ(sheet.cell(1, 1), text(QString()));
 }
 
 namespace {
@@ -326,10 +377,13 @@ INSTANTIATE_TEST_SUITE_P(
                             "行号“一”无效"},
         HostileWorkbookCase{"numberNotANumber", cells(R"(<row><c><v>abc</v></c></row>)"),
                             "数值“abc”无效"},
+        HostileWorkbookCase{"emptyNumber", cells(R"(<row r="2"><c r="H2"><v></v></c></row>)"),
+                            "工作簿已损坏：“xl/worksheets/sheet1.xml”中工作表“表一”第 2 行第 8 列："
+                            "数值“”无效。"},
         HostileWorkbookCase{"numberInfinite", cells(R"(<row><c><v>inf</v></c></row>)"),
                             "数值“inf”无效"},
         HostileWorkbookCase{"badBool", cells(R"(<row><c t="b"><v>yes</v></c></row>)"),
-                            "逻辑值“yes”无效"},
+                            "工作表“表一”第 1 行第 1 列：逻辑值“yes”无效"},
         HostileWorkbookCase{"badIsoDate", cells(R"(<row><c t="d"><v>昨天</v></c></row>)"),
                             "日期“昨天”无效"},
         HostileWorkbookCase{"unknownType", cells(R"(<row><c t="zz"><v>1</v></c></row>)"),

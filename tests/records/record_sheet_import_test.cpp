@@ -162,8 +162,10 @@ TEST_P(ContactNames, ARefusedNameStopsTheImport) {
     importAt({"人力资源－生日日历", "财务部"}, path);
     EXPECT_EQ(statusText(), kImportFailed);
     ASSERT_FALSE(dialogs.asked.isEmpty());
-    EXPECT_EQ(dialogs.asked.last().text, u"保存失败！姓名已经存在。");
-    EXPECT_EQ(dialogs.asked.last().caption, u"操作失败！");
+    EXPECT_EQ(dialogs.asked.last().text,
+              QStringLiteral("工作表“导入”第 3 行：保存失败！姓名“%1”已经存在。")
+                  .arg(QString::fromUtf8(GetParam().name)));
+    EXPECT_EQ(dialogs.asked.last().caption, u"系统提示");
     EXPECT_EQ(rows("Select name From my_friend Where name in ('新人','后来的人')"),
               (QList<QVariantList>{{"新人"}}));
     EXPECT_EQ(rows("Select count(*) From my_department_menber Where departmentid='D2'"),
@@ -504,9 +506,9 @@ TEST_P(LongCells, ATextLongerThanItsFieldStopsTheImport) {
     importAt(c.at, path);
     EXPECT_EQ(statusText(), kImportFailed);
     ASSERT_EQ(messages().size(), 1);
-    EXPECT_EQ(
-        messages()[0],
-        QStringLiteral("第 3 行第 %1 列的文字超过 %2 个字符。").arg(c.column).arg(c.maxLength));
+    EXPECT_EQ(messages()[0], QStringLiteral("工作表“表一”第 3 行第 %1 列的文字超过 %2 个字符。")
+                                 .arg(c.column)
+                                 .arg(c.maxLength));
     EXPECT_EQ(rows(QStringLiteral("Select length(%1) From %2 Where length(%1)>=%3")
                        .arg(QLatin1String(c.field), QLatin1String(c.table))
                        .arg(c.maxLength)),
@@ -589,8 +591,9 @@ TEST_F(RecordSheetImportTest, TheTextOfOneImportIsBounded) {
     ASSERT_EQ(SheetImport::kMaxTextBytes, 32 << 20);
     importAt(kProjects, path);
     EXPECT_EQ(statusText(), kImportFailed);
-    EXPECT_EQ(messages(),
-              QStringList{"第 34 行第 9 列：导入的文字合计超过 32 MB（33554432 字节）。"});
+    EXPECT_EQ(
+        messages(),
+        QStringList{"工作表“表一”第 34 行第 9 列：导入的文字合计超过 32 MB（33554432 字节）。"});
     EXPECT_EQ(rows("Select count(*) From my_plan Where length(input)=1048576"),
               (QList<QVariantList>{{32}}));
 }
@@ -612,7 +615,7 @@ TEST_F(RecordSheetImportTest, OneHugeSharedTextUsedByManyRowsAddsNothing) {
     const int before = rows("Select id From my_money").size();
     importAt(kMoneyRoot, path);
     EXPECT_EQ(statusText(), kImportFailed);
-    EXPECT_EQ(messages(), QStringList{"第 2 行第 2 列的文字超过 128 个字符。"});
+    EXPECT_EQ(messages(), QStringList{"工作表“表一”第 2 行第 2 列的文字超过 128 个字符。"});
     EXPECT_EQ(rows("Select id From my_money").size(), before);
 }
 
@@ -624,7 +627,8 @@ TEST_F(RecordSheetImportTest, ALongTextThatIsNoDateIsQuotedShort) {
     EXPECT_EQ(statusText(), kImportFailed);
     EXPECT_EQ(
         messages(),
-        QStringList{QStringLiteral("第 2 行第 3 列的“%1…”不是日期。").arg(QString(40, u'昨'))});
+        QStringList{
+            QStringLiteral("工作表“导入”第 2 行第 3 列的“%1…”不是日期。").arg(QString(40, u'昨'))});
 }
 
 struct ControlCase {
@@ -650,7 +654,7 @@ TEST_P(ControlCharacters, AreRefusedButTabsAndLineBreaksAreKept) {
     sheets_test::writeParts(path, sheets_test::workbookParts(sheetData));
     importAt(kMoneyRoot, path);
     EXPECT_EQ(statusText(), kImportFailed);
-    EXPECT_EQ(messages(), QStringList{"第 3 行第 7 列的文字含有控制字符。"});
+    EXPECT_EQ(messages(), QStringList{"工作表“表一”第 3 行第 7 列的文字含有控制字符。"});
     EXPECT_EQ(rows("Select projectid,note From my_money Where projectid like '控制%'"),
               (QList<QVariantList>{{"控制甲", "一\t二\n三"}}));
 }
@@ -729,6 +733,8 @@ TEST_P(BrokenWorkbooks, AreReportedAndAddNothing) {
     ASSERT_EQ(messages().size(), 1);
     EXPECT_TRUE(messages()[0].contains(QString::fromUtf8(GetParam().reason)))
         << messages()[0].toStdString();
+    EXPECT_EQ(dialogs.asked.last().caption, u"系统提示");
+    EXPECT_EQ(dialogs.asked.last().icon, platform::ui::Icon::Error);
     EXPECT_EQ(rows("Select id From my_money").size(), before);
 }
 
@@ -794,4 +800,77 @@ TEST_F(RecordSheetImportTest, AUserWithoutTheRightCannotImport) {
     dialogs.answer(folder.file("任意.xlsx"));
     controls().MenuFileBatchInputCorvel->trigger();
     EXPECT_TRUE(dialogs.asked.isEmpty());
+}
+
+namespace {
+
+struct UnreadableCase {
+    const char* name;
+    const char* cell; // in row 3, the formula 1+1 saved without its result
+    const char* place;
+};
+
+class UnreadableCells : public RecordSheetImportTest,
+                        public ::testing::WithParamInterface<UnreadableCase> {};
+
+// A plan sheet: the layout's headers, row 2 a plan, row 3 a plan with the
+// cells `row3`, then the rows `below`.
+QByteArray planSheet(const QByteArray& row3, const QByteArray& below = {}) {
+    QByteArray data = "<row r=\"1\">";
+    const QStringList headers = headersOf(RecordSheet::Plans);
+    for (int c = 0; c < headers.size(); ++c)
+        data += inlineCell(1, c + 1, headers[c]);
+    data += "</row><row r=\"2\">" + inlineCell(2, 2, QStringLiteral("甲")) +
+            inlineCell(2, 5, QStringLiteral("公式前的计划")) + R"(<c r="H2"><v>3</v></c></row>)";
+    data += "<row r=\"3\">" + inlineCell(3, 5, QStringLiteral("公式计划 ' or '1'='1")) + row3;
+    return data + "</row>" + below;
+}
+
+} // namespace
+
+// A cell the workbook holds no value for, such as a formula openpyxl saved
+// without its result, is refused naming its sheet, row and column, before
+// any row is added; a column 2 among them too, which is no empty one.
+TEST_P(UnreadableCells, AreRefusedBeforeAnythingIsAdded) {
+    open();
+    QByteArray row3 = GetParam().cell;
+    if (!row3.contains("r=\"B3\""))
+        row3 = inlineCell(3, 2, QStringLiteral("乙")) + row3;
+    const QString path = folder.file("公式.xlsx");
+    sheets_test::writeParts(path, sheets_test::workbookParts(planSheet(row3)));
+    const int before = rows("Select id From my_plan").size();
+    importAt(kProjects, path);
+    EXPECT_EQ(statusText(), kImportFailed);
+    EXPECT_EQ(messages(),
+              QStringList{QStringLiteral("工作表“表一”%1：公式“1+1”没有保存计算结果，"
+                                         "本程序不计算公式；请用电子表格程序打开并保存后"
+                                         "再导入。")
+                              .arg(QString::fromUtf8(GetParam().place))});
+    EXPECT_EQ(dialogs.asked.last().caption, u"系统提示");
+    EXPECT_EQ(rows("Select id From my_plan").size(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cells, UnreadableCells,
+    ::testing::Values(
+        UnreadableCase{"personDays", R"(<c r="H3"><f>1+1</f><v></v></c>)", "第 3 行第 8 列"},
+        UnreadableCase{"remark", R"(<c r="I3" t="str"><f>1+1</f></c>)", "第 3 行第 9 列"},
+        UnreadableCase{"columnTwo", R"(<c r="B3"><f>1+1</f><v></v></c>)", "第 3 行第 2 列"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Unreadable cells the import does not read hinder nothing: the plan's
+// column 1, and rows past the first empty column 2.
+TEST_F(RecordSheetImportTest, UnreadableCellsNobodyReadsHinderNothing) {
+    open();
+    const QString path = folder.file("公式.xlsx");
+    sheets_test::writeParts(
+        path, sheets_test::workbookParts(planSheet(
+                  inlineCell(3, 2, QStringLiteral("乙")) + R"(<c r="A3"><f>1+1</f><v></v></c>)",
+                  R"(<row r="5"><c r="B5"><f>1+1</f></c><c r="H5"><f>1+1</f></c></row>)")));
+    importAt(kProjects, path);
+    EXPECT_EQ(statusText(), imported(2));
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(u'|').toStdString();
+    EXPECT_EQ(rows("Select project,persondays From my_plan Where parentid='01' And project in "
+                   "('公式前的计划','公式计划 '' or ''1''=''1') Order By project"),
+              (QList<QVariantList>{{"公式前的计划", 3}, {"公式计划 ' or '1'='1", {}}}));
 }

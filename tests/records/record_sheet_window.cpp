@@ -145,7 +145,8 @@ Cell date(int year, int month, int day) {
 namespace platform::sheets {
 
 void PrintTo(const Cell& cell, std::ostream* os) {
-    static const char* const types[] = {"empty", "text", "number", "date", "bool", "error"};
+    static const char* const types[] = {"empty", "text",  "number",    "date",
+                                        "bool",  "error", "unreadable"};
     *os << types[int(cell.type)];
     if (cell.type == CellType::Date)
         *os << " " << cell.value.toDateTime().toString(Qt::ISODate).toStdString();

@@ -13,23 +13,22 @@ constexpr quint16 kBof = 0x0809;
 constexpr quint16 kBiff8 = 0x0600;
 
 // The records whose text FreeXL copies, and where their character count
-// stands (its width in bytes, 2 or 1 in Excel 5 and 95).
+// stands (its width in bytes, 2 or 1 in Excel 5 and 95). FreeXL reads only
+// older workbooks' cells; an Excel 97-2003 cell is checked by its reader,
+// which names the cell.
 struct TextRecord {
     quint16 type;
     qsizetype countAt;
     qsizetype countBytes8; // in Excel 97-2003 files
     qsizetype countBytes5; // in Excel 5 and 95 files
+    bool cell;
 };
 
 constexpr TextRecord kTextRecords[] = {
-    {0x041E, 2, 2, 1}, // FORMAT: format index, then the code
-    {0x0085, 6, 1, 1}, // BOUNDSHEET: position, state and kind, then the name
-    {0x0204, 6, 2, 2}, // LABEL: row, column and style, then the text
+    {0x041E, 2, 2, 1, false}, // FORMAT: format index, then the code
+    {0x0085, 6, 1, 1, false}, // BOUNDSHEET: position, state and kind, then the name
+    {0x0204, 6, 2, 2, true},  // LABEL: row, column and style, then the text
 };
-
-SheetError damaged(const QString& why) {
-    return SheetError(QStringLiteral("Excel 97-2003 工作簿已损坏：%1").arg(why));
-}
 
 quint16 u16(QByteArrayView b, qsizetype at) {
     return qFromLittleEndian<quint16>(b.data() + at);
@@ -62,16 +61,18 @@ void checkBiffRecords(QByteArrayView stream) {
         const quint16 type = u16(stream, at);
         const qsizetype length = u16(stream, at + 2);
         if (length > kMaxRecordData || at + 4 + length > stream.size())
-            throw damaged(QStringLiteral("位置 %1 的记录长度 %2 无效。").arg(at).arg(length));
+            throw SheetError::damagedXls(
+                QStringLiteral("位置 %1 的记录长度 %2 无效。").arg(at).arg(length));
         const QByteArrayView data = stream.sliced(at + 4, length);
         if (at == 0) {
             if (type != kBof || length < 2)
-                throw damaged(QStringLiteral("工作簿数据流的开头无效。"));
+                throw SheetError::damagedXls(QStringLiteral("工作簿数据流的开头无效。"));
             biff8 = u16(data, 0) == kBiff8;
         }
         for (const TextRecord& text : kTextRecords)
-            if (type == text.type && !textFits(data, text, biff8))
-                throw damaged(QStringLiteral("位置 %1 的记录中文字的长度超出记录。").arg(at));
+            if (type == text.type && !(text.cell && biff8) && !textFits(data, text, biff8))
+                throw SheetError::damagedXls(
+                    QStringLiteral("位置 %1 的记录中文字的长度超出记录。").arg(at));
         at += 4 + length;
     }
 }

@@ -25,4 +25,12 @@ std::optional<CellPosition> parseCellReference(QStringView reference) {
     return CellPosition{row, column};
 }
 
+QString sheetPlace(const QString& sheet) {
+    return QStringLiteral("工作表“%1”").arg(sheet);
+}
+
+QString cellPlace(int row, int column) {
+    return QStringLiteral("第 %1 行第 %2 列").arg(row).arg(column);
+}
+
 } // namespace platform::sheets

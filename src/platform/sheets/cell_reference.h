@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QStringView>
 
 #include <optional>
@@ -19,5 +20,10 @@ struct CellPosition {
 // "B12" as row 12, column 2; none for anything else and for a place
 // outside the grid.
 std::optional<CellPosition> parseCellReference(QStringView reference);
+
+// How a message names a sheet ("工作表“计划安排”") and a cell in it ("第 2 行
+// 第 8 列"), so every refusal points the user to the same place.
+QString sheetPlace(const QString& sheet);
+QString cellPlace(int row, int column);
 
 } // namespace platform::sheets

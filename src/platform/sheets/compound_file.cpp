@@ -20,21 +20,17 @@ constexpr int kMiniSectorShift = 6;
 
 enum EntryType : quint8 { Stream = 2, Root = 5 };
 
-SheetError damaged(const QString& why) {
-    return SheetError(QStringLiteral("Excel 97-2003 工作簿已损坏：%1").arg(why));
-}
-
 class CompoundFile {
 public:
     explicit CompoundFile(QByteArrayView file) : m_file(file) {
         if (file.size() < 512 || !file.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1") ||
             u16(0x1C) != 0xFFFE)
-            throw damaged(QStringLiteral("文件头无效。"));
+            throw SheetError::damagedXls(QStringLiteral("文件头无效。"));
         const quint16 version = u16(0x1A);
         m_shift = u16(0x1E);
         if (!((version == 3 && m_shift == 9) || (version == 4 && m_shift == 12)) ||
             u16(0x20) != kMiniSectorShift)
-            throw damaged(QStringLiteral("扇区大小无效。"));
+            throw SheetError::damagedXls(QStringLiteral("扇区大小无效。"));
         m_version = version;
         // Whole sectors after the header, which takes the first one.
         m_sectors = quint32(
@@ -47,7 +43,7 @@ public:
         readFat();
         const std::vector<quint32> directory = chain(m_fat, u32(0x30), m_sectors);
         if (directory.empty())
-            throw damaged(QStringLiteral("没有目录。"));
+            throw SheetError::damagedXls(QStringLiteral("没有目录。"));
         const std::vector<quint32> miniFatSectors = chain(m_fat, u32(0x3C), m_sectors);
         std::vector<quint32> miniFat;
         for (quint32 sector : miniFatSectors)
@@ -63,7 +59,8 @@ public:
                  at += kEntrySize) {
                 const quint16 nameBytes = u16(at + 0x40);
                 if (nameBytes > kMaxNameBytes || nameBytes % 2 != 0)
-                    throw damaged(QStringLiteral("目录项的名称长度 %1 无效。").arg(nameBytes));
+                    throw SheetError::damagedXls(
+                        QStringLiteral("目录项的名称长度 %1 无效。").arg(nameBytes));
                 const quint8 type = quint8(m_file[at + 0x42]);
                 if (type != Stream && type != Root)
                     continue;
@@ -117,7 +114,7 @@ private:
 
     quint32 sectorInFile(quint32 sector) const {
         if (sector >= m_sectors)
-            throw damaged(QStringLiteral("扇区编号 %1 超出文件。").arg(sector));
+            throw SheetError::damagedXls(QStringLiteral("扇区编号 %1 超出文件。").arg(sector));
         return sector;
     }
 
@@ -133,7 +130,7 @@ private:
     void readFat() {
         const quint32 count = u32(0x2C);
         if (count > m_sectors)
-            throw damaged(QStringLiteral("扇区表的大小无效。"));
+            throw SheetError::damagedXls(QStringLiteral("扇区表的大小无效。"));
         std::vector<quint32> fatSectors;
         for (qsizetype i = 0; i < qMin<qsizetype>(count, kHeaderFatEntries); ++i)
             fatSectors.push_back(u32(0x4C + 4 * i));
@@ -141,7 +138,7 @@ private:
         quint32 extension = u32(0x44);
         for (quint32 seen = 0; fatSectors.size() < count; ++seen) {
             if (seen >= m_sectors)
-                throw damaged(QStringLiteral("扇区表的扩展链无效。"));
+                throw SheetError::damagedXls(QStringLiteral("扇区表的扩展链无效。"));
             const qsizetype at = offset(sectorInFile(extension));
             for (qsizetype i = 0; i < perExtension && fatSectors.size() < count; ++i)
                 fatSectors.push_back(u32(at + 4 * i));
@@ -163,9 +160,9 @@ private:
         std::vector<quint32> sectors;
         for (quint32 sector = first; sector != kEndOfChain; sector = table[sector]) {
             if (sector >= count || sector >= table.size())
-                throw damaged(QStringLiteral("扇区编号 %1 超出文件。").arg(sector));
+                throw SheetError::damagedXls(QStringLiteral("扇区编号 %1 超出文件。").arg(sector));
             if ((*claimed)[sector])
-                throw damaged(QStringLiteral("扇区 %1 被重复使用。").arg(sector));
+                throw SheetError::damagedXls(QStringLiteral("扇区 %1 被重复使用。").arg(sector));
             (*claimed)[sector] = true;
             sectors.push_back(sector);
         }
@@ -197,7 +194,7 @@ private:
         // may be as large as 2^64 - 1.
         const quint64 needed = (size >> shift) + ((size & ((quint64(1) << shift) - 1)) != 0);
         if (sectors != needed)
-            throw damaged(QStringLiteral("数据流的长度与扇区链不符。"));
+            throw SheetError::damagedXls(QStringLiteral("数据流的长度与扇区链不符。"));
     }
 
     QByteArrayView m_file;

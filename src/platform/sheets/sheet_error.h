@@ -14,6 +14,9 @@ public:
 
     static SheetError notWorkbook() { return SheetError(QStringLiteral("不是 Excel 工作簿。")); }
     static SheetError noWorksheet() { return SheetError(QStringLiteral("工作簿中没有工作表。")); }
+    static SheetError damagedXls(const QString& why) {
+        return SheetError(QStringLiteral("Excel 97-2003 工作簿已损坏：%1").arg(why));
+    }
 
 private:
     QString m_message;

@@ -64,6 +64,7 @@ void putCell(Writer& out, const Cell& cell) {
     switch (cell.type) {
     case CellType::Text:
     case CellType::Error:
+    case CellType::Unreadable:
         out.putText(cell.value.toString());
         break;
     case CellType::Number:
@@ -88,6 +89,8 @@ Cell takeCell(Reader& in) {
         return {CellType::Text, in.takeText()};
     case CellType::Error:
         return {CellType::Error, in.takeText()};
+    case CellType::Unreadable:
+        return {CellType::Unreadable, in.takeText()};
     case CellType::Number:
         return {CellType::Number, std::bit_cast<double>(in.take<quint64>())};
     case CellType::Date: {

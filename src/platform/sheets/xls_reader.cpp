@@ -1,6 +1,7 @@
 #include "xls_reader.h"
 
 #include "platform/regular_file.h"
+#include "platform/sheets/biff_cells.h"
 #include "platform/sheets/biff_records.h"
 #include "platform/sheets/compound_file.h"
 #include "platform/sheets/open_failure.h"
@@ -17,13 +18,54 @@ namespace platform::sheets {
 
 namespace {
 
+// FreeXL's errors, named for the user.
+QString freexlError(int code) {
+    switch (code) {
+    case FREEXL_FILE_NOT_FOUND:
+        return QStringLiteral("文件不存在或无法读取");
+    case FREEXL_INVALID_CFBF_HEADER:
+    case FREEXL_CFBF_READ_ERROR:
+    case FREEXL_CFBF_SEEK_ERROR:
+    case FREEXL_CFBF_INVALID_SIGNATURE:
+    case FREEXL_CFBF_INVALID_SECTOR_SIZE:
+    case FREEXL_CFBF_EMPTY_FAT_CHAIN:
+    case FREEXL_CFBF_ILLEGAL_FAT_ENTRY:
+    case FREEXL_INVALID_MINI_STREAM:
+    case FREEXL_CFBF_ILLEGAL_MINI_FAT_ENTRY:
+        return QStringLiteral("文件的复合文档结构无效");
+    case FREEXL_BIFF_INVALID_BOF:
+        return QStringLiteral("工作簿数据流的开头无效");
+    case FREEXL_BIFF_INVALID_SST:
+    case FREEXL_BIFF_ILLEGAL_SST_INDEX:
+        return QStringLiteral("共享文字表无效");
+    case FREEXL_BIFF_WORKBOOK_NOT_FOUND:
+        return QStringLiteral("文件中没有工作簿数据流");
+    case FREEXL_BIFF_ILLEGAL_SHEET_INDEX:
+    case FREEXL_BIFF_UNSELECTED_SHEET:
+        return QStringLiteral("找不到工作表");
+    case FREEXL_INVALID_CHARACTER:
+        return QStringLiteral("文字中有工作簿的代码页里没有的字符");
+    case FREEXL_UNSUPPORTED_CHARSET:
+        return QStringLiteral("工作簿的代码页不受支持");
+    case FREEXL_ILLEGAL_CELL_ROW_COL:
+        return QStringLiteral("单元格位置超出工作表");
+    case FREEXL_ILLEGAL_RK_VALUE:
+        return QStringLiteral("数值无效");
+    case FREEXL_CRAFTED_FILE:
+        return QStringLiteral("文件严重损坏");
+    default:
+        return QStringLiteral("未知错误");
+    }
+}
+
 // An allocation FreeXL could not make is memory running out, which the
 // reader process reports as such, not a damaged file.
 [[noreturn]] void throwFreexlError(int code) {
     if (code == FREEXL_INSUFFICIENT_MEMORY)
         throw std::bad_alloc();
-    throw SheetError(
-        QStringLiteral("Excel 97-2003 工作簿已损坏或无法识别（FreeXL 错误 %1）。").arg(code));
+    throw SheetError(QStringLiteral("无法读取 Excel 5.0/95 工作簿：%1（FreeXL 错误 %2）。")
+                         .arg(freexlError(code))
+                         .arg(code));
 }
 
 void check(int code) {
@@ -39,6 +81,11 @@ public:
             freexl_close(m_handle);
             throwFreexlError(code);
         }
+        // Where FreeXL cannot parse a workbook (one in a code page it lacks,
+        // say) it reports success and gives no handle.
+        if (!m_handle)
+            throw SheetError(
+                QStringLiteral("无法读取 Excel 5.0/95 工作簿：FreeXL 无法解析其内容。"));
     }
     ~Handle() { freexl_close(m_handle); }
     Handle(const Handle&) = delete;
@@ -82,9 +129,8 @@ Cell toCell(const FreeXL_CellValue& v) {
     }
 }
 
-} // namespace
-
-void checkXls(const QString& path, const ReadLimits& limits) {
+// The workbook stream of a checked .xls.
+QByteArray checkedWorkbook(const QString& path, const ReadLimits& limits) {
     // freexl takes the whole file into memory.
     if (QFileInfo(path).size() > limits.maxUnpackedBytes)
         throw SheetError(QStringLiteral("文件超过 %1 MB，不予读取。")
@@ -96,11 +142,14 @@ void checkXls(const QString& path, const ReadLimits& limits) {
     const uchar* bytes = file.map(0, file.size());
     if (!bytes)
         throw SheetError(openFailure(path, file));
-    checkBiffRecords(checkCompoundFile(QByteArrayView(bytes, file.size())));
+    QByteArray workbook = checkCompoundFile(QByteArrayView(bytes, file.size()));
+    checkBiffRecords(workbook);
+    return workbook;
 }
 
-Sheet readXls(const QString& path, const ReadLimits& limits) {
-    checkXls(path, limits);
+// Excel 5.0/95 workbooks, which FreeXL reads, and the cells it reads wrong
+// read again.
+Sheet readWithFreeXl(const QString& path, QByteArrayView workbook, const ReadLimits& limits) {
     const Handle xls(path);
     unsigned int sheets = 0;
     check(freexl_get_info(xls.get(), FREEXL_BIFF_SHEET_COUNT, &sheets));
@@ -125,7 +174,25 @@ Sheet readXls(const QString& path, const ReadLimits& limits) {
             }
         }
     }
-    return Sheet(QString::fromUtf8(name), std::move(entries));
+    const QString sheetName = QString::fromUtf8(name);
+    for (Sheet::Entry& e : freeXlMisreads(workbook, sheetName, limits)) {
+        limits.checkRoomForCell(qint64(entries.size()));
+        entries.push_back(std::move(e));
+    }
+    return Sheet(sheetName, std::move(entries));
+}
+
+} // namespace
+
+void checkXls(const QString& path, const ReadLimits& limits) {
+    checkedWorkbook(path, limits);
+}
+
+Sheet readXls(const QString& path, const ReadLimits& limits) {
+    const QByteArray workbook = checkedWorkbook(path, limits);
+    if (isBiff8(workbook))
+        return readBiff8(workbook, limits);
+    return readWithFreeXl(path, workbook, limits);
 }
 
 } // namespace platform::sheets

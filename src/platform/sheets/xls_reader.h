@@ -5,12 +5,13 @@
 
 namespace platform::sheets {
 
-// Checks an Excel 97-2003 (.xls) file's size, its container and its
-// records, as far as FreeXL trusts them; throws SheetError.
+// Checks an .xls file's size, its container and its records, as far as
+// FreeXL trusts them; throws SheetError.
 void checkXls(const QString& path, const ReadLimits& limits);
 
-// The first worksheet of an .xls file, checked, then read by FreeXL in this
-// process; throws SheetError.
+// The first worksheet of an .xls file, checked, then read in this process:
+// an Excel 97-2003 workbook by our own reader (biff_cells.h), an older one
+// by FreeXL. Throws SheetError.
 Sheet readXls(const QString& path, const ReadLimits& limits);
 
 } // namespace platform::sheets

@@ -238,8 +238,9 @@ QStringList readSharedStrings(ZipPackage& zip, const QString& name, const ReadLi
 // Reads the cells of a worksheet part into entries.
 class SheetDataReader {
 public:
-    SheetDataReader(const std::vector<bool>& dateStyles, const QStringList& strings, bool date1904)
-        : m_dateStyles(dateStyles), m_strings(strings), m_date1904(date1904) {}
+    SheetDataReader(const WorkbookPart& workbook, const std::vector<bool>& dateStyles,
+                    const QStringList& strings)
+        : m_workbook(workbook), m_dateStyles(dateStyles), m_strings(strings) {}
 
     void read(QXmlStreamReader& xml, const ReadLimits& limits, std::vector<Sheet::Entry>& out) {
         int row = 0;
@@ -258,7 +259,7 @@ public:
                 const QXmlStreamAttributes a = xml.attributes();
                 const CellPosition at = position(a.value("r"_L1), row, column);
                 column = at.column;
-                Cell cell = readCell(xml, a);
+                Cell cell = readCell(xml, a, at);
                 if (cell.type != CellType::Empty) {
                     limits.checkRoomForCell(qint64(out.size()));
                     out.push_back({at.row, at.column, std::move(cell)});
@@ -270,28 +271,53 @@ public:
 private:
     // Row and cell positions may be left out: each then follows the one
     // before.
-    static int rowNumber(QStringView given, int previous) {
+    int rowNumber(QStringView given, int previous) const {
         bool ok = true;
         const int row = given.isEmpty() ? previous + 1 : given.toInt(&ok);
         if (!ok || row < 1 || row > maxSheetRows)
-            throw damaged(QStringLiteral("行号“%1”无效。")
-                              .arg(given.isEmpty() ? QString::number(row) : given.toString()));
+            throw damaged(QStringLiteral("“%1”中%2：行号“%3”无效。")
+                              .arg(m_workbook.sheetPart, sheetPlace(m_workbook.sheetName),
+                                   given.isEmpty() ? QString::number(row) : given.toString()));
         return row;
     }
 
-    static CellPosition position(QStringView given, int row, int previousColumn) {
+    CellPosition position(QStringView given, int row, int previousColumn) const {
         if (given.isEmpty() && previousColumn < maxSheetColumns)
             return {row, previousColumn + 1};
         if (const auto at = parseCellReference(given))
             return *at;
-        throw damaged(QStringLiteral("单元格位置“%1”无效。").arg(given.toString()));
+        throw damaged(QStringLiteral("“%1”中%2第 %3 行：单元格位置“%4”无效。")
+                          .arg(m_workbook.sheetPart, sheetPlace(m_workbook.sheetName),
+                               QString::number(row), given.toString()));
     }
 
-    Cell readCell(QXmlStreamReader& xml, const QXmlStreamAttributes& a) const {
+    // The damage of one cell, named by its part, sheet, row and column.
+    SheetError damagedCell(CellPosition at, const QString& why) const {
+        return damaged(QStringLiteral("“%1”中%2%3：%4")
+                           .arg(m_workbook.sheetPart, sheetPlace(m_workbook.sheetName),
+                                cellPlace(at.row, at.column), why));
+    }
+
+    // Never evaluated: a formula saved without its result has no value here,
+    // though a spreadsheet would compute and show one.
+    static Cell withoutResult(const QString& formula) {
+        // A message box shows the formula: a long one is cut.
+        constexpr qsizetype shown = 40;
+        const QString quoted = formula.size() > shown ? formula.left(shown) + u'…' : formula;
+        return {
+            CellType::Unreadable,
+            (quoted.isEmpty() ? QStringLiteral("公式") : QStringLiteral("公式“%1”").arg(quoted)) +
+                QStringLiteral("没有保存计算结果，本程序不计算公式；请用电子表格程序打开并保存后"
+                               "再导入。")};
+    }
+
+    Cell readCell(QXmlStreamReader& xml, const QXmlStreamAttributes& a, CellPosition at) const {
         QString value;
         bool hasValue = false;
         QString inlineText;
         bool hasInline = false;
+        QString formula;
+        bool hasFormula = false;
         while (xml.readNextStartElement()) {
             if (xml.name() == u"v") {
                 value = xml.readElementText();
@@ -299,59 +325,65 @@ private:
             } else if (xml.name() == u"is") {
                 inlineText = readStringItem(xml);
                 hasInline = true;
+            } else if (xml.name() == u"f") {
+                formula = xml.readElementText();
+                hasFormula = true;
             } else {
-                xml.skipCurrentElement(); // the formula, which is never run
+                xml.skipCurrentElement();
             }
         }
         const QStringView type = a.value("t"_L1);
         if (type == u"inlineStr")
             return hasInline ? Cell{CellType::Text, inlineText} : Cell{};
+        // An empty text is a result; an empty number or logical value none.
+        if (hasFormula && (!hasValue || (value.isEmpty() && type != u"str")))
+            return withoutResult(formula);
         if (!hasValue)
             return {};
         if (type == u"s")
-            return {CellType::Text, sharedString(value)};
+            return {CellType::Text, sharedString(value, at)};
         if (type == u"str")
             return {CellType::Text, value};
         if (type == u"e")
             return {CellType::Error, value};
         if (type == u"b") {
             if (value != u"0" && value != u"1" && value != u"true" && value != u"false")
-                throw damaged(QStringLiteral("逻辑值“%1”无效。").arg(value));
+                throw damagedCell(at, QStringLiteral("逻辑值“%1”无效。").arg(value));
             return {CellType::Bool, value == u"1" || value == u"true"};
         }
         if (type == u"d")
-            return {CellType::Date, isoDate(value)};
+            return {CellType::Date, isoDate(value, at)};
         if (!type.isEmpty() && type != u"n")
-            throw damaged(QStringLiteral("单元格类型“%1”未知。").arg(type.toString()));
+            throw damagedCell(at, QStringLiteral("单元格类型“%1”未知。").arg(type.toString()));
         bool ok = false;
         const double number = value.toDouble(&ok);
         if (!ok || !std::isfinite(number))
-            throw damaged(QStringLiteral("数值“%1”无效。").arg(value));
+            throw damagedCell(at, QStringLiteral("数值“%1”无效。").arg(value));
         const qsizetype style = a.value("s"_L1).toInt();
         if (style >= 0 && style < qsizetype(m_dateStyles.size()) && m_dateStyles[size_t(style)])
-            if (const auto when = fromSerial(number, m_date1904))
+            if (const auto when = fromSerial(number, m_workbook.date1904))
                 return {CellType::Date, *when};
         return {CellType::Number, number};
     }
 
-    QString sharedString(const QString& index) const {
+    QString sharedString(const QString& index, CellPosition at) const {
         bool ok = false;
         const qsizetype i = index.toInt(&ok);
         if (!ok || i < 0 || i >= m_strings.size())
-            throw damaged(QStringLiteral("共享文字编号“%1”无效。").arg(index));
+            throw damagedCell(at, QStringLiteral("共享文字编号“%1”无效。").arg(index));
         return m_strings.at(i);
     }
 
-    static QDateTime isoDate(const QString& text) {
+    QDateTime isoDate(const QString& text, CellPosition at) const {
         const QDateTime when = QDateTime::fromString(text, Qt::ISODateWithMs);
         if (!when.isValid())
-            throw damaged(QStringLiteral("日期“%1”无效。").arg(text));
+            throw damagedCell(at, QStringLiteral("日期“%1”无效。").arg(text));
         return QDateTime(when.date(), when.time(), Qt::UTC);
     }
 
+    const WorkbookPart& m_workbook;
     const std::vector<bool>& m_dateStyles;
     const QStringList& m_strings;
-    bool m_date1904;
 };
 
 } // namespace
@@ -370,7 +402,7 @@ Sheet readXlsx(const QString& path, const ReadLimits& limits) {
         readSharedStrings(zip, targetOfKind(rels, u"/sharedStrings"), limits);
 
     std::vector<Sheet::Entry> entries;
-    SheetDataReader cells(dateStyles, strings, workbook.date1904);
+    SheetDataReader cells(workbook, dateStyles, strings);
     const bool found = readPart(zip, workbook.sheetPart, [&](QXmlStreamReader& xml) {
         if (xml.name() == u"sheetData")
             cells.read(xml, limits, entries);
