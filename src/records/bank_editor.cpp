@@ -67,7 +67,7 @@ void BankEditor::SaveBankRecord() {
         return;
     }
     const std::optional<QList<double>> rates =
-        shownNumbers(&m_window, {ComboCalculatorInterestRate, ComboCalendarInerestTaxRate});
+        calculatorValues(&m_window, {ComboCalculatorInterestRate, ComboCalendarInerestTaxRate});
     if (!rates)
         return;
     platform::db::Query& row = m_workspace.rsCorvel;

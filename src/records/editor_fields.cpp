@@ -27,6 +27,7 @@ constexpr const char* kUnreadableDate = "unreadableDate";
 const QString kNotANumber = QStringLiteral("输入或修改失败！%1不符合数值型格式。");
 const QString kNotWhole = QStringLiteral("输入或修改失败！%1必须是整数。");
 const QString kTooLarge = QStringLiteral("输入或修改失败！%1的数值太大。");
+const QString kNoDate = QStringLiteral("输入或修改失败！必须输入%1。");
 
 bool allDigits(QStringView text) {
     return std::all_of(text.begin(), text.end(), [](QChar ch) { return ch >= u'0' && ch <= u'9'; });
@@ -110,17 +111,24 @@ void saveStoredDate(const controls::TFlatComboCalendar* edit, platform::db::Fiel
     field.setDate(edit->CalendarDate());
 }
 
+bool dateGiven(QWidget* window, controls::TFlatComboCalendar* edit) {
+    const QDate date = edit->CalendarDate();
+    if (date.isValid() && date != platform::emptyDate())
+        return true;
+    showRefusal(window, kNoDate.arg(edit->Ticket()->text()));
+    edit->setFocus();
+    return false;
+}
+
 std::optional<QList<double>>
-shownNumbers(QWidget* window, const QList<controls::TFlatComboCalculator*>& calculators) {
+calculatorValues(QWidget* window, const QList<controls::TFlatComboCalculator*>& calculators) {
     QList<double> numbers;
     for (controls::TFlatComboCalculator* calculator : calculators) {
-        const std::optional<double> number =
-            controls::TFlatComboCalculator::textValue(calculator->text());
-        if (!number) {
+        if (!controls::TFlatComboCalculator::textValue(calculator->text())) {
             refuseNumber(window, calculator, kNotANumber);
             return std::nullopt;
         }
-        numbers << *number;
+        numbers << calculator->Value();
     }
     return numbers;
 }

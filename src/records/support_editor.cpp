@@ -69,13 +69,13 @@ void SupportEditor::SaveSupportRecord() {
         showRefusal(&m_window, kNoName);
         return;
     }
-    const std::optional<QList<double>> shown = shownNumbers(
+    const std::optional<QList<double>> values = calculatorValues(
         &m_window, {ComboCalculatorQuantity, ComboCalculatorExchange, ComboCalculatorPrice});
-    if (!shown)
+    if (!values)
         return;
-    const double quantity = shown->at(0);
-    const double rate = shown->at(1);
-    const double price = shown->at(2);
+    const double quantity = values->at(0);
+    const double rate = values->at(1);
+    const double price = values->at(2);
     platform::db::Query& row = m_workspace.rsCorvel;
     row.edit();
     row.field(QStringLiteral("mc")).setString(EditSupportMC->text());
