@@ -42,8 +42,8 @@ inline std::optional<double> finite(double number, bool isNumber) {
 } // namespace detail
 
 // A number read from text, when it is one a field can hold: infinity and
-// not-a-number, which the readers take in any letter case, are none.
-// Digits with a point, as programs write numbers.
+// not-a-number, which the readers take in any letter case, are none. This
+// one reads digits with a point, as programs write numbers.
 inline std::optional<double> finiteNumber(const QString& text) {
     bool isNumber = false;
     const double number = text.toDouble(&isNumber);
