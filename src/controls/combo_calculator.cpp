@@ -1,6 +1,7 @@
 #include "controls/combo_calculator.h"
 
 #include "controls/flat_screen_calculator.h"
+#include "platform/locale.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -17,6 +18,13 @@ TFlatComboCalculator::TFlatComboCalculator(QWidget* parent)
     setContextMenuPolicy(Qt::NoContextMenu);
     updateKeypadGeometry();
     setText(formatNumber(m_value, m_displayFormat));
+    // Only a change of the text changes the number: a key that moves the
+    // caret, or the release of the Tab that came here, keeps the value as
+    // written, also where the display rounds it.
+    connect(this, &QLineEdit::textEdited, this, [this](const QString& edited) {
+        if (const auto number = textValue(edited))
+            m_value = *number;
+    });
 }
 
 void TFlatComboCalculator::setValue(double value) {
@@ -77,10 +85,12 @@ void TFlatComboCalculator::DropDown() {
 }
 
 void TFlatComboCalculator::PopupClosed() {
-    if (text().isEmpty())
-        setText(QStringLiteral("0"));
-    // A text that is no number (a lone ".") leaves the value as it was.
-    setValue(textValue(text()).value_or(m_value));
+    const QString shown = text().isEmpty() ? QStringLiteral("0") : text();
+    // The keys' result is taken as it shows; an opening that pressed no key
+    // leaves the number the display rounds as it was. A text that is no
+    // number (a lone ".") leaves the value as it was.
+    const bool untouched = !m_keypad->pressed() && shown == formatNumber(m_value, m_displayFormat);
+    setValue(untouched ? m_value : textValue(shown).value_or(m_value));
 }
 
 bool TFlatComboCalculator::accepts(const QString& input, bool replacesSelection) const {
@@ -139,12 +149,6 @@ void TFlatComboCalculator::keyPressEvent(QKeyEvent* event) {
         event->accept();
 }
 
-void TFlatComboCalculator::keyReleaseEvent(QKeyEvent* event) {
-    DropDownEdit::keyReleaseEvent(event);
-    if (const auto number = textValue(text()))
-        m_value = *number;
-}
-
 void TFlatComboCalculator::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::MiddleButton || !QGuiApplication::clipboard()->supportsSelection()) {
         DropDownEdit::mouseReleaseEvent(event);
@@ -180,11 +184,7 @@ void TFlatComboCalculator::inputMethodEvent(QInputMethodEvent* event) {
 std::optional<double> TFlatComboCalculator::textValue(const QString& text) {
     if (text.isEmpty())
         return 0.0;
-    bool ok = false;
-    const double number = text.toDouble(&ok);
-    if (!ok)
-        return std::nullopt;
-    return number;
+    return platform::finiteNumber(text);
 }
 
 QString TFlatComboCalculator::formatNumber(double value, const QString& format) {

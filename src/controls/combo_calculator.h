@@ -19,6 +19,8 @@ class TFlatComboCalculator : public DropDownEdit {
 public:
     explicit TFlatComboCalculator(QWidget* parent = nullptr);
 
+    // The number as written or as the user last changed the text: a text
+    // the display format rounded keeps the value behind it.
     double Value() const { return m_value; }
     void setValue(double value);
     // Shows a whole number digit for digit, also past what `Value`, a
@@ -46,13 +48,13 @@ public:
     // A number as `format` shows it ("0" a digit, "." the decimal point),
     // rounded half away from zero.
     static QString formatNumber(double value, const QString& format);
-    // The text as a number: 0 when empty, none when it is no number.
+    // The text as a number: 0 when empty, none when it is no number or no
+    // finite one.
     static std::optional<double> textValue(const QString& text);
 
 protected:
     void PopupClosed() override;
     void keyPressEvent(QKeyEvent* event) override;
-    void keyReleaseEvent(QKeyEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;

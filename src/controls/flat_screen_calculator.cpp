@@ -58,12 +58,17 @@ bool TFlatScreenCalculator::cellAt(const QPoint& pos, int* col, int* row) const 
 void TFlatScreenCalculator::reset() {
     m_pending = Operation::None;
     m_newEntry = true;
+    m_pressed = false;
 }
 
 void TFlatScreenCalculator::pressKey(QChar key) {
-    if (key.isDigit() || key == QLatin1Char('.'))
+    const bool digit = key.isDigit() || key == QLatin1Char('.');
+    if (!digit && !QStringLiteral("!+-/<=Cx").contains(key))
+        return;
+    m_pressed = true;
+    if (digit)
         enterDigit(key);
-    else if (QStringLiteral("!+-/<=Cx").contains(key))
+    else
         handleOperator(key);
 }
 

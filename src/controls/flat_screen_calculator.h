@@ -30,6 +30,8 @@ public:
     // A fresh start for each opening; the numbers keep their values.
     void reset();
     void pressKey(QChar key);
+    // Whether a key was pressed since the opening.
+    bool pressed() const { return m_pressed; }
 
     double accumulator() const { return m_accumulator; }
     double operand() const { return m_operand; }
@@ -60,6 +62,7 @@ private:
     double m_operand = 0;
     Operation m_pending = Operation::None;
     bool m_newEntry = true;
+    bool m_pressed = false;
     int m_cellWidth = 20;
     int m_cellHeight = 20;
     int m_hotCol = -1;

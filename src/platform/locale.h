@@ -5,6 +5,9 @@
 #include <QLocale>
 #include <QString>
 
+#include <cmath>
+#include <optional>
+
 namespace platform {
 
 // The program speaks Chinese whatever the desktop's locale: the toolkit's
@@ -28,6 +31,29 @@ inline QDate parseShortDate(const QString& s) {
 // The empty date of the date edits (day 0 of the platform's date value).
 inline QDate emptyDate() {
     return QDate(1899, 12, 30);
+}
+
+namespace detail {
+inline std::optional<double> finite(double number, bool isNumber) {
+    if (!isNumber || !std::isfinite(number))
+        return std::nullopt;
+    return number;
+}
+} // namespace detail
+
+// A number read from text, when it is one a field can hold: infinity and
+// not-a-number, which the readers take in any letter case, are none. This
+// one reads digits with a point, as programs write numbers.
+inline std::optional<double> finiteNumber(const QString& text) {
+    bool isNumber = false;
+    const double number = text.toDouble(&isNumber);
+    return detail::finite(number, isNumber);
+}
+// As `locale` writes numbers, its grouping too.
+inline std::optional<double> finiteNumber(const QString& text, const QLocale& locale) {
+    bool isNumber = false;
+    const double number = locale.toDouble(text, &isNumber);
+    return detail::finite(number, isNumber);
 }
 
 } // namespace platform

@@ -68,8 +68,8 @@ void BankEditor::SaveBankRecord() {
         return;
     }
     const std::optional<QList<double>> rates =
-        shownNumbers(&m_window, {{ComboCalculatorInterestRate, &kInterestRate},
-                                 {ComboCalendarInerestTaxRate, &kInterestTaxRate}});
+        calculatorValues(&m_window, {{ComboCalculatorInterestRate, &kInterestRate},
+                                     {ComboCalendarInerestTaxRate, &kInterestTaxRate}});
     if (!rates)
         return;
     platform::db::Query& row = m_workspace.rsCorvel;

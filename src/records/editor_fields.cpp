@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 
+#include <cmath>
+#include <optional>
 #include <variant>
 
 namespace records {
@@ -27,6 +29,7 @@ constexpr const char* kUnreadableDate = "unreadableDate";
 const QString kNotANumber = QStringLiteral("输入或修改失败！%1不符合数值型格式。");
 const QString kNotWhole = QStringLiteral("输入或修改失败！%1必须是整数。");
 const QString kFailed = QStringLiteral("输入或修改失败！%1");
+const QString kNoDate = QStringLiteral("输入或修改失败！必须输入%1。");
 
 void refuseNumber(QWidget* window, controls::TFlatComboCalculator* calculator,
                   const NumberRange& range, NumberFault fault) {
@@ -90,15 +93,33 @@ void saveStoredDate(const controls::TFlatComboCalendar* edit, platform::db::Fiel
     field.setDate(edit->CalendarDate());
 }
 
-std::optional<QList<double>> shownNumbers(QWidget* window, const QList<RangedNumber>& numbers) {
+bool dateGiven(QWidget* window, controls::TFlatComboCalendar* edit) {
+    const QDate date = edit->CalendarDate();
+    if (date.isValid() && date != platform::emptyDate())
+        return true;
+    showRefusal(window, kNoDate.arg(edit->Ticket()->text()));
+    edit->setFocus();
+    return false;
+}
+
+std::optional<QList<double>> calculatorValues(QWidget* window,
+                                              const QList<RangedNumber>& numbers) {
     QList<double> values;
     for (const auto& [calculator, range] : numbers) {
-        const std::variant<double, NumberFault> number = readRealNumber(calculator->text(), *range);
-        if (const NumberFault* fault = std::get_if<NumberFault>(&number)) {
+        // The text is checked as the user left it; the number stored is the
+        // edit's own, so one left alone keeps every digit the file holds.
+        const std::variant<double, NumberFault> shown = readRealNumber(calculator->text(), *range);
+        std::optional<NumberFault> fault;
+        if (const NumberFault* refused = std::get_if<NumberFault>(&shown))
+            fault = *refused;
+        else if (!std::isfinite(calculator->Value()) ||
+                 std::fabs(calculator->Value()) > range->largest)
+            fault = NumberFault::TooLarge;
+        if (fault) {
             refuseNumber(window, calculator, *range, *fault);
             return std::nullopt;
         }
-        values << std::get<double>(number);
+        values << calculator->Value();
     }
     return values;
 }

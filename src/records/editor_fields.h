@@ -42,17 +42,25 @@ void selectStoredValue(QComboBox* box, const QString& value);
 void loadStoredDate(controls::TFlatComboCalendar* edit, const platform::db::Field& field);
 void saveStoredDate(const controls::TFlatComboCalendar* edit, platform::db::Field field);
 
+// Whether a date edit holds a date. The empty date is refused with a
+// message naming the field, which takes the focus: a row that the views
+// select by this date would leave them.
+bool dateGiven(QWidget* window, controls::TFlatComboCalendar* edit);
+
 // A calculator edit and the range of its field.
 struct RangedNumber {
     controls::TFlatComboCalculator* calculator;
     const NumberRange* range;
 };
 
-// The numbers the calculator edits show, in their order, which is what the
-// editors store. A text that is no number, or a number outside its field's
-// range, is refused with a message naming its field, which takes the focus:
-// nothing is stored rather than the number shown before.
-std::optional<QList<double>> shownNumbers(QWidget* window, const QList<RangedNumber>& numbers);
+// The numbers of the calculator edits, in their order, which is what the
+// editors store: each one's value, so a number the user left alone is
+// stored back as the file holds it, not as the display rounds it. A text
+// that is no number, or a number outside its field's range, is refused with
+// a message naming its field, which takes the focus: nothing is stored
+// rather than the number shown before.
+std::optional<QList<double>> calculatorValues(QWidget* window,
+                                              const QList<RangedNumber>& numbers);
 
 // The whole number a whole-number calculator edit shows, read digit for
 // digit, which its parent's check and its integer column both take. Besides

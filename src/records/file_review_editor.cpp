@@ -4,6 +4,8 @@
 #include "core/file_reviews.h"
 #include "core/status_line.h"
 #include "core/workspace.h"
+#include "platform/db/query.h"
+#include "platform/locale.h"
 #include "records/editor_fields.h"
 #include "records/editor_layout.h"
 #include "records/editor_messages.h"
@@ -18,6 +20,15 @@ namespace {
 
 const QString kBadScore = QStringLiteral("保存失败！输入的评分不符合数值型格式。");
 const QString kOthersReview = QStringLiteral("保存失败！只允许更改自己的评分和评语。");
+
+// The stored score with every digit it needs to be read back as the same
+// number, so that saving only a new remark keeps the score.
+QString scoreText(const platform::db::Field& score) {
+    const QVariant value = score.value();
+    if (value.typeId() == QMetaType::Double)
+        return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
+    return score.asString();
+}
 
 } // namespace
 
@@ -56,7 +67,7 @@ void FileReviewEditor::LoadFields() {
         EditFileScore->setText(QStringLiteral("0"));
         MemoFileRemark->setPlainText(user);
     } else {
-        EditFileScore->setText(review.field(QStringLiteral("score")).asString());
+        EditFileScore->setText(scoreText(review.field(QStringLiteral("score"))));
         MemoFileRemark->setPlainText(review.field(QStringLiteral("remark")).asString());
     }
     const bool uploader =
@@ -67,10 +78,10 @@ void FileReviewEditor::LoadFields() {
 }
 
 void FileReviewEditor::SaveFileRecord() {
-    // A score that is no number stores nothing at all.
-    bool isNumber = false;
-    const double score = QLocale().toDouble(EditFileScore->text().trimmed(), &isNumber);
-    if (!isNumber) {
+    // A score that is no number, or no finite one, stores nothing at all.
+    const std::optional<double> score =
+        platform::finiteNumber(EditFileScore->text().trimmed(), QLocale());
+    if (!score) {
         showFailure(&m_window, kBadScore);
         EditFileScore->setFocus();
         return;
@@ -84,7 +95,7 @@ void FileReviewEditor::SaveFileRecord() {
         row.field(QStringLiteral("files")).setString(EditFileFileS->text());
         row.post();
     }
-    if (!SaveReview(score))
+    if (!SaveReview(*score))
         return;
     const QString id = row.field(QStringLiteral("id")).asString();
     const QString reader = row.field(QStringLiteral("reader")).asString();
@@ -104,7 +115,7 @@ bool FileReviewEditor::SaveReview(double score) {
     platform::db::Query& row = m_workspace.rsCorvel;
     platform::db::Query& review = m_workspace.rsReader;
     const QString& user = m_workspace.LoginState.CurrentUser;
-    const QString scoreText = EditFileScore->text();
+    const QString shownScore = EditFileScore->text();
     const QString remark = MemoFileRemark->toPlainText();
     const QDateTime now = QDateTime::currentDateTime();
     if (review.isEmpty()) {
@@ -116,7 +127,7 @@ bool FileReviewEditor::SaveReview(double score) {
         review.field(QStringLiteral("bb")).setString(row.field(QStringLiteral("id")).asString());
         review.field(QStringLiteral("reader")).setString(user);
     } else {
-        if (review.field(QStringLiteral("score")).asString() == scoreText &&
+        if (scoreText(review.field(QStringLiteral("score"))) == shownScore &&
             review.field(QStringLiteral("remark")).asString() == remark)
             return true;
         if (review.field(QStringLiteral("reader")).asString() != user) {

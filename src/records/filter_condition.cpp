@@ -5,8 +5,6 @@
 #include "platform/db/sql_text.h"
 #include "platform/locale.h"
 
-#include <cmath>
-
 namespace records {
 
 using platform::db::sqlDate;
@@ -41,14 +39,6 @@ std::optional<QDate> dateOf(const QString& text) {
     return date;
 }
 
-std::optional<double> numberOf(const QString& text) {
-    bool ok = false;
-    const double number = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(number))
-        return std::nullopt;
-    return number;
-}
-
 } // namespace
 
 std::optional<QString> filterCondition(const FilterChoice& c) {
@@ -60,7 +50,7 @@ std::optional<QString> filterCondition(const FilterChoice& c) {
         return c.column + comparison(c.op) + sqlDate(*date);
     }
     case FilterForm::Number: {
-        const std::optional<double> number = numberOf(c.value);
+        const std::optional<double> number = platform::finiteNumber(c.value.trimmed());
         if (!number)
             return std::nullopt;
         return c.column + comparison(c.op) + sqlNumber(*number);

@@ -73,8 +73,9 @@ void MaterialEditor::ShowMaterialRecord() {
     EditBookDH->setText(row.field(QStringLiteral("DH")).asString());
     ComboCalculatorBookJS->setWholeValue(row.field(QStringLiteral("JS")).asInteger());
     ComboCalculatorBookSL->setWholeValue(row.field(QStringLiteral("SL")).asInteger());
-    ComboCalculatorBookJG->setValue(row.field(QStringLiteral("JG")).asCurrency());
-    ComboCalculatorBookYF->setValue(row.field(QStringLiteral("YF")).asCurrency());
+    // As the file holds them: saving the row again stores them unchanged.
+    ComboCalculatorBookJG->setValue(row.field(QStringLiteral("JG")).asFloat());
+    ComboCalculatorBookYF->setValue(row.field(QStringLiteral("YF")).asFloat());
     loadStoredDate(ComboCalendarCG, row.field(QStringLiteral("RQCG")));
     loadStoredDate(ComboCalendarRK, row.field(QStringLiteral("RQRK")));
 }
@@ -84,6 +85,9 @@ void MaterialEditor::SaveMaterialRecord() {
         showRefusal(&m_window, kNoName);
         return;
     }
+    // The purchase calendar lists a material on its purchase day.
+    if (!dateGiven(&m_window, ComboCalendarCG))
+        return;
     const std::optional<qlonglong> pieces =
         shownWholeNumber(&m_window, ComboCalculatorBookJS, kPieces);
     if (!pieces)
@@ -92,7 +96,7 @@ void MaterialEditor::SaveMaterialRecord() {
         shownWholeNumber(&m_window, ComboCalculatorBookSL, kBought);
     if (!bought)
         return;
-    const std::optional<QList<double>> prices = shownNumbers(
+    const std::optional<QList<double>> prices = calculatorValues(
         &m_window, {{ComboCalculatorBookJG, &kUnitPrice}, {ComboCalculatorBookYF, &kFreight}});
     if (!prices)
         return;

@@ -186,12 +186,16 @@ void MoneyEditor::SaveMoneyRecord() {
         return;
     if (cash && in == kDeposit && refused(kDepositIntoCash))
         return;
-    platform::db::Query& row = m_workspace.rsCorvel;
-    const std::optional<QList<double>> shown =
-        shownNumbers(&m_window, {{ComboCalculatorAmount, &kAmount}});
-    if (!shown)
+    // Every list of entries, the totals and the accounts' balances select
+    // an entry by its day.
+    if (!dateGiven(&m_window, ComboCalendarMoneyAtDate))
         return;
-    const double amount = shown->at(0);
+    platform::db::Query& row = m_workspace.rsCorvel;
+    const std::optional<QList<double>> values =
+        calculatorValues(&m_window, {{ComboCalculatorAmount, &kAmount}});
+    if (!values)
+        return;
+    const double amount = values->at(0);
     row.edit();
     saveStoredDate(ComboCalendarMoneyAtDate, row.field(QStringLiteral("AtDate")));
     row.field(QStringLiteral("Amount")).setFloat(in.isEmpty() ? -amount : amount);

@@ -120,6 +120,9 @@ void PlanEditor::SavePlanRecord() {
     const bool hasParent = !parent.isEmpty();
 
     if (!fieldsUnchanged()) {
+        // The plan lists and the Gantt chart place a plan by both its dates.
+        if (!dateGiven(&m_window, ComboCalendarBegin) || !dateGiven(&m_window, ComboCalendarEnd))
+            return;
         const QDate begin = ComboCalendarBegin->CalendarDate();
         const QDate end = ComboCalendarEnd->CalendarDate();
         const std::optional<qlonglong> shownDays =

@@ -70,15 +70,15 @@ void SupportEditor::SaveSupportRecord() {
         showRefusal(&m_window, kNoName);
         return;
     }
-    const std::optional<QList<double>> shown =
-        shownNumbers(&m_window, {{ComboCalculatorQuantity, &kSupportQuantity},
-                                 {ComboCalculatorExchange, &kExchangeRate}});
-    if (!shown)
+    const std::optional<QList<double>> values =
+        calculatorValues(&m_window, {{ComboCalculatorQuantity, &kSupportQuantity},
+                                     {ComboCalculatorExchange, &kExchangeRate}});
+    if (!values)
         return;
-    const double quantity = shown->at(0);
-    const double rate = shown->at(1);
+    const double quantity = values->at(0);
+    const double rate = values->at(1);
     // With a rate the price is the foreign one.
-    const std::optional<QList<double>> prices = shownNumbers(
+    const std::optional<QList<double>> prices = calculatorValues(
         &m_window, {{ComboCalculatorPrice, rate != 0 ? &kForeignPrice : &kSupportPrice}});
     if (!prices)
         return;

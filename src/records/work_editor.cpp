@@ -55,6 +55,9 @@ void WorkEditor::SaveWorkRecord() {
         showFailure(&m_window, kNotOwnWork);
         return;
     }
+    // The work lists and the work calendar select a row by its day.
+    if (!dateGiven(&m_window, ComboCalendarWorkAtDate))
+        return;
     const platform::widgets::TreeNode* project = m_workspace.FCurrentNode;
     row.edit();
     saveStoredDate(ComboCalendarWorkAtDate, row.field(QStringLiteral("AtDate")));

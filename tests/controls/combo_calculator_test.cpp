@@ -352,6 +352,51 @@ TEST_F(CalculatorFixture, LonePointKeepsTheValue) {
     EXPECT_EQ(edit->text(), QStringLiteral("4.00"));
 }
 
+// Moving through the number, or the release of the Tab that brought the
+// focus, changes no text: the value stays as written, past what it shows.
+TEST_F(CalculatorFixture, KeysThatChangeNoTextKeepTheValue) {
+    edit->setValue(1.755);
+    edit->setFocus();
+    QTest::keyRelease(edit, Qt::Key_Tab);
+    for (Qt::Key key : {Qt::Key_End, Qt::Key_Home, Qt::Key_Right, Qt::Key_Shift})
+        QTest::keyClick(edit, key);
+    EXPECT_EQ(edit->text(), QStringLiteral("1.76"));
+    EXPECT_EQ(edit->Value(), 1.755);
+    QTest::keyClick(edit, Qt::Key_End);
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    EXPECT_EQ(edit->Value(), 1.7) << "a typed change is the value";
+}
+
+TEST_F(CalculatorFixture, AnOpeningThatPressesNoKeyKeepsTheValue) {
+    edit->setValue(-12.345);
+    open();
+    edit->CloseUp();
+    EXPECT_EQ(edit->text(), QStringLiteral("-12.35"));
+    EXPECT_EQ(edit->Value(), -12.345);
+}
+
+struct TextValueCase {
+    friend void PrintTo(const TextValueCase& c, std::ostream* out) { *out << '"' << c.text << '"'; }
+    const char* text;
+    std::optional<double> value;
+};
+
+class TextValues : public ::testing::TestWithParam<TextValueCase> {};
+
+TEST_P(TextValues, AreFiniteNumbersOnly) {
+    EXPECT_EQ(TFlatComboCalculator::textValue(QString::fromLatin1(GetParam().text)),
+              GetParam().value);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, TextValues,
+    ::testing::Values(TextValueCase{"", 0.0}, TextValueCase{"12.5", 12.5},
+                      TextValueCase{"-0.125", -0.125}, TextValueCase{".", std::nullopt},
+                      TextValueCase{"-", std::nullopt}, TextValueCase{"inf", std::nullopt},
+                      TextValueCase{"-INF", std::nullopt}, TextValueCase{"+inf", std::nullopt},
+                      TextValueCase{"nan", std::nullopt}, TextValueCase{"NaN", std::nullopt},
+                      TextValueCase{"1e999", std::nullopt}));
+
 TEST_F(CalculatorFixture, DisplayFormatShowsTheValueAgain) {
     edit->setValue(2.5);
     EXPECT_EQ(edit->text(), QStringLiteral("2.50"));

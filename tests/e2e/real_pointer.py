@@ -15,6 +15,8 @@ file is walked through:
 - with the subject 旅行 selected, a right click on another subject, 删除, 是:
   the right-clicked subject goes with its rows, 旅行 stays;
 - Escape closes the about box;
+- Tab into the amount field, move through it and save: the amount keeps the
+  digits its display rounds;
 - Ctrl+A and typing in the amount field;
 - 文档查看... on a stored file that no program opens: the message shows;
 
@@ -39,6 +41,7 @@ MARKED = ("E1", "E3")
 POINTED = "E4"  # right-clicked while another row is current
 KEPT_SUBJECT, POINTED_SUBJECT = "旅行", "书报' or '1'='1"
 SUBJECT_ROWS = {"E5": KEPT_SUBJECT, "E6": POINTED_SUBJECT}
+KEPT_AMOUNT = "-20.125"  # E2's, shown as 20.13
 STORED_FILE = "无人能开' or '1'='1.zzq"
 NO_PROGRAM = f"此桌面上没有能打开“{STORED_FILE}”的程序。"
 
@@ -68,6 +71,7 @@ def seed(data_file):
     sqlcipher(data_file,
               "insert into my_money (id,projectid,atdate,amount,accountid,note) values "
               f"{rows};\n"
+              f"update my_money set amount={KEPT_AMOUNT},categoryout='餐费' where id='E2';\n"
               "insert into my_docx (id,bb,filen,fileu,filed) values "
               f"('X1','06',{quoted(STORED_FILE)},'tesmora',X'000102FFFE');\n")
 
@@ -280,9 +284,25 @@ class Scenario:
         kept = self.row_cell(ROWS["E2"])
         print("two marked rows deleted through the context menu")
 
-        # The editing strip's amount: Ctrl+A takes its text, typing replaces it.
+        # The Tab that brings the focus to the amount is released there, and
+        # the caret keys move through it: no digit changes, so the save
+        # stores the amount as the file held it.
         pointer.click(kept)
         amount = self.wait_deep(at.ROLE_TEXT, "收支金额")
+        wait_for("the rounded amount", lambda: amount.queryText().getText(0, -1) == "20.13")
+        pointer.click(self.wait_deep(at.ROLE_TEXT, "记账日期"))
+        self.focused.clear()
+        pointer.key("Tab")
+        wait_for("the amount focused", lambda: pump_events() or any(
+            acc.name == "收支金额" for acc in self.focused))
+        pointer.key("End", "Home", "Right")
+        before = self.shown_windows()
+        pointer.click(self.wait_deep(at.ROLE_PUSH_BUTTON, "保存修改"))
+        self.answer("是")
+        wait_for("the question gone", lambda: self.shown_windows() == before)
+        print("Tab into the amount and save")
+
+        # The editing strip's amount: Ctrl+A takes its text, typing replaces it.
         pointer.click(amount)
         pointer.key("ctrl+a")
         pointer.type("88.5")
@@ -368,6 +388,9 @@ def main(argv):
         left = sqlcipher(data_file, "select id from my_money order by id;")
         if left.split() != ["E2", "E5"]:
             raise Failure(f"money rows left in the data file: {left.split()}")
+        kept = sqlcipher(data_file, "select amount from my_money where id='E2';")
+        if kept != KEPT_AMOUNT:
+            raise Failure(f"E2's amount {KEPT_AMOUNT} was stored as {kept}")
 
     return run_walk(argv[1], walk, own_desktop)
 

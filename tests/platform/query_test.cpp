@@ -158,6 +158,17 @@ TEST_F(QueryTest, RequeryAndBookmarksKeepThePlace) {
     EXPECT_EQ(q.field("id").asString(), "3");
 }
 
+// The record in the place of one that is gone is another record, which the
+// listeners see, also where it sits in the same place.
+TEST_F(QueryTest, RequeryOntoTheRecordInAGoneOnesPlaceScrolls) {
+    q.first();
+    QSignalSpy scroll(&q, &Query::afterScroll);
+    c.execute("delete from my_money where id='1'");
+    q.requery();
+    EXPECT_EQ(q.field("id").asString(), "2");
+    EXPECT_EQ(scroll.count(), 1);
+}
+
 TEST_F(QueryTest, SortOrdersLoadedRowsAndEmptyRestores) {
     q.setSort("amount ASC");
     EXPECT_EQ(ids(), QStringList({"2", "3", "1"}));

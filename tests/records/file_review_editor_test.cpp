@@ -157,6 +157,43 @@ TEST_F(FileReviewEditorTest, AScoreThatIsNoNumberStoresNothing) {
     EXPECT_TRUE(stored("my_docx", "X1", "files").toString().isEmpty());
 }
 
+class EndlessScoreTest : public FileReviewEditorTest,
+                         public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(EndlessScoreTest, IsNoNumber) {
+    openFolder(QStringLiteral("李四"));
+    moveTo(QStringLiteral("X1"));
+    editor().EditFileScore->setText(QString::fromLatin1(GetParam()));
+    save();
+    EXPECT_EQ(messages(), QStringList{"保存失败！输入的评分不符合数值型格式。"});
+    EXPECT_EQ(form().focusWidget(), editor().EditFileScore);
+    EXPECT_EQ(stored("my_reader", "R1", "score").toDouble(), 4.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scores, EndlessScoreTest,
+                         ::testing::Values("inf", "-inf", "+INF", "Inf", "nan", "NaN", "1e999",
+                                           "-1e999", "infinity"));
+
+// A score with more digits than a number's usual text shows comes back as
+// the file holds it when only the remark changes.
+TEST_F(FileReviewEditorTest, AnUntouchedScoreIsStoredBackExactly) {
+    const double score = 3.14159265358979323;
+    openFilled(
+        [score](Connection& c) {
+            files(c);
+            c.execute("update my_reader set score=? where id='R1'", {score});
+        },
+        QStringLiteral("李四"));
+    select(controls().TreeCorvel, kFolder);
+    moveTo(QStringLiteral("X1"));
+    editor().MemoFileRemark->setPlainText(QStringLiteral("只改评语 ' or '1'='1"));
+    save();
+    EXPECT_TRUE(messages().isEmpty());
+    EXPECT_EQ(stored("my_reader", "R1", "remark").toString(),
+              QStringLiteral("只改评语 ' or '1'='1"));
+    EXPECT_EQ(stored("my_reader", "R1", "score").toDouble(), score);
+}
+
 TEST_F(FileReviewEditorTest, AReviewerChangesHisOwnReview) {
     openFolder(QStringLiteral("李四"));
     moveTo(QStringLiteral("X1"));

@@ -111,6 +111,8 @@ INSTANTIATE_TEST_SUITE_P(
         ConditionCase{{"Amount", F::Number, O::Like, "100", {}}, "Amount = 100"},
         ConditionCase{{"Amount", F::Number, O::Equal, "1 or 1=1", {}}, std::nullopt},
         ConditionCase{{"Amount", F::Number, O::Equal, "nan", {}}, std::nullopt},
+        ConditionCase{{"Amount", F::Number, O::Less, " -INF ", {}}, std::nullopt},
+        ConditionCase{{"Amount", F::Number, O::Greater, "Inf", {}}, std::nullopt},
         ConditionCase{{"Amount", F::Number, O::Equal, "", {}}, std::nullopt},
         ConditionCase{{"AtDate", F::Date, O::Like, "x", "2024-5-1"}, "AtDate = #2024-05-01#"},
         ConditionCase{{"AtDate", F::Date, O::Less, "", "2024-05-01'"}, std::nullopt},

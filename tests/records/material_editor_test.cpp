@@ -190,7 +190,7 @@ TEST_F(MaterialEditorTest, TheSupplierFieldsAreFilledOnlyFromTheSupplierList) {
     }
 }
 
-TEST_F(MaterialEditorTest, TheFileHoldsWhatTheEditorShowedAfterARestart) {
+TEST_F(MaterialEditorTest, TheFileHoldsTheValuesWrittenAfterARestart) {
     openStock();
     editor().ComboCalculatorBookJS->setValue(2);
     editor().ComboCalculatorBookJG->setValue(12.345);
@@ -209,7 +209,8 @@ TEST_F(MaterialEditorTest, TheFileHoldsWhatTheEditorShowedAfterARestart) {
     EXPECT_EQ(editor().ComboCalculatorBookJG->text(), priceShown);
     EXPECT_EQ(editor().ComboCalendarRK->CalendarDate(), QDate(2024, 5, 20));
     EXPECT_EQ(editor().EditBookWL->text(), QStringLiteral("物流 ' or '1'='1"));
-    EXPECT_EQ(stored("my_library", "L1", "zj").toDouble(), 12.35 * 100);
+    EXPECT_EQ(stored("my_library", "L1", "jg").toDouble(), 12.345) << "not as it shows";
+    EXPECT_EQ(stored("my_library", "L1", "zj").toDouble(), 12.345 * 100);
 }
 
 } // namespace

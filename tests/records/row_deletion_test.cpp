@@ -1,9 +1,12 @@
+#include "controls/combo_calculator.h"
 #include "controls/db_grid_ten.h"
 #include "core/command_states.h"
 #include "core/main_controls.h"
 #include "core/workspace.h"
 #include "platform/db/connection.h"
 #include "platform/widgets/dc_tree.h"
+#include "records/money_editor.h"
+#include "records/record_behaviours.h"
 #include "support/context_menu.h"
 #include "support/filled_window_fixture.h"
 #include "support/modal_window.h"
@@ -487,6 +490,22 @@ TEST_F(RowDeletionTest, DecliningMarkedRowsKeepsTheCursorAndTheMarks) {
     EXPECT_EQ(money->selectedRows(), rows);
     EXPECT_EQ(everyRow(), before);
     EXPECT_EQ(statusText(), kSentinel);
+}
+
+// The entry that takes the deleted one's place is the one the editor shows,
+// so that a save writes what it shows into the entry it belongs to.
+TEST_F(RowDeletionTest, TheEditorShowsTheEntryInTheDeletedOnesPlace) {
+    open();
+    ASSERT_NE(select(controls().TreeCorvel, kFinance + "本年账目"), nullptr);
+    ASSERT_EQ(recordRow("M2"), 0);
+    ASSERT_EQ(recordRow("M1"), 1);
+    records::MoneyEditor& editor =
+        dynamic_cast<records::RecordBehaviours&>(form().records()).moneyEditor();
+    dialogs.answer(true);
+    deleteRows(RecordGrid::Money, {"M2"});
+    ASSERT_EQ(workspace().rsCorvel.field("id").asString(), QStringLiteral("M1"));
+    EXPECT_EQ(editor.ComboCalculatorAmount->text(), QStringLiteral("8000.00"));
+    EXPECT_EQ(editor.EditMoneyNote->text(), QStringLiteral("五月"));
 }
 
 TEST_F(RowDeletionTest, TheRightClickedRowGoesAndMarksAroundItAreDropped) {

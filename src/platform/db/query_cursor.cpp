@@ -107,12 +107,15 @@ bool Query::gotoBookmark(const Bookmark& mark) {
         for (int i = 0; i < m_rows.size() && found < 0; ++i)
             if (m_arena.equals(m_rows[i].slot, key, mark.key))
                 found = i;
-    if (found < 0)
+    // The marked record gone, the cursor takes its place, on another record
+    // even where that is the row it stood on.
+    const bool gone = found < 0;
+    if (gone)
         found = std::min(mark.row, int(m_rows.size()) - 1);
     const int before = m_current;
     m_current = found;
     m_eof = m_bof = false;
-    if (before != found)
+    if (before != found || gone)
         scrolled();
     return true;
 }
