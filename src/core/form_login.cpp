@@ -55,10 +55,8 @@ platform::NeoFormDesign loginDesign() {
 } // namespace
 
 TFormLogin::TFormLogin(const QStringList& arguments, RecordHooksFactory records, QWidget* parent)
-    // Paths name the entries, and on this system two paths that differ by
-    // letter case alone are two files.
-    : TwkmNeoForm(loginDesign(), parent),
-      m_settings(platform::AppPaths::settingsFile(), Qt::CaseSensitive), m_records(records) {
+    : TwkmNeoForm(loginDesign(), parent), m_settings(platform::AppPaths::settingsFile()),
+      m_records(records) {
     buildControls();
     FormCreate(arguments);
 }
@@ -176,7 +174,8 @@ void TFormLogin::dropSelected() {
     if (index < 0)
         return;
     const QString path = CmbBoxFileName->itemText(index);
-    if (!reportErrors(this, [&] { m_settings.deleteKey(kFileSection, path); }))
+    if (!reportErrors(this,
+                      [&] { m_settings.deleteKey(kFileSection, platform::IniName::path(path)); }))
         return;
     CmbBoxFileName->removeItem(index);
     CmbBoxFileName->setCurrentIndex(CmbBoxFileName->count() > 0 ? 0 : -1);
@@ -186,7 +185,8 @@ void TFormLogin::CmbBoxFileNameChange() {
     const QString path = CmbBoxFileName->currentText();
     if (path.isEmpty())
         return;
-    const QString password = m_settings.readString(path, QStringLiteral("NeedLoginPswd"));
+    const QString password =
+        m_settings.readString(platform::IniName::path(path), QStringLiteral("NeedLoginPswd"));
     EditPassword->setText(password);
     EditPassword->setEnabled(password.isEmpty());
     if (password.isEmpty())
@@ -243,7 +243,9 @@ void TFormLogin::BtnOkClick() {
     // Listed before its content is checked: a file that then fails to open is
     // still offered at the next start. A settings file that cannot be written
     // is reported and does not keep the user out.
-    reportErrors(this, [&] { m_settings.writeString(kFileSection, m_path, QStringLiteral("0")); });
+    reportErrors(this, [&] {
+        m_settings.writeString(kFileSection, platform::IniName::path(m_path), QStringLiteral("0"));
+    });
     if (!reportErrors(this,
                       [&] { matched = OpenDatabaseAndLogin(connStr, m_user, m_password, role); })) {
         EditPassword->setFocus();

@@ -51,7 +51,7 @@ private:
     void FormCreate(const QStringList& arguments);
     void buildControls();
     bool EditPasswordKeyPress(int key);
-    // Lists `path` unless it is listed already (letter case aside) and selects it.
+    // Lists `path` unless it is listed already, spelt exactly so, and selects it.
     void selectPath(const QString& path);
     // Drops the selected entry from the list and the settings file.
     void dropSelected();

@@ -93,16 +93,18 @@ void UserSettings::Read() {
 }
 
 void UserSettings::Write() {
-    platform::IniFile ini(platform::AppPaths::settingsFile());
-    const QString section = sectionOf(m_workspace.LoginState.CurrentUser);
+    // One write for all: copies closing at one moment each keep their keys.
+    QList<std::pair<platform::IniName, QString>> values;
     for (const Flag& flag : kFlags)
-        ini.writeInteger(section, QLatin1String(flag.key),
-                         (m_menu.*flag.item)->isChecked() ? 1 : 0);
+        values.append(
+            {QLatin1String(flag.key), QString::number((m_menu.*flag.item)->isChecked() ? 1 : 0)});
     const ViewCommands& view = m_view;
-    ini.writeInteger(section, QLatin1String(kNavigatorWidth), view.NavigatorWidth());
+    values.append({QLatin1String(kNavigatorWidth), QString::number(view.NavigatorWidth())});
     for (const ColourKey& colour : kColours)
-        ini.writeInteger(section, QLatin1String(colour.key),
-                         colourNumber(view.colour(colour.colour)));
+        values.append(
+            {QLatin1String(colour.key), QString::number(colourNumber(view.colour(colour.colour)))});
+    platform::IniFile(platform::AppPaths::settingsFile())
+        .writeStrings(sectionOf(m_workspace.LoginState.CurrentUser), values);
 }
 
 void UserSettings::ReadMinLock() {

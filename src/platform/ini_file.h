@@ -1,10 +1,14 @@
 #pragma once
 
+#include <QByteArray>
+#include <QLatin1StringView>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVector>
 
 #include <stdexcept>
+#include <utility>
 
 namespace platform {
 
@@ -19,56 +23,88 @@ private:
     QString m_message;
 };
 
-// A small UTF-8 ini file: sections and keys stay in file order, and section
-// and key names may be whole paths with '/' and '\'; a name the plain form
-// cannot hold ('=', a line break, a leading '[' or ';') is written quoted.
-// Every write reads the file again, changes only its own name and goes to
-// disk at once, so what other programs wrote meanwhile stays; a failed write
-// throws IniWriteError and leaves the file and this copy as they were.
-// Names compare without regard to letter case, unless the names are paths,
-// which on this system differ by case alone.
+// A section or key name, with the one rule that tells it from another name,
+// the same for reading and writing. Paths name files, and on this system two
+// paths apart by letter case alone are two files: they match exactly. Every
+// other name matches as the data engine matches table names, ASCII letters
+// without regard to case and every other letter exactly, so that a user's
+// section goes with the user's tables ("Alice" is "ALICE", "Ａｂ" is not "ＡＢ").
+class IniName {
+public:
+    IniName(const QString& name) : m_text(name) {}
+    IniName(QLatin1StringView name) : m_text(name) {}
+    IniName(const char* name) : m_text(QString::fromUtf8(name)) {}
+    static IniName path(const QString& path);
+
+    const QString& text() const { return m_text; }
+    bool matches(const QString& name) const;
+
+private:
+    QString m_text;
+    bool m_exact = false;
+};
+
+// A small ini file: sections and keys stay in file order, and section and key
+// names may be whole paths with '/' and '\'; a name the plain form cannot hold
+// ('=', a line break, a leading '[', ';' or '#') is written quoted.
+// Every write takes the lock file "<name>.lock" beside the file, which other
+// copies of the program share, reads the file again, changes only the lines
+// of its own names and goes to disk at once: what other programs wrote
+// meanwhile stays, and so do comments and every line this reader cannot use.
+// A failed write throws IniWriteError and leaves the file and this copy as
+// they were. A file that is not UTF-8 is in the desktop's legacy Chinese code
+// page (GBK); it is read as such and written back in it, as its superset
+// GB18030, so that every character keeps its form.
 class IniFile {
 public:
-    explicit IniFile(const QString& path, Qt::CaseSensitivity names = Qt::CaseInsensitive);
+    explicit IniFile(const QString& path);
 
     QString path() const { return m_path; }
 
-    QString readString(const QString& section, const QString& key, const QString& def = {}) const;
-    int readInteger(const QString& section, const QString& key, int def = 0) const;
-    bool readBool(const QString& section, const QString& key, bool def = false) const;
-    void writeString(const QString& section, const QString& key, const QString& value);
-    void writeInteger(const QString& section, const QString& key, int value);
-    void writeBool(const QString& section, const QString& key, bool value);
+    QString readString(const IniName& section, const IniName& key, const QString& def = {}) const;
+    int readInteger(const IniName& section, const IniName& key, int def = 0) const;
+    bool readBool(const IniName& section, const IniName& key, bool def = false) const;
+    void writeString(const IniName& section, const IniName& key, const QString& value);
+    void writeInteger(const IniName& section, const IniName& key, int value);
+    void writeBool(const IniName& section, const IniName& key, bool value);
+    // Several keys of one section in one write.
+    void writeStrings(const IniName& section, const QList<std::pair<IniName, QString>>& values);
 
     QStringList sections() const;
-    QStringList keys(const QString& section) const;
-    bool sectionExists(const QString& section) const;
-    bool valueExists(const QString& section, const QString& key) const;
-    void deleteKey(const QString& section, const QString& key);
-    void eraseSection(const QString& section);
+    QStringList keys(const IniName& section) const;
+    bool sectionExists(const IniName& section) const;
+    bool valueExists(const IniName& section, const IniName& key) const;
+    void deleteKey(const IniName& section, const IniName& key);
+    void eraseSection(const IniName& section);
 
 private:
-    struct Entry {
-        QString key;
+    enum class LineKind { Other, Header, Entry };
+    struct Line {
+        QByteArray raw; // as in the file, without its '\n'; rebuilt when changed
+        LineKind kind = LineKind::Other;
+        QString name;
         QString value;
     };
-    struct Section {
-        QString name;
-        QVector<Entry> entries;
-    };
+    enum class Encoding { Utf8, LegacyChinese };
 
-    // Reads the file as it is on disk now; the system's error number when it
-    // is there but cannot be read, 0 otherwise.
-    int load();
+    // Reads the file as it is on disk now; why it could not be read when it
+    // is there but cannot be, empty otherwise.
+    QString load();
     template <typename Edit> void change(Edit edit);
     void save() const;
-    bool sameName(const QString& a, const QString& b) const;
-    const Section* find(const QString& section) const;
-    Section& findOrAdd(const QString& section);
+    QByteArray encode(const QString& text) const;
+    Line header(const QString& name) const;
+    Line entry(const QString& key, const QString& value) const;
+    // The indexes of the entries of every section `section` names, in file order.
+    QVector<int> entries(const IniName& section) const;
+    // The first entry `key` names in those sections; -1 when there is none.
+    int find(const IniName& section, const IniName& key) const;
+    bool set(const IniName& section, const IniName& key, const QString& value);
 
     QString m_path;
-    Qt::CaseSensitivity m_names;
-    QVector<Section> m_sections;
+    QVector<Line> m_lines;
+    QByteArray m_byteOrderMark;
+    Encoding m_encoding = Encoding::Utf8;
 };
 
 } // namespace platform

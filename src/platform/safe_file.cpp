@@ -59,15 +59,6 @@ int writeRefusal(const QByteArray& path, const struct stat& file) {
     return (file.st_mode & writable) != 0 ? 0 : EACCES;
 }
 
-// The file a link at `path` points to; `path` itself when it is no link.
-QString settingsTarget(const QString& path) {
-    // A few steps only, so a loop of links ends in a refused write.
-    QString target = path;
-    for (int step = 0; step < 8 && QFileInfo(target).isSymLink(); ++step)
-        target = QFileInfo(target).symLinkTarget();
-    return target;
-}
-
 } // namespace
 
 SafeFile::SafeFile(const QString& path, ReadOnly readOnly) : m_path(path), m_readOnly(readOnly) {
@@ -154,6 +145,14 @@ QString SafeFile::writeAll(const QString& path, const QByteArray& bytes, ReadOnl
 
 QString SafeFile::writeSettings(const QString& path, const QByteArray& bytes) {
     return writeAll(settingsTarget(path), bytes, ReadOnly::Replace);
+}
+
+QString SafeFile::settingsTarget(const QString& path) {
+    // A few steps only, so a loop of links ends in a refused write.
+    QString target = path;
+    for (int step = 0; step < 8 && QFileInfo(target).isSymLink(); ++step)
+        target = QFileInfo(target).symLinkTarget();
+    return target;
 }
 
 bool SafeFile::fail(int code) {

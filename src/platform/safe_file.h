@@ -42,6 +42,8 @@ public:
     // link at `path` points, since people keep such files as links into a
     // folder of their own, and also over a file marked read-only.
     static QString writeSettings(const QString& path, const QByteArray& bytes);
+    // The file such a write at `path` reaches: where a link there points.
+    static QString settingsTarget(const QString& path);
 
 private:
     bool fail(int code);

@@ -69,6 +69,15 @@ protected:
         QTest::keyClicks(login->EditPassword, password);
     }
     void confirm() { QTest::mouseClick(login->BtnOk, Qt::LeftButton); }
+    // Confirms the login and closes the main window it opens, as the user
+    // does at the end of a session.
+    void confirmAndCloseTheSession() {
+        confirm();
+        std::unique_ptr<QWidget> window = login->TakeMainForm();
+        ASSERT_NE(window, nullptr);
+        dialogs.answer(true);
+        ASSERT_TRUE(window->close());
+    }
 
     std::unique_ptr<TFormLogin> login;
 };
@@ -511,6 +520,50 @@ TEST_F(LoginWindow, FieldsTakeClicksAndTabInTheirOrder) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), next);
     }
+}
+
+// Two data files whose names differ by letter case alone keep sections of
+// their own through a login to one of them and the close of its window.
+TEST_F(LoginWindow, SectionsOfFilesApartByLetterCaseStayApartThroughASession) {
+    const QString upper = bootstrapped(makeFile(QStringLiteral("随记'新.QVZ")));
+    const QString lower = bootstrapped(makeFile(QStringLiteral("随记'新.qvz")));
+    const QString before = QStringLiteral("[TesmoraFile]\n%1=0\n%2=0\n\n"
+                                          "[%1]\nNeedLoginPswd=大写的口令\n\n"
+                                          "[%2]\nNeedLoginPswd=581427\n\n")
+                               .arg(upper, lower);
+    makeFile(QStringLiteral("Tesmora.ini"), before.toUtf8());
+    open();
+    ASSERT_EQ(listed(), (QStringList{upper, lower}));
+    login->CmbBoxFileName->setFocus();
+    QTest::keyClick(login->CmbBoxFileName, Qt::Key_Down);
+    ASSERT_EQ(login->CmbBoxFileName->currentText(), lower);
+    EXPECT_EQ(login->EditPassword->text(), QStringLiteral("581427"));
+    QTest::keyClicks(login->EditUserName, QStringLiteral("tesmora"));
+    confirmAndCloseTheSession();
+
+    const QString after = QString::fromUtf8(settingsBytes());
+    EXPECT_TRUE(after.startsWith(before)) << after.toStdString();
+    EXPECT_EQ(after.count(QStringLiteral("NeedLoginPswd")), 2);
+}
+
+// The list's section spelt by hand in other letter case is the list: its
+// files are offered, and sessions write into it without a second list or a
+// second line for a file.
+TEST_F(LoginWindow, AFileListSpeltByHandInOtherCaseIsTheList) {
+    const QString other = bootstrapped(makeFile(QStringLiteral("第二个's.qvz")));
+    makeFile(QStringLiteral("Tesmora.ini"),
+             QStringLiteral("[tesmorafile]\n%1=0\n").arg(other).toUtf8());
+    for (int session = 0; session < 2; ++session) {
+        open();
+        ASSERT_EQ(listed(), QStringList{other});
+        type(QStringLiteral("tesmora"), QStringLiteral("581427"));
+        confirmAndCloseTheSession();
+    }
+    const QString after = QString::fromUtf8(settingsBytes());
+    EXPECT_TRUE(after.startsWith(QStringLiteral("[tesmorafile]\n%1=0\n").arg(other)))
+        << after.toStdString();
+    EXPECT_EQ(after.count(QStringLiteral("tesmorafile"), Qt::CaseInsensitive), 1);
+    EXPECT_EQ(after.count(other), 1);
 }
 
 } // namespace

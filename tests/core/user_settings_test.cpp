@@ -6,10 +6,13 @@
 #include "controls/qel_tab_bar.h"
 #include "controls/qel_tab_section.h"
 #include "core/database_settings.h"
+#include "core/schema.h"
 #include "platform/app_paths.h"
+#include "platform/db/sql_text.h"
 #include "platform/ini_file.h"
 #include "platform/registry.h"
 #include "platform/widgets/dc_tree.h"
+#include "support/file_bytes.h"
 #include "support/main_window_fixture.h"
 #include "support/refusing_disk.h"
 #include "support/sample_data.h"
@@ -246,6 +249,50 @@ TEST_F(UserSettingsTest, AUserNamedLikeTheDataFileListLeavesTheListAlone) {
     EXPECT_EQ(ini.keys(QStringLiteral("TesmoraFile")), QStringList{file.path()});
     EXPECT_EQ(values(QStringLiteral("User:TesmoraFile")), kDefaults);
 }
+
+struct AlikeUsers {
+    const char* name;
+    QString first;
+    QString second;
+    bool sameTables;
+    friend void PrintTo(const AlikeUsers& c, std::ostream* os) { *os << c.name; }
+};
+
+class UsersNamedAlike : public UserSettingsTest,
+                        public ::testing::WithParamInterface<AlikeUsers> {};
+
+// Two accounts whose names the engine takes for one share their diary tables,
+// and so their window settings; names it tells apart keep both apart.
+TEST_P(UsersNamedAlike, ShareSettingsExactlyWhenTheyShareTables) {
+    const AlikeUsers& c = GetParam();
+    int id = 0;
+    for (const QString& user : {c.first, c.second})
+        workspace().ADOCommand.execute(
+            QStringLiteral(
+                "insert into my_friend (id,name,pswd,class) values ('{%1}',%2,'581427','F')")
+                .arg(++id)
+                .arg(platform::db::sqlText(user)));
+    restart(c.first);
+    controls().MenuToolsQuitWarning->trigger();
+    ASSERT_FALSE(controls().MenuToolsQuitWarning->isChecked());
+    restart(c.second);
+    EXPECT_EQ(workspace().ADOConnection.tableNames().contains(core::schema::diaryTable(c.second)),
+              !c.sameTables);
+    EXPECT_EQ(controls().MenuToolsQuitWarning->isChecked(), !c.sameTables);
+    restart(QStringLiteral("tesmora"));
+    const QString text = QString::fromUtf8(readFile(iniPath()));
+    EXPECT_EQ(text.count(QStringLiteral("[User:")), c.sameTables ? 2 : 3) << text.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UsersNamedAlike,
+    ::testing::Values(
+        AlikeUsers{"asciiCase", QStringLiteral("Alice"), QStringLiteral("ALICE"), true},
+        AlikeUsers{"fullWidthCase", QStringLiteral("Ａｂ"), QStringLiteral("ＡＢ"), false},
+        AlikeUsers{"accentedCase", QStringLiteral("Émile"), QStringLiteral("émile"), false},
+        AlikeUsers{"hostileText", QStringLiteral("' or '1'='1 甲"),
+                   QStringLiteral("' OR '1'='1 甲"), true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UserSettingsTest, ASettingsFileThatCannotBeWrittenIsReportedAndTheWindowCloses) {
     // A folder where the settings file should be.

@@ -1,4 +1,5 @@
 #include "platform/ini_file.h"
+#include "platform/richtext/code_page.h"
 #include "support/refusing_disk.h"
 #include "support/temp_folder.h"
 
@@ -6,9 +7,14 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+
+#include <functional>
+
 #include <gtest/gtest.h>
 
 using platform::IniFile;
+using platform::IniName;
 
 namespace {
 
@@ -242,23 +248,211 @@ TEST(IniFile, AWriteChangesOnlyItsOwnNameOverWhatOthersWroteMeanwhile) {
 }
 
 // Paths name files, and two paths apart only by letter case are two files
-// here; other names keep comparing without regard to case.
+// here; other names keep comparing without regard to ASCII case.
 TEST(IniFile, NamesThatArePathsCompareExactly) {
     TempFolder folder;
     const QString path = folder.file(QStringLiteral("Tesmora.ini"));
-    IniFile paths(path, Qt::CaseSensitive);
-    paths.writeString(QStringLiteral("TesmoraFile"), QStringLiteral("/数据/new.qvz"),
+    IniFile paths(path);
+    paths.writeString(QStringLiteral("TesmoraFile"), IniName::path(QStringLiteral("/数据/new.qvz")),
                       QStringLiteral("0"));
-    paths.writeString(QStringLiteral("TesmoraFile"), QStringLiteral("/数据/NEW.QVZ"),
+    paths.writeString(QStringLiteral("TesmoraFile"), IniName::path(QStringLiteral("/数据/NEW.QVZ")),
                       QStringLiteral("0"));
-    paths.deleteKey(QStringLiteral("TesmoraFile"), QStringLiteral("/数据/New.qvz"));
+    paths.deleteKey(QStringLiteral("TesmoraFile"), IniName::path(QStringLiteral("/数据/New.qvz")));
     EXPECT_EQ(paths.keys(QStringLiteral("TesmoraFile")),
               (QStringList{QStringLiteral("/数据/new.qvz"), QStringLiteral("/数据/NEW.QVZ")}));
-    paths.deleteKey(QStringLiteral("TesmoraFile"), QStringLiteral("/数据/NEW.QVZ"));
+    paths.deleteKey(QStringLiteral("TesmoraFile"), IniName::path(QStringLiteral("/数据/NEW.QVZ")));
     EXPECT_EQ(paths.keys(QStringLiteral("TesmoraFile")),
               QStringList{QStringLiteral("/数据/new.qvz")});
 
     const IniFile names(path);
     EXPECT_EQ(names.readString(QStringLiteral("tesmorafile"), QStringLiteral("/数据/NEW.qvz")),
               QStringLiteral("0"));
+}
+
+namespace {
+
+struct RuleCase {
+    const char* name;
+    QByteArray before;
+    std::function<void(IniFile&)> act;
+    QByteArray after;
+    friend void PrintTo(const RuleCase& c, std::ostream* os) { *os << c.name; }
+};
+
+const QString kList = QStringLiteral("TesmoraFile");
+const QString kPassword = QStringLiteral("NeedLoginPswd");
+const QString kQuit = QStringLiteral("QuitWarning");
+
+class IniFileNameRules : public ::testing::TestWithParam<RuleCase> {};
+
+} // namespace
+
+// One rule for a name, in reading as in writing: sections and keys that are
+// paths exactly, every other name as the engine matches table names, so no
+// read merges what a write keeps apart and no write adds a second copy.
+TEST_P(IniFileNameRules, ReadAndWriteTellNamesApartAlike) {
+    const RuleCase& c = GetParam();
+    TempFolder folder;
+    const QString path = folder.file(QStringLiteral("Tesmora.ini"));
+    writeAll(path, c.before);
+    IniFile ini(path);
+    c.act(ini);
+    EXPECT_EQ(QString::fromUtf8(readAll(path)), QString::fromUtf8(c.after));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IniFileNameRules,
+    ::testing::Values(
+        RuleCase{"pathsApartByCase",
+                 "[TesmoraFile]\n/数据/NEW.QVZ=0\n/数据/new.qvz=0\n\n"
+                 "[/数据/NEW.QVZ]\nNeedLoginPswd=大写\n\n"
+                 "[/数据/new.qvz]\nNeedLoginPswd=小写\n\n",
+                 [](IniFile& ini) {
+                     const IniName lower = IniName::path(QStringLiteral("/数据/new.qvz"));
+                     EXPECT_EQ(ini.readString(lower, kPassword), QStringLiteral("小写"));
+                     ini.writeString(lower, kPassword, QStringLiteral("' or '1'='1"));
+                     ini.writeString(QStringLiteral("User:张三"), kQuit, QStringLiteral("0"));
+                     ini.deleteKey(kList, IniName::path(QStringLiteral("/数据/NEW.QVZ")));
+                     EXPECT_EQ(
+                         ini.readString(IniName::path(QStringLiteral("/数据/NEW.QVZ")), kPassword),
+                         QStringLiteral("大写"));
+                 },
+                 "[TesmoraFile]\n/数据/new.qvz=0\n\n"
+                 "[/数据/NEW.QVZ]\nNeedLoginPswd=大写\n\n"
+                 "[/数据/new.qvz]\nNeedLoginPswd=' or '1'='1\n\n"
+                 "[User:张三]\nQuitWarning=0\n\n"},
+        RuleCase{"listSpeltByHand", "[tesmorafile]\n/数据/甲.qvz=0\n",
+                 [](IniFile& ini) {
+                     EXPECT_EQ(ini.keys(kList), QStringList{QStringLiteral("/数据/甲.qvz")});
+                     ini.writeString(kList, IniName::path(QStringLiteral("/数据/乙.qvz")),
+                                     QStringLiteral("0"));
+                     ini.writeString(kList, IniName::path(QStringLiteral("/数据/甲.qvz")),
+                                     QStringLiteral("0"));
+                 },
+                 "[tesmorafile]\n/数据/甲.qvz=0\n/数据/乙.qvz=0\n"},
+        RuleCase{"fullWidthCaseApart", "",
+                 [](IniFile& ini) {
+                     ini.writeString(QStringLiteral("User:Ａｂ"), kQuit, QStringLiteral("0"));
+                     ini.writeString(QStringLiteral("User:ＡＢ"), kQuit, QStringLiteral("1"));
+                     EXPECT_EQ(ini.readInteger(QStringLiteral("User:Ａｂ"), kQuit), 0);
+                 },
+                 "[User:Ａｂ]\nQuitWarning=0\n\n[User:ＡＢ]\nQuitWarning=1\n\n"},
+        RuleCase{"asciiCaseAlike", "[User:Alice]\nquitwarning=1\n",
+                 [](IniFile& ini) {
+                     ini.writeString(QStringLiteral("User:ALICE"), kQuit, QStringLiteral("0"));
+                     EXPECT_EQ(ini.readInteger(QStringLiteral("user:alice"), kQuit), 0);
+                 },
+                 "[User:Alice]\nquitwarning=0\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Only a regular file is read: a pipe at the file's name, which would hold
+// the reader until something writes into it, reads as no settings, and a
+// write says why it does not go there.
+TEST(IniFile, APipeAtItsNameIsNeitherReadNorReplaced) {
+    TempFolder folder;
+    const QString path = folder.file(QStringLiteral("Tesmora.ini"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    IniFile ini(path);
+    EXPECT_TRUE(ini.sections().isEmpty());
+    try {
+        ini.writeString(QStringLiteral("User:张三"), QStringLiteral("QuitWarning"),
+                        QStringLiteral("0"));
+        ADD_FAILURE() << "written over a pipe";
+    } catch (const platform::IniWriteError& error) {
+        EXPECT_EQ(error.message(), QStringLiteral("无法读取文件“%1”：这不是普通文件").arg(path));
+    }
+    EXPECT_FALSE(QFileInfo(path).isFile());
+    EXPECT_TRUE(QFileInfo(path).exists());
+}
+
+// Comments, blank lines and lines the reader cannot use stay where they were;
+// a write changes only the lines of its own names.
+TEST(IniFile, LinesItDoesNotOwnAreKept) {
+    TempFolder folder;
+    const QString path = folder.file(QStringLiteral("Tesmora.ini"));
+    writeAll(path, "; 岚舟随记的设置\n"
+                   "# 手写的说明 = 不是键\n"
+                   "孤立的键=1\n"
+                   "[TesmoraFile]\n"
+                   "; 常用的文件\n"
+                   "/数据/甲.qvz=0\n"
+                   "   # 缩进的注释\n"
+                   "没有等号的行\n"
+                   "\n"
+                   "[User:张三]\n"
+                   "QuitWarning=1\n"
+                   "; 末尾的注释\n");
+    IniFile ini(path);
+    EXPECT_EQ(ini.keys(QStringLiteral("TesmoraFile")), QStringList{QStringLiteral("/数据/甲.qvz")});
+    ini.writeString(QStringLiteral("TesmoraFile"), QStringLiteral("/数据/乙's.qvz"),
+                    QStringLiteral("0"));
+    ini.writeString(QStringLiteral("User:张三"), QStringLiteral("QuitWarning"),
+                    QStringLiteral("0"));
+    ini.deleteKey(QStringLiteral("TesmoraFile"), QStringLiteral("/数据/甲.qvz"));
+    EXPECT_EQ(QString::fromUtf8(readAll(path)), QStringLiteral("; 岚舟随记的设置\n"
+                                                               "# 手写的说明 = 不是键\n"
+                                                               "孤立的键=1\n"
+                                                               "[TesmoraFile]\n"
+                                                               "; 常用的文件\n"
+                                                               "/数据/乙's.qvz=0\n"
+                                                               "   # 缩进的注释\n"
+                                                               "没有等号的行\n"
+                                                               "\n"
+                                                               "[User:张三]\n"
+                                                               "QuitWarning=0\n"
+                                                               "; 末尾的注释\n"));
+}
+
+// Older files on a Chinese desktop are in its legacy code page (GBK): they
+// read as such, and a write keeps every character of them and of itself.
+TEST(IniFile, AFileInTheLegacyChineseCodePageKeepsEveryCharacter) {
+    TempFolder folder;
+    const QString path = folder.file(QStringLiteral("Tesmora.ini"));
+    const QString listed = QStringLiteral("/数据/日记.qvz");
+    const QByteArray before = platform::richtext::CodePage::encode(
+        QStringLiteral("; 旧的设置\n[TesmoraFile]\n%1=0\n[%1]\nNeedLoginPswd=口令\n").arg(listed),
+        936);
+    ASSERT_FALSE(before.isEmpty());
+    writeAll(path, before);
+    IniFile ini(path);
+    EXPECT_EQ(ini.keys(QStringLiteral("TesmoraFile")), QStringList{listed});
+    EXPECT_EQ(ini.readString(listed, QStringLiteral("NeedLoginPswd")), QStringLiteral("口令"));
+
+    // One character GBK has no form for.
+    const QString added = QStringLiteral("/资料/随记's \U00020000.qvz");
+    ini.writeString(QStringLiteral("TesmoraFile"), added, QStringLiteral("0"));
+    ini.writeString(QStringLiteral("User:张三"), QStringLiteral("QuitWarning"),
+                    QStringLiteral("0"));
+
+    // Half a character has no form in any code page: refused, nothing written.
+    const QByteArray written = readAll(path);
+    EXPECT_THROW(ini.writeString(QStringLiteral("User:张三"), QStringLiteral("名字"),
+                                 QString(QChar(0xD800))),
+                 platform::IniWriteError);
+    EXPECT_EQ(readAll(path), written);
+
+    const QByteArray after = readAll(path);
+    EXPECT_TRUE(after.startsWith(before.left(before.indexOf(QByteArray("=0\n")) + 3)))
+        << "the lines that were there stay as they were";
+    EXPECT_FALSE(after.contains("\xEF\xBF\xBD")) << "no replacement character";
+    const IniFile back(path);
+    EXPECT_EQ(back.keys(QStringLiteral("TesmoraFile")), (QStringList{listed, added}));
+    EXPECT_EQ(back.readString(listed, QStringLiteral("NeedLoginPswd")), QStringLiteral("口令"));
+    EXPECT_EQ(back.readInteger(QStringLiteral("User:张三"), QStringLiteral("QuitWarning"), 1), 0);
+}
+
+// Common names such as 郑 or 谢 are, in that code page, bytes that UTF-8
+// could also read: a short file that gains such a name is still read in the
+// code page it is in.
+TEST(IniFile, AShortFileInTheLegacyCodePageStaysInIt) {
+    TempFolder folder;
+    const QString path = folder.file(QStringLiteral("Tesmora.ini"));
+    const QString listed = QStringLiteral("/数据/日记.qvz");
+    writeAll(path, platform::richtext::CodePage::encode(
+                       QStringLiteral("[TesmoraFile]\n%1=0\n").arg(listed), 936));
+    IniFile(path).writeString(QStringLiteral("User:郑"), QStringLiteral("QuitWarning"),
+                              QStringLiteral("0"));
+    const IniFile back(path);
+    EXPECT_EQ(back.keys(QStringLiteral("TesmoraFile")), QStringList{listed});
+    EXPECT_EQ(back.readInteger(QStringLiteral("User:郑"), QStringLiteral("QuitWarning"), 1), 0);
 }

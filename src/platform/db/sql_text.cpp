@@ -41,15 +41,18 @@ QString sqlName(const QString& name) {
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
-bool hasSqlName(const QStringList& names, const QString& name) {
+bool sameSqlName(const QString& a, const QString& b) {
     const auto foldAscii = [](QChar c) {
         return c >= u'A' && c <= u'Z' ? QChar(c.unicode() + (u'a' - u'A')) : c;
     };
-    return std::any_of(names.begin(), names.end(), [&](const QString& other) {
-        return other.size() == name.size() &&
-               std::equal(other.begin(), other.end(), name.begin(),
-                          [&](QChar a, QChar b) { return foldAscii(a) == foldAscii(b); });
-    });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](QChar x, QChar y) {
+               return foldAscii(x) == foldAscii(y);
+           });
+}
+
+bool hasSqlName(const QStringList& names, const QString& name) {
+    return std::any_of(names.begin(), names.end(),
+                       [&](const QString& other) { return sameSqlName(other, name); });
 }
 
 } // namespace platform::db

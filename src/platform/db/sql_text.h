@@ -20,8 +20,10 @@ QString sqlNumber(qlonglong value);
 // An identifier made from user input (per-user table names): in double
 // quotes with every quote inside doubled, so any text stays one name.
 QString sqlName(const QString& name);
-// Whether `names` holds `name` as the engine matches names: ASCII letters
-// without regard to case, every other letter exactly ('Ａｂ' is not 'ＡＢ').
+// Whether two names are one name to the engine: ASCII letters without regard
+// to case, every other letter exactly ('Ａｂ' is not 'ＡＢ').
+bool sameSqlName(const QString& a, const QString& b);
+// Whether `names` holds `name` as the engine matches names.
 bool hasSqlName(const QStringList& names, const QString& name);
 
 } // namespace platform::db
