@@ -61,6 +61,15 @@ Qt::CursorShape cursorOf(HitArea area) {
     return Qt::ArrowCursor;
 }
 
+void minimise(QWidget* window) {
+    // A window system that left the window on the screen (none runs, or it
+    // does not iconify) leaves it marked minimised too, and minimising it
+    // again would change nothing: the mark goes first.
+    if (window->isMinimized())
+        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->showMinimized();
+}
+
 } // namespace
 
 TwkmNeoForm::TwkmNeoForm(const NeoFormDesign& design, QWidget* parent)
@@ -255,12 +264,12 @@ void TwkmNeoForm::ImageCloseClick() {
 
 void TwkmNeoForm::ImageMinClick() {
     if (!m_minimisesApplication) {
-        showMinimized();
+        minimise(this);
         return;
     }
     for (QWidget* window : QApplication::topLevelWidgets())
         if (window->isVisible())
-            window->showMinimized();
+            minimise(window);
 }
 
 void TwkmNeoForm::ImageNormalClick() {

@@ -8,13 +8,14 @@ desktop runs no tray, and logs in. Then:
   it; 最小化 hides the window, 打开岚舟随记 in the icon's menu brings it
   back; the host goes away and an XEmbed tray starts instead, which the
   toolkit's notifier icon cannot enter: 最小化 leaves the window on the
-  screen and says why; the host comes back, the icon registers again, and
-  退出岚舟随记 ends the program from the hidden window;
+  screen and says why; the host comes back, the icon registers again,
+  最小化 at once hides the window, and 退出岚舟随记 ends the program from the
+  hidden window;
 - started anew, the program meets an XEmbed tray (trayer) that starts
   later: the icon is embedded; 最小化 hides the window, a real click on the
   icon and 打开岚舟随记 bring it back; with the tray gone, 最小化 leaves the
   window on the screen and says why; the tray comes back, the icon with
-  it, and 退出岚舟随记 ends the program.
+  it, 最小化 at once hides the window, and 退出岚舟随记 ends the program.
 
 Usage: late_tray.py PATH_TO_TESMORA
 """
@@ -96,7 +97,8 @@ def notifier_walk(start, session, pyatspi):
     try:
         tray.icon()
         print("the icon registered again with the restarted host")
-        tray.choose("打开岚舟随记")
+        # The window was left on the screen, marked minimised: 最小化 at
+        # once hides it now that a tray shows the icon.
         program.minimise()
         program.wait_hidden("restarted notifier host")
         tray.choose("退出岚舟随记")
@@ -167,8 +169,8 @@ def xembed_walk(start, session, pyatspi):
 
     tray = start_xembed_tray(env)
     try:
-        click_icon_and_choose(program, env, "打开岚舟随记")
-        program.wait_shown("restarted XEmbed tray")
+        wait_for("the program's icon in the restarted XEmbed tray",
+                 lambda: embedded_icon(env, program.process.pid))
         program.minimise()
         program.wait_hidden("restarted XEmbed tray")
         click_icon_and_choose(program, env, "退出岚舟随记")

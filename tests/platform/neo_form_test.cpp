@@ -182,4 +182,31 @@ TEST_F(NeoForm, MinimisingADialogLeavesOtherWindowsAlone) {
     EXPECT_TRUE(dialog.isMinimized());
 }
 
+// Where the window system leaves a minimised window on the screen (none
+// runs, or it does not iconify), the window stays marked minimised; each
+// click on 最小化 must still minimise it again, so that a later click can
+// hide it to a tray that has started meanwhile.
+TEST_F(NeoForm, EveryClickOnMinimiseMinimisesAWindowLeftOnTheScreen) {
+    TwkmNeoForm form(design(bsSizeable, wsNormal));
+    form.setMinimisesApplication(true);
+    show(form);
+    int minimisings = 0;
+    struct Watch : QObject {
+        int& count;
+        explicit Watch(int& c) : count(c) {}
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::WindowStateChange &&
+                static_cast<QWidget*>(watched)->isMinimized())
+                ++count;
+            return false;
+        }
+    } watch(minimisings);
+    form.installEventFilter(&watch);
+    QTest::mouseClick(form.ImageMin, Qt::LeftButton, {}, QPoint(8, 8));
+    ASSERT_TRUE(form.isVisible());
+    QTest::mouseClick(form.ImageMin, Qt::LeftButton, {}, QPoint(8, 8));
+    EXPECT_EQ(minimisings, 2);
+    EXPECT_TRUE(form.isMinimized());
+}
+
 } // namespace
