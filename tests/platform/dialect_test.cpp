@@ -6,6 +6,8 @@
 
 using namespace platform::db;
 
+namespace {
+
 struct Translation {
     const char* jet;
     const char* sqlite;
@@ -55,3 +57,5 @@ TEST(Dialect, FunctionsAndCaseInsensitiveText) {
               QDate::currentDate().toString("yyyy-MM-dd"));
     EXPECT_TRUE(c.scalar("select Year(null)").isNull());
 }
+
+} // namespace

@@ -30,8 +30,6 @@ struct NameCase {
     friend void PrintTo(const NameCase& c, std::ostream* os) { *os << c.name; }
 };
 
-} // namespace
-
 class IniFileNames : public ::testing::TestWithParam<NameCase> {};
 
 // Whatever a section or key holds, a fresh reader finds it as it was written.
@@ -262,3 +260,5 @@ TEST(IniFile, NamesThatArePathsCompareExactly) {
     EXPECT_EQ(names.readString(QStringLiteral("tesmorafile"), QStringLiteral("/数据/NEW.qvz")),
               QStringLiteral("0"));
 }
+
+} // namespace
