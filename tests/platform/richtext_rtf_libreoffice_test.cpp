@@ -4,22 +4,20 @@
 #include "platform/richtext/list_style.h"
 #include "platform/richtext/rtf_reader.h"
 #include "platform/richtext/rtf_writer.h"
+#include "support/libre_office.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextList>
 #include <QTextTable>
-#include <QUrl>
 
 using namespace platform::richtext;
 
@@ -27,7 +25,7 @@ namespace {
 
 // LibreOffice's own RTF of our RTF of `doc`; empty (with a test failure) when
 // LibreOffice did not write it.
-QByteArray throughLibreOffice(const QString& soffice, const QTextDocument& doc) {
+QByteArray throughLibreOffice(const QTextDocument& doc) {
     TempFolder folder;
     QDir(folder.path()).mkpath(QStringLiteral("in"));
     QDir(folder.path()).mkpath(QStringLiteral("out"));
@@ -36,15 +34,10 @@ QByteArray throughLibreOffice(const QString& soffice, const QTextDocument& doc) 
     ours.write(RtfWriter::write(doc));
     ours.close();
 
-    QProcess p;
-    p.start(soffice, {QStringLiteral("-env:UserInstallation=") +
-                          QUrl::fromLocalFile(folder.file(QStringLiteral("profile"))).toString(),
-                      QStringLiteral("--headless"), QStringLiteral("--convert-to"),
-                      QStringLiteral("rtf:Rich Text Format"), QStringLiteral("--outdir"),
-                      folder.file(QStringLiteral("out")), ours.fileName()});
-    EXPECT_TRUE(p.waitForFinished(180000));
-    QFile theirs(folder.file(QStringLiteral("out/金色文档.rtf")));
-    EXPECT_TRUE(theirs.open(QIODevice::ReadOnly)) << p.readAllStandardError().toStdString();
+    QString error;
+    QFile theirs(LibreOffice::convert(ours.fileName(), QStringLiteral("rtf:Rich Text Format"),
+                                      folder.file(QStringLiteral("out")), &error));
+    EXPECT_TRUE(theirs.open(QIODevice::ReadOnly)) << error.toStdString();
     const QByteArray rtf = theirs.readAll();
     EXPECT_FALSE(rtf.contains("Tesmora")); // really LibreOffice's own writing
     return rtf;
@@ -54,12 +47,9 @@ QByteArray throughLibreOffice(const QString& soffice, const QTextDocument& doc) 
 class RichTextRtfInLibreOffice : public ::testing::Test {
 protected:
     void SetUp() override {
-        soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-        if (soffice.isEmpty())
+        if (LibreOffice::executable().isEmpty())
             GTEST_SKIP() << "LibreOffice is not installed";
     }
-
-    QString soffice;
 };
 
 } // namespace
@@ -70,7 +60,7 @@ protected:
 TEST_F(RichTextRtfInLibreOffice, OurRtfOpensFormatted) {
     QTextDocument golden;
     richtext_test::buildGolden(golden);
-    const QByteArray rtf = throughLibreOffice(soffice, golden);
+    const QByteArray rtf = throughLibreOffice(golden);
     ASSERT_FALSE(rtf.isEmpty());
 
     QTextDocument back;
@@ -127,7 +117,7 @@ TEST_F(RichTextRtfInLibreOffice, EveryListKindAndLevelSurvivesLibreOffice) {
         c.insertBlock();
         ListEditing::apply(c, ListKind::None, 0);
     }
-    const QByteArray rtf = throughLibreOffice(soffice, doc);
+    const QByteArray rtf = throughLibreOffice(doc);
     ASSERT_FALSE(rtf.isEmpty());
     QTextDocument back;
     ASSERT_TRUE(RtfReader::load(rtf, back).ok());
@@ -164,7 +154,7 @@ TEST_F(RichTextRtfInLibreOffice, PageBreakSurvivesLibreOffice) {
     c.insertText(QStringLiteral("第二页"));
     c.insertBlock(QTextBlockFormat());
     c.insertText(QStringLiteral("还是第二页"));
-    const QByteArray rtf = throughLibreOffice(soffice, doc);
+    const QByteArray rtf = throughLibreOffice(doc);
     ASSERT_FALSE(rtf.isEmpty());
 
     QTextDocument back;
@@ -190,7 +180,7 @@ TEST_F(RichTextRtfInLibreOffice, APercentTableSpansThePagesTextWidth) {
     f.setColumnWidthConstraints({QTextLength(QTextLength::PercentageLength, 50),
                                  QTextLength(QTextLength::PercentageLength, 50)});
     c.insertTable(2, 2, f);
-    const QByteArray rtf = throughLibreOffice(soffice, doc);
+    const QByteArray rtf = throughLibreOffice(doc);
     ASSERT_FALSE(rtf.isEmpty());
     const auto last = [&rtf](const char* word) {
         QRegularExpressionMatchIterator it =
