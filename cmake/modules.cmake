@@ -30,7 +30,14 @@ function(tesmora_test_suite module)
   endif()
   add_executable(test_${module} ${sources})
   target_link_libraries(test_${module} PRIVATE testsupport ${module})
-  gtest_discover_tests(test_${module}
+  # A test that starts LibreOffice carries "LibreOffice" in its name; ctest
+  # runs those one at a time, as the helper that starts it would anyway.
+  gtest_discover_tests(test_${module} TEST_FILTER "-*LibreOffice*"
+    TEST_LIST test_${module}_without_libreoffice
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300
+    DISCOVERY_TIMEOUT 60)
+  gtest_discover_tests(test_${module} TEST_FILTER "*LibreOffice*"
+    TEST_LIST test_${module}_with_libreoffice
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300 RESOURCE_LOCK libreoffice
     DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -49,8 +49,11 @@ const QStringList kDeleteSupportItems = {
     QStringLiteral("Delete From my_support Where id In (%1)"),
 };
 
-const QString kSelectOwnArticle =
-    QStringLiteral("Select id From my_article Where id=%1 And username=%2");
+// Whether the document is there and it and every document below it are the
+// user's: names compared letter for letter, as every owner check does.
+const QString kWrittenWholeBy = QStringLiteral(
+    "Select Exists (Select id From my_article Where id=%1) And Not Exists (Select id From "
+    "my_article Where id In (%2) And (username Is Null Or username<>%3 Collate Binary))");
 
 const QString kDeleteDepartmentParticipants =
     QStringLiteral("Delete From my_project Where departmentid=%1");
@@ -206,12 +209,15 @@ void Cascades::DeleteSupportItem(const QString& itemId, const QString& parentId)
     run(statements);
 }
 
-void Cascades::DeleteArticle(const QString& articleId) {
-    const QVariant own = m_workspace.ADOConnection.scalar(
-        kSelectOwnArticle.arg(sqlText(articleId), sqlText(m_workspace.LoginState.CurrentUser)));
-    if (own.isNull())
-        return;
-    run(over(kDeleteArticles, subtree(kArticles, articleId)));
+bool Cascades::DeleteArticle(const QString& articleId) {
+    const QString documents = subtree(kArticles, articleId);
+    if (!m_workspace.ADOConnection
+             .scalar(kWrittenWholeBy.arg(sqlText(articleId), documents,
+                                         sqlText(m_workspace.LoginState.CurrentUser)))
+             .toBool())
+        return false;
+    run(over(kDeleteArticles, documents));
+    return true;
 }
 
 void Cascades::DeleteDiaryDays(const QDate& from, const QDate& until) {

@@ -51,9 +51,11 @@ public:
     // The item and its sub-items. A parent left without sub-items is a set
     // of nothing: its quantity and amounts become 0.
     void DeleteSupportItem(const QString& itemId, const QString& parentId);
-    // The document with its sub-documents and stored files, when it is the
-    // logged-in user's; another user's document is left whole.
-    void DeleteArticle(const QString& articleId);
+    // The document with its sub-documents and stored files, when the
+    // logged-in user wrote it and every document below it; otherwise false,
+    // and nothing is deleted: not even the administrator deletes another
+    // user's document, and taking one's own would take theirs with it.
+    [[nodiscard]] bool DeleteArticle(const QString& articleId);
 
     // The logged-in user's diary: days and their notes from `from` up to the day
     // before `until`; one note; the summary of a year.

@@ -140,9 +140,10 @@ bool NodeDelete::DeleteArticleRecords(TreeNode* node) {
     const QString key = node->dataText();
     switch (node->imageIndex()) {
     case nkArticle:
-        if (!MayChangeOwned(m_workspace, m_window, OwnedRecord::Document, key, kForeignDocument))
+        if (!m_cascades.DeleteArticle(key)) {
+            Dialogs::message(&m_window, kForeignDocument, platform::ui::Icon::Error);
             return false;
-        m_cascades.DeleteArticle(key);
+        }
         break;
     case nkFile:
         m_cascades.DeleteStoredFile(key);

@@ -18,8 +18,6 @@ QString ownerLookup(OwnedRecord record) {
         return QStringLiteral("Select fileu From my_docx Where id=%1");
     case OwnedRecord::WorkRow:
         return QStringLiteral("Select person From my_work Where id=%1");
-    case OwnedRecord::Document:
-        return QStringLiteral("Select username From my_article Where id=%1");
     }
     return {};
 }
@@ -29,9 +27,7 @@ QString ownerLookup(OwnedRecord record) {
 bool MayChangeOwned(Workspace& workspace, QWidget& window, OwnedRecord record, const QString& id,
                     const QString& refusal) {
     const QString& user = workspace.LoginState.CurrentUser;
-    // Not even the administrator deletes another user's document: its delete
-    // statement leaves that user's rows where they are.
-    if (user == kAdministratorName && record != OwnedRecord::Document)
+    if (user == kAdministratorName)
         return true;
     platform::db::Query& row = workspace.rsTemp;
     row.close();

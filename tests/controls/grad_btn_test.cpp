@@ -52,8 +52,6 @@ QRect pixelsOf(const QImage& image, const QColor& colour) {
     return box;
 }
 
-} // namespace
-
 TEST_P(GradientPatternTest, FillsTheFaceInItsPattern) {
     const GradientCase& c = GetParam();
     TGradBtn button;
@@ -438,3 +436,5 @@ TEST(GradBtn, ButtonsAsTheAboutBoxShowsThem) {
     EXPECT_FALSE(
         pixelsOf(ok.grab().toImage().convertToFormat(QImage::Format_RGB32), Qt::black).isEmpty());
 }
+
+} // namespace

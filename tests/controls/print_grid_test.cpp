@@ -112,8 +112,6 @@ protected:
         gridColumn("Hours", QStringLiteral("工时"), 60, Qt::AlignRight)};
 };
 
-} // namespace
-
 TEST(PrintGridColumns, ShareThePrintableWidthByScreenWidth) {
     EXPECT_EQ(TPrintGrid::columnPositions({100, 300}, 4000), (QVector<int>{0, 1000, 4000}));
     EXPECT_EQ(TPrintGrid::columnPositions({1, 1}, 5), (QVector<int>{0, 2, 5})) << "half to even";
@@ -446,3 +444,5 @@ INSTANTIATE_TEST_SUITE_P(Refusals, PrintGridToARefusingFile,
                          ::testing::Values(Refusal::FileTooLarge, Refusal::DiskFull, Refusal::Link,
                                            Refusal::ReadOnly),
                          ::testing::PrintToStringParamName());
+
+} // namespace

@@ -66,8 +66,6 @@ protected:
     bool allowChange = true;
 };
 
-} // namespace
-
 struct GeometryCase {
     int width, height, tabHeight, count, active;
     std::vector<Vertical> tabs;
@@ -256,3 +254,5 @@ TEST_F(SectionBarTest, PaintsTabsFramesAndImages) {
     const QRect area = bar->SectionRect();
     EXPECT_EQ(shot.pixelColor(100, area.bottom() + 1), QColor(Qt::black));
 }
+
+} // namespace

@@ -258,8 +258,6 @@ const QDate kJan10(2024, 1, 10);
 const QDate kMay3(2024, 5, 3);
 const QDate kMay4(2024, 5, 4);
 
-} // namespace
-
 TEST_F(BatchExchangeTest, RtfAndTextFilesOfAChineseFolderBecomeDiaryDays) {
     addDay(kJan10, nativeBody("一月十日"));
     showDiary();
@@ -356,8 +354,6 @@ TEST_F(BatchExchangeTest, FilesOfOneDateGoInFrontOfTheDaysTextWithAPageBreak) {
     EXPECT_EQ(status(), " 共有4篇日记导入到岚舟随记的电子日记。另有0篇日记导入失败");
 }
 
-namespace {
-
 // RTF that names every character by its code, so the bytes need no code page.
 QByteArray unicodeRtf(const QStringList& paragraphs, const QByteArray& paragraphFormat) {
     QByteArray rtf = "{\\rtf1\\ansi\\uc1{\\fonttbl{\\f0\\fnil\\fcharset134 SimSun;}}";
@@ -374,8 +370,6 @@ QTextBlockFormat withoutPageBreak(QTextBlockFormat format) {
     format.clearProperty(QTextFormat::PageBreakPolicy);
     return format;
 }
-
-} // namespace
 
 TEST_F(BatchExchangeTest, AFileInFrontOfADaysEntryLeavesEveryOldParagraphAsItWas) {
     // The day as a new entry starts: the template's centred title, then text.
@@ -797,8 +791,6 @@ INSTANTIATE_TEST_SUITE_P(Days, StoreFailure,
                                            StoreFailureCase{"ExistingDay", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-namespace {
-
 // Text that does not pack small, so each day takes its size in the file; in
 // lines of a thousand characters, well within a paragraph's limit.
 QString scatteredChinese(int length, quint32 seed) {
@@ -812,8 +804,6 @@ QString scatteredChinese(int length, quint32 seed) {
     }
     return text;
 }
-
-} // namespace
 
 // A disk that fills up during an import stops it at the first day that no
 // longer fits: the days before it stay imported and the data file whole.
@@ -1426,3 +1416,5 @@ TEST_F(ExportedRtfElsewhere, PandocReadsTheSameText) {
     ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     EXPECT_EQ(lines(QString::fromUtf8(p.readAllStandardOutput())), expected);
 }
+
+} // namespace

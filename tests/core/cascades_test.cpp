@@ -166,16 +166,37 @@ TEST_F(CascadesTest, ASupportItemLeavesAnEmptiedParentWithNoTotals) {
     EXPECT_TRUE(ids("my_support").isEmpty());
 }
 
-TEST_F(CascadesTest, ADocumentGoesWholeOnlyForItsOwner) {
+// 张三's 周报 (AR1) holds 李四's 附录 (AR2).
+TEST_F(CascadesTest, ADocumentGoesWholeOnlyWhenItsWriterWroteEveryDocumentBelowIt) {
     execute("insert into my_reader (id,bb,reader) values ('R3','X3','李四')");
+    // 张三's own 文档甲, with his 章节, his 小节 and 李四's 批注 at the bottom.
+    execute("insert into my_article (id,parentid,title,username) values "
+            "('文档甲'' or ''1''=''1','0','文档甲','张三'),"
+            "('AT5','文档甲'' or ''1''=''1','章节','张三'),('AT6','AT5','小节','张三'),"
+            "('AT7','AT6','批注','李四'),"
+            "('TA','0','根文档','tesmora'),('TB','TA','子文档','Tesmora')");
+    const QStringList documents = ids("my_article");
     login("李四");
-    cascades->DeleteArticle("AR1");
-    EXPECT_EQ(ids("my_article"), QStringList({"AR1", "AR2", "AR3"}));
+    EXPECT_FALSE(cascades->DeleteArticle("AR1"));
+    EXPECT_EQ(ids("my_article"), documents);
     EXPECT_EQ(ids("my_docx"), QStringList({"X1", "X2", "X3"}));
 
     login("张三");
-    cascades->DeleteArticle("AR1");
-    EXPECT_EQ(ids("my_article"), QStringList({"AR3"}));
+    EXPECT_FALSE(cascades->DeleteArticle("AR1"));
+    EXPECT_FALSE(cascades->DeleteArticle("文档甲' or '1'='1"));
+    EXPECT_FALSE(cascades->DeleteArticle("AT6"));
+    EXPECT_FALSE(cascades->DeleteArticle("无此文档"));
+    login("tesmora");
+    EXPECT_FALSE(cascades->DeleteArticle("TA"));
+    EXPECT_EQ(ids("my_article"), documents) << "names are told apart by letter case too";
+    EXPECT_EQ(ids("my_docx"), QStringList({"X1", "X2", "X3"}));
+    EXPECT_EQ(ids("my_reader"), QStringList({"R1", "R2", "R3"}));
+
+    execute("update my_article set username='张三' where id in ('AR2','AT7')");
+    login("张三");
+    EXPECT_TRUE(cascades->DeleteArticle("AR1"));
+    EXPECT_TRUE(cascades->DeleteArticle("文档甲' or '1'='1"));
+    EXPECT_EQ(ids("my_article"), QStringList({"AR3", "TA", "TB"}));
     EXPECT_EQ(ids("my_docx"), QStringList({"X1", "X2"}));
     EXPECT_EQ(ids("my_reader"), QStringList({"R1", "R2"}));
 }

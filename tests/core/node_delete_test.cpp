@@ -455,6 +455,8 @@ TEST_F(DiaryDeleteTest, SelectedNotesGoAndTheirDayStays) {
 
 TEST_F(NodeDeleteTest, ADocumentGoesWithItsSubDocumentsAndStoredFiles) {
     open("张三");
+    // Every document below 周报 is 张三's own.
+    workspace().ADOConnection.execute("update my_article set username='张三' where id='AR2'");
     workspace().ADOConnection.execute(
         "insert into my_reader (id,bb,reader) values ('R9','X3','李四')");
     controls().TabBar->SetActiveSection(controls().TabBarArticle);
@@ -470,7 +472,8 @@ TEST_F(NodeDeleteTest, ADocumentGoesWithItsSubDocumentsAndStoredFiles) {
     EXPECT_EQ(nodeWithKey(articles, "AR1"), nullptr);
 }
 
-const QStringList kAllDocuments = {"AR1", "AR2", "AR3", "AR4", "AT1", "AT2", "AT3"};
+const QStringList kAllDocuments = {"AR1", "AR2", "AR3", "AR4", "AT1", "AT2",
+                                   "AT3", "AT4", "AT5", "AT6", "AT7"};
 
 struct DocumentCase {
     const char* name;
@@ -478,6 +481,8 @@ struct DocumentCase {
     QStringList selected; // keys, in the order they are selected
     QStringList documentsLeft;
     QStringList nodesLeft;
+    // Documents below the selected ones that the tree has not loaded.
+    QStringList notLoaded = {};
 };
 
 void PrintTo(const DocumentCase& c, std::ostream* os) {
@@ -488,8 +493,10 @@ class AnotherUsersDocument : public NodeDeleteTest,
                              public ::testing::WithParamInterface<DocumentCase> {};
 
 // A user's tree shows their own top documents with whatever lies below
-// them: 张三's 周报 (AR1, with a stored file) holds 李四's 附录 (AR2), and
-// the administrator's 根文档 holds 张三's 子文档 with its own 孙文档.
+// them: 张三's 周报 (AR1, with a stored file) holds 李四's 附录 (AR2), the
+// administrator's 根文档 holds 张三's 子文档 with its own 孙文档, and the
+// administrator's 文档甲 holds his 章节 and 小节, and 赵六's 批注 below
+// those, deeper than the tree loads.
 TEST_P(AnotherUsersDocument, IsRefusedAndKeepsItsNodeAndRows) {
     const DocumentCase& c = GetParam();
     openFilled(
@@ -497,8 +504,10 @@ TEST_P(AnotherUsersDocument, IsRefusedAndKeepsItsNodeAndRows) {
             fillDeleteData(data);
             data.execute("insert into my_article (id,parentid,title,username) values "
                          "('AR4','0',?,'张三'),('AT1','0','根文档','tesmora'),"
-                         "('AT2','AT1',?,'张三'),('AT3','AT2','孙文档','张三')",
-                         {"草稿' or '1'='1", "子文档' or '1'='1"});
+                         "('AT2','AT1',?,'张三'),('AT3','AT2','孙文档','张三'),"
+                         "('AT4','0','文档甲','tesmora'),('AT5','AT4','章节','tesmora'),"
+                         "('AT6','AT5','小节','tesmora'),('AT7','AT6','批注',?)",
+                         {"草稿' or '1'='1", "子文档' or '1'='1", "赵六' or '1'='1"});
         },
         QString::fromUtf8(c.user));
     controls().TabBar->SetActiveSection(controls().TabBarArticle);
@@ -515,32 +524,50 @@ TEST_P(AnotherUsersDocument, IsRefusedAndKeepsItsNodeAndRows) {
     for (TreeNode* node : nodes.mid(1))
         addToSelection(articles, node);
     ASSERT_EQ(articles->selectionCount(), nodes.size());
-    const int storedFiles = count("my_docx", "bb='AR1'");
+    for (const QString& key : c.notLoaded)
+        ASSERT_EQ(nodeWithKey(articles, key), nullptr) << key.toStdString();
+    const QStringList before = everyRow();
     dialogs.answer(true);
     QTest::keyClick(articles, Qt::Key_Delete);
 
     EXPECT_EQ(messages(), QStringList({"删除失败！只能删除本人创建的文档。"}));
     EXPECT_EQ(dialogs.asked.last().icon, platform::ui::Icon::Error);
     EXPECT_EQ(ids("my_article"), c.documentsLeft);
-    if (c.documentsLeft.contains("AR1"))
-        EXPECT_EQ(count("my_docx", "bb='AR1'"), storedFiles);
+    QStringList gone;
+    for (const QString& key : kAllDocuments)
+        if (!c.documentsLeft.contains(key))
+            gone << "my_article:" + key;
+    EXPECT_EQ(everyRow(), withoutRows(before, gone)) << "the stored files left stay whole";
     for (int i = 0; i < c.selected.size(); ++i)
         EXPECT_EQ(nodeWithKey(articles, c.selected[i]),
                   c.nodesLeft.contains(c.selected[i]) ? nodes[i] : nullptr)
             << c.selected[i].toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Documents, AnotherUsersDocument,
-                         ::testing::Values(
-                             DocumentCase{
-                                 "AsTheAdministrator", "tesmora", {"AT2"}, kAllDocuments, {"AT2"}},
-                             DocumentCase{"AsAnotherUser", "张三", {"AR2"}, kAllDocuments, {"AR2"}},
-                             // The last selected goes first; the foreign one ends the command.
-                             DocumentCase{"AmongOwnOnes",
-                                          "张三",
-                                          {"AR1", "AR2", "AR4"},
-                                          {"AR1", "AR2", "AR3", "AT1", "AT2", "AT3"},
-                                          {"AR1", "AR2"}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Documents, AnotherUsersDocument,
+    ::testing::Values(
+        DocumentCase{"AsTheAdministrator", "tesmora", {"AT2"}, kAllDocuments, {"AT2"}},
+        DocumentCase{"AsAnotherUser", "张三", {"AR2"}, kAllDocuments, {"AR2"}},
+        // The last selected goes first; the foreign one ends the command.
+        DocumentCase{"AmongOwnOnes",
+                     "张三",
+                     {"AR1", "AR2", "AR4"},
+                     {"AR1", "AR2", "AR3", "AT1", "AT2", "AT3", "AT4", "AT5", "AT6", "AT7"},
+                     {"AR1", "AR2"}},
+        // Taking it would take the other user's below it.
+        DocumentCase{"BelowTheAdministratorsOwn", "tesmora", {"AT1"}, kAllDocuments, {"AT1"}},
+        DocumentCase{"BelowOwnOnesDeeperThanTheTreeLoads",
+                     "tesmora",
+                     {"AT4"},
+                     kAllDocuments,
+                     {"AT4"},
+                     {"AT6", "AT7"}},
+        DocumentCase{"BelowTheLastSelectedOfOwnOnes",
+                     "张三",
+                     {"AR4", "AR1"},
+                     kAllDocuments,
+                     {"AR4", "AR1"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -77,8 +77,6 @@ QString fixtureFile(const QString& name) {
     return sourceFile(QStringLiteral("tests/platform/data_数据/") + name);
 }
 
-} // namespace
-
 TEST(ConnectionString, BuildsAndParsesTheJetForm) {
     const QString text = ConnectionString::build(QStringLiteral("/数据/随记 1.qvz"), "pa;ss=word");
     EXPECT_EQ(text, "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/数据/随记 1.qvz;Mode=Share "
@@ -346,8 +344,6 @@ TEST(Connection, AWriteCutShortIsRolledBackUnderTheFilesPageSize) {
         EXPECT_EQ(c.scalar("PRAGMA integrity_check").toString(), "ok");
     }
 }
-
-namespace {
 
 // A data file of a few hundred rows over many pages, so that its middle lies
 // in the rows.

@@ -8,6 +8,8 @@
 
 using namespace platform::db;
 
+namespace {
+
 struct Translation {
     const char* jet;
     const char* sqlite;
@@ -58,8 +60,6 @@ TEST(Dialect, FunctionsAndCaseInsensitiveText) {
     EXPECT_TRUE(c.scalar("select Year(null)").isNull());
 }
 
-namespace {
-
 struct ExactSumCase {
     const char* name;
     QVariantList values;
@@ -74,8 +74,6 @@ void PrintTo(const ExactSumCase& c, std::ostream* out) {
 class ExactSums : public ::testing::TestWithParam<ExactSumCase> {};
 
 const double kInfinity = std::numeric_limits<double>::infinity();
-
-} // namespace
 
 // A whole-number sum that no number of rows overflows: exact in 64 bits
 // where they hold the total, a floating total otherwise, never an error.
@@ -117,3 +115,5 @@ INSTANTIATE_TEST_SUITE_P(
         // Infinities of both signs have no sum; it is no null either.
         ExactSumCase{"infinitiesOfBothSigns", {kInfinity, -kInfinity}, "exact_sum(n)", kInfinity}),
     [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -19,8 +19,6 @@ QDir corpus(const char* name) {
     return QDir(sourceFile(QStringLiteral("fuzz/corpus/") + QLatin1String(name)));
 }
 
-} // namespace
-
 class FuzzCorpus : public ::testing::TestWithParam<Target> {};
 
 // Every input the fuzzers kept, each crash they found among them, runs again
@@ -42,3 +40,5 @@ INSTANTIATE_TEST_SUITE_P(Targets, FuzzCorpus,
                                            Target{"ini_file", fuzz::iniFile},
                                            Target{"workbook_reader", fuzz::workbookReader}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

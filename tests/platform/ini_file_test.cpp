@@ -36,8 +36,6 @@ struct NameCase {
     friend void PrintTo(const NameCase& c, std::ostream* os) { *os << c.name; }
 };
 
-} // namespace
-
 class IniFileNames : public ::testing::TestWithParam<NameCase> {};
 
 // Whatever a section or key holds, a fresh reader finds it as it was written.
@@ -269,8 +267,6 @@ TEST(IniFile, NamesThatArePathsCompareExactly) {
               QStringLiteral("0"));
 }
 
-namespace {
-
 struct RuleCase {
     const char* name;
     QByteArray before;
@@ -284,8 +280,6 @@ const QString kPassword = QStringLiteral("NeedLoginPswd");
 const QString kQuit = QStringLiteral("QuitWarning");
 
 class IniFileNameRules : public ::testing::TestWithParam<RuleCase> {};
-
-} // namespace
 
 // One rule for a name, in reading as in writing: sections and keys that are
 // paths exactly, every other name as the engine matches table names, so no
@@ -456,3 +450,5 @@ TEST(IniFile, AShortFileInTheLegacyCodePageStaysInIt) {
     EXPECT_EQ(back.keys(QStringLiteral("TesmoraFile")), QStringList{listed});
     EXPECT_EQ(back.readInteger(QStringLiteral("User:郑"), QStringLiteral("QuitWarning"), 1), 0);
 }
+
+} // namespace

@@ -44,8 +44,6 @@ struct BodyCase {
     QString text;
 };
 
-} // namespace
-
 class RichTextBodyLoader : public ::testing::TestWithParam<BodyCase> {};
 
 TEST_P(RichTextBodyLoader, ReadsInTheStoredOrder) {
@@ -88,3 +86,5 @@ INSTANTIATE_TEST_SUITE_P(
         // Five bytes are too short to be RTF: they read as text.
         BodyCase{"shortRtfHeader", "{\\rtf", BodyKind::Text, BodyError::None, 1, QString()}),
     [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

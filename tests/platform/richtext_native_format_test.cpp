@@ -16,6 +16,8 @@
 
 using namespace platform::richtext;
 
+namespace {
+
 TEST(RichTextNativeFormat, GoldenDocumentReadsBackExactly) {
     QTextDocument golden;
     richtext_test::buildGolden(golden);
@@ -131,8 +133,6 @@ TEST(RichTextNativeFormat, MutatedContentNeverCrashes) {
     EXPECT_GT(damaged, 0);
 }
 
-namespace {
-
 QByteArray streamed(const std::function<void(QDataStream&)>& write) {
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
@@ -182,8 +182,6 @@ struct ForgedCase {
     QByteArray replace; // of the same length
     friend void PrintTo(const ForgedCase& c, std::ostream* os) { *os << c.name; }
 };
-
-} // namespace
 
 class RichTextForgedNativeBody : public ::testing::TestWithParam<ForgedCase> {};
 
@@ -256,3 +254,5 @@ INSTANTIATE_TEST_SUITE_P(
                    variantHead(QMetaType::QBrush) +
                        QByteArray(1, char(Qt::LinearGradientPattern))}),
     [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -37,8 +37,6 @@ int valueOf(Field field, const QTextBlockFormat& f) {
     return ParagraphConversion::lineSpacing(f);
 }
 
-} // namespace
-
 class RichTextParagraphConversion : public ::testing::TestWithParam<ConversionCase> {};
 
 TEST_P(RichTextParagraphConversion, StopsAtItsLimits) {
@@ -98,3 +96,5 @@ INSTANTIATE_TEST_SUITE_P(
                       ListIndentCase{"downBelowStep", false, 34, 10, 1, 24, 0},
                       ListIndentCase{"neverBelowZero", false, 24, 0, 5, 24, 0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

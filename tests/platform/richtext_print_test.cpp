@@ -41,8 +41,6 @@ int pageObjects(const QByteArray& pdf) {
                pdf.count("/Type /Page/"));
 }
 
-} // namespace
-
 TEST(RichTextPrint, GoldenDocumentPrintsToPdf) {
     TempFolder folder;
     QTextDocument golden;
@@ -193,3 +191,5 @@ INSTANTIATE_TEST_SUITE_P(Refusals, RichTextPrintToARefusingFile,
                          ::testing::Values(Refusal::FileTooLarge, Refusal::DiskFull, Refusal::Link,
                                            Refusal::ReadOnly),
                          ::testing::PrintToStringParamName());
+
+} // namespace

@@ -59,8 +59,6 @@ LoadResult loadFixture(const QString& name, QTextDocument& doc) {
     return RtfReader::load(data, doc);
 }
 
-} // namespace
-
 TEST(RichTextRtfReader, WordPadGbkBytesOpenFormatted) {
     QTextDocument doc;
     ASSERT_TRUE(loadFixture(QStringLiteral("wordpad_中文.rtf"), doc).ok());
@@ -421,3 +419,5 @@ TEST(RichTextHostileRtf, MutatedFilesNeverCrash) {
         RtfReader::load(data, doc);
     }
 }
+
+} // namespace

@@ -14,6 +14,8 @@
 
 using namespace platform::richtext;
 
+namespace {
+
 TEST(RichTextRtfRoundTrip, GoldenDocumentKeepsItsFormats) {
     QTextDocument golden;
     richtext_test::buildGolden(golden);
@@ -150,3 +152,5 @@ TEST(RichTextRtfRoundTrip, APercentTableSpansTheDeclaredTextWidth) {
     EXPECT_TRUE(rtf.contains("\\cellx4819"));
     EXPECT_TRUE(rtf.contains("\\cellx9638"));
 }
+
+} // namespace

@@ -22,8 +22,6 @@ struct Case {
     QByteArray bytes;
 };
 
-} // namespace
-
 class RichTextTextFile : public ::testing::TestWithParam<Case> {};
 
 TEST_P(RichTextTextFile, ChineseTextIsDecoded) {
@@ -82,3 +80,5 @@ TEST(RichTextTextFileLines, BytesThatAreNeitherUtf8NorGbkAreRefusedNotGuessed) {
     EXPECT_FALSE(TextFile::decode("\xd6\xd0\xce\x0a"));
     EXPECT_FALSE(TextFile::decode("ab\xff"));
 }
+
+} // namespace

@@ -36,8 +36,6 @@ QStringList entries(const QString& folder) {
 
 const QByteArray kOld = QStringLiteral("原有的内容").toUtf8();
 
-} // namespace
-
 TEST(SafeFile, ReplacesAFileWholeAndKeepsItsPermissions) {
     TempFolder folder;
     const QString path = folder.file(QStringLiteral("日记.rtf"));
@@ -200,3 +198,5 @@ TEST(SystemErrorText, NamesTheCommonCausesInChineseAndKeepsTheSystemsWordsForOth
     EXPECT_TRUE(
         platform::systemErrorText(EXDEV).startsWith(QStringLiteral("系统错误 %1（").arg(EXDEV)));
 }
+
+} // namespace

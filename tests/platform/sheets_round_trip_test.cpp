@@ -102,8 +102,6 @@ QHash<QString, Look> cellLooks(const QString& path) {
     return looks;
 }
 
-} // namespace
-
 TEST(SheetsRoundTrip, TypedCellsComeBackWithTheirTypesAndTexts) {
     TempFolder folder;
     const QString path = folder.file(QStringLiteral("友情通讯_导出.xlsx"));
@@ -280,8 +278,6 @@ TEST(SheetsWriter, RefusesWhatTheSpreadsheetCannotHold) {
     EXPECT_THROW(writer.writeText(1, 1, QString(40000, u'字')), SheetError);
 }
 
-namespace {
-
 struct PrefixCase {
     const char* name;
     QString text;
@@ -295,8 +291,6 @@ void PrintTo(const PrefixCase& c, std::ostream* os) {
 class SheetsCellTextPrefix : public ::testing::TestWithParam<PrefixCase> {};
 
 const QString smile = QStringLiteral("😀");
-
-} // namespace
 
 // What a cell holds is written whole and reads back as that start of the
 // text.
@@ -337,3 +331,5 @@ TEST(SheetsWriter, SaveErrorsAreReportedAndTheWriterIsSpent) {
     EXPECT_THROW(writer.save(folder.file(QStringLiteral("表.xlsx"))), SheetError);
     EXPECT_THROW(writer.writeNumber(1, 1, 1), SheetError);
 }
+
+} // namespace

@@ -155,8 +155,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(MaterialRequestTest, AShortStockIsRefusedThenTwoAreRequestedApprovedAndIssued) {
     ASSERT_NO_FATAL_FAILURE(openFilled(&fillWorkflow));
     requestFromStock([this](TFormApplication& dialog) {
@@ -345,8 +343,6 @@ TEST_F(MaterialRequestTest, AnApprovedRequestIsRejectedAtDelivery) {
     EXPECT_EQ(stockOf("L1"), 4);
     EXPECT_EQ(statusText(), QStringLiteral(" 0种物料共计0件，价值0.00元。"));
 }
-
-namespace {
 
 struct PointedCase {
     const char* name;

@@ -55,8 +55,6 @@ void expectColumnStyles(const QString& path, RecordSheet which) {
 
 class RecordSheetExportTest : public RecordSheetWindow {};
 
-} // namespace
-
 TEST_F(RecordSheetExportTest, MoneyRowsAreTypedCellsInTheViewsOrder) {
     open();
     execute("insert into my_money (id,projectid,atdate,amount,categoryout,categoryin,note,"
@@ -291,8 +289,6 @@ TEST_F(RecordSheetExportTest, TextsLongerThanACellHoldsAreCutAndNamed) {
                   .arg(exportedPath("服务器.xlsx")));
 }
 
-namespace {
-
 struct ReviewViewer {
     const char* user;
     QList<QList<Cell>> rows;
@@ -300,8 +296,6 @@ struct ReviewViewer {
 
 class FileExportByUser : public RecordSheetExportTest,
                          public ::testing::WithParamInterface<ReviewViewer> {};
-
-} // namespace
 
 // Each file takes as many rows as it has reviews shown; only those who see
 // every review of a file in its view get them all, and its totals.
@@ -330,3 +324,5 @@ INSTANTIATE_TEST_SUITE_P(
         ReviewViewer{"王五",
                      {{number(1), text("需求.doc"), text("张三"), text("内部")},
                       {number(2), text("验收.txt")}}}));
+
+} // namespace

@@ -3,8 +3,11 @@
 #include <QString>
 
 // LibreOffice converting one file headless, to check our files in an
-// outside program. Each run has a profile folder of its own, so runs in
-// parallel never share one, and a time limit.
+// outside program. One run at a time on the machine, whichever test program
+// starts it: instances started together have crashed. Each run has a
+// profile folder of its own and a time limit, and a run that LibreOffice
+// itself ends in a crash (killed, or aborted as its first start on a fresh
+// machine was) is tried once more; a file it refuses is not.
 class LibreOffice {
 public:
     // Empty when LibreOffice is not installed.
