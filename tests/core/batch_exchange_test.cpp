@@ -15,6 +15,7 @@
 #include "support/libre_office.h"
 #include "support/main_window_fixture.h"
 #include "support/refusing_disk.h"
+#include "support/rich_text_input.h"
 #include "support/source_files.h"
 #include "support/temp_folder.h"
 #include "support/waiting_pipe.h"
@@ -24,7 +25,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QInputMethodEvent>
 #include <QLabel>
 #include <QProcess>
 #include <QRegularExpression>
@@ -78,12 +78,6 @@ QByteArray richBody(const QString& boldWord, const QString& rest) {
     return NativeFormat::save(doc);
 }
 
-QByteArray nativeBody(const QString& text) {
-    QTextDocument doc;
-    doc.setPlainText(text);
-    return NativeFormat::save(doc);
-}
-
 bool startsBold(const QTextDocument& doc) {
     QTextCursor c(const_cast<QTextDocument*>(&doc));
     c.setPosition(1);
@@ -98,12 +92,6 @@ QString rtfText(const QString& path) {
     if (!RtfReader::load(file.readAll(), doc).ok())
         return QStringLiteral("<no RTF>");
     return doc.toPlainText();
-}
-
-void typeText(QWidget* widget, const QString& text) {
-    QInputMethodEvent event;
-    event.setCommitString(text);
-    QApplication::sendEvent(widget, &event);
 }
 
 class BatchExchangeTest : public MainWindowFixture {
@@ -904,7 +892,7 @@ TEST_F(BatchExchangeTest, DocumentsComeInUnderTheSelectedOneWithTheirTitles) {
     showArticles();
     TreeNode* parent = node(articles(), "tesmora-根");
     ASSERT_EQ(articles().selectedNode(), parent);
-    typeText(&editor(), QStringLiteral("未保存的修改"));
+    commitText(&editor(), QStringLiteral("未保存的修改"));
     ASSERT_TRUE(editor().isModified());
 
     const QString longTitle(70, QChar(0x957F)); // 长

@@ -131,7 +131,7 @@ TEST_F(ContentViewsTest, TypingThenMovingStoresTheFirstDayBeforeTheSecondLoads) 
     addDays({{kDay1, nativeBody("原文")}, {kDay2, nativeBody("第二天")}});
     ASSERT_TRUE(select(dayNode(kDay1)));
     editor().moveCursor(QTextCursor::End);
-    typeText(&editor(), QStringLiteral("，今天下雨'"));
+    commitText(&editor(), QStringLiteral("，今天下雨'"));
     ASSERT_TRUE(editor().isModified());
     ASSERT_TRUE(select(dayNode(kDay2)));
     EXPECT_EQ(editor().toPlainText(), "第二天");
@@ -159,7 +159,7 @@ TEST_F(ContentViewsTest, RtfBodyShowsFormattedAndIsStoredNativeAfterTheNextChang
 
     ASSERT_TRUE(select(dayNode(kDay1)));
     editor().moveCursor(QTextCursor::End);
-    typeText(&editor(), QStringLiteral("！"));
+    commitText(&editor(), QStringLiteral("！"));
     ASSERT_TRUE(select(dayNode(kDay2)));
     const QByteArray stored = storedDay(kDay1);
     ASSERT_TRUE(NativeFormat::hasHeader(stored));
@@ -182,7 +182,7 @@ TEST_F(ContentViewsTest, DamagedNativeBodyIsReportedShownReadOnlyAndNeverOverwri
     EXPECT_TRUE(messages().first().contains("损坏"));
     EXPECT_TRUE(editor().isReadOnly());
     EXPECT_TRUE(views().bodyUnreadable());
-    typeText(&editor(), QStringLiteral("不该写入"));
+    commitText(&editor(), QStringLiteral("不该写入"));
     // A command that edits the body in code (a weather change) must not
     // reach the stored bytes either.
     editor().setFirstItemText(QStringLiteral("2024年5月14日【天气：雨】"));
@@ -292,7 +292,7 @@ TEST_F(ContentViewsTest, DocumentWithAHostileIdLoadsAndLeavesTheCalendarAlone) {
     EXPECT_FALSE(doc->isReadOnly());
     EXPECT_EQ(controls().CnCalendar->CalendarDate(), before);
 
-    typeText(&editor(), QStringLiteral("新的"));
+    commitText(&editor(), QStringLiteral("新的"));
     TreeNode* other = controls().TreeArticle->addChild(nullptr, "其他", "tesmora-其他");
     other->setImageIndex(nkArticle);
     ASSERT_TRUE(controls().TreeArticle->setSelectedNode(other));
@@ -487,7 +487,7 @@ TEST_F(ContentViewsTest, PrintingPutsTheBodyOnPdfPages) {
 TEST_F(ContentViewsTest, FailingSaveKeepsTheSelectionAndTheWindowOpenWithAMessage) {
     addDays({{kDay1, nativeBody("第一天")}, {kDay2, nativeBody("第二天")}});
     ASSERT_TRUE(select(dayNode(kDay1)));
-    typeText(&editor(), QStringLiteral("未保存的文字"));
+    commitText(&editor(), QStringLiteral("未保存的文字"));
     workspace().ADOCommand.execute("drop table " + sqlName(diaryTable));
     dialogs.asked.clear();
 
@@ -510,7 +510,7 @@ TEST_F(ContentViewsTest, FailingSaveKeepsTheSelectionAndTheWindowOpenWithAMessag
 TEST_F(ContentViewsTest, LeavingTheSectionSavesAndNothingIsSavedInInformationManagement) {
     addDays({{kDay1, nativeBody("第一天")}});
     ASSERT_TRUE(select(dayNode(kDay1)));
-    typeText(&editor(), QStringLiteral("改动"));
+    commitText(&editor(), QStringLiteral("改动"));
     controls().TabBar->SetActiveSection(controls().TabBarCorvel);
     EXPECT_EQ(controls().TabBar->ActiveSection(), controls().TabBarCorvel);
     QTextDocument stored;
@@ -728,7 +728,7 @@ TEST_F(FormatBarTest, LooksRight) {
     ASSERT_TRUE(select(dayNode(kDay2)));
     views().SeedTemplate(QStringLiteral("2024年5月15日 星期三【天气：晴】"), nullptr);
     editor().moveCursor(QTextCursor::End);
-    typeText(&editor(), QStringLiteral("今天去公园散步，天气很好。"));
+    commitText(&editor(), QStringLiteral("今天去公园散步，天气很好。"));
     views().search().MenuToolsSearchClick();
     form().resize(1100, 700);
     QApplication::processEvents();

@@ -137,7 +137,7 @@ TEST_F(DiaryArticleCommandsTest, ANoteKeepsTheDaysUnsavedTextAndGoesLastUnderThe
     TreeNode* day = nodeWithKey(diary(), kDayKey);
     ASSERT_TRUE(diary()->setSelectedNode(day));
     editor().moveCursor(QTextCursor::End);
-    typeText(&editor(), QStringLiteral("，补记'一句"));
+    commitText(&editor(), QStringLiteral("，补记'一句"));
 
     ASSERT_TRUE(choose(diary(), day, controls().item(PopupItem::AddDiaryNote)));
     EXPECT_TRUE(messages().isEmpty()) << messages().join("\n").toStdString();
@@ -179,7 +179,7 @@ TEST_F(DiaryArticleCommandsTest, WhenTheDaysTextCannotBeSavedTheNoteIsNotSeededO
     controls().TabBar->SetActiveSection(controls().TabBarDiary);
     TreeNode* day = nodeWithKey(diary(), kDayKey);
     ASSERT_TRUE(diary()->setSelectedNode(day));
-    typeText(&editor(), QStringLiteral("保存不了的文字"));
+    commitText(&editor(), QStringLiteral("保存不了的文字"));
     workspace().ADOCommand.execute("drop table " + sqlName(diaryTable()));
 
     ASSERT_TRUE(choose(diary(), day, controls().item(PopupItem::AddDiaryNote)));

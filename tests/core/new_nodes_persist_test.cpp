@@ -51,7 +51,7 @@ TEST_F(NewNodesPersist, EveryAddedRowAndTheTypedTextAreInTheFileAfterClosing) {
     const QString dayKey = day->dataText();
     platform::richtext::RichViewEdit* editor = controls().RichViewEdit;
     editor->moveCursor(QTextCursor::End);
-    typeText(editor, QStringLiteral("今天写下的话'"));
+    commitText(editor, QStringLiteral("今天写下的话'"));
 
     controls().TabBar->SetActiveSection(controls().TabBarArticle);
     TreeNode* document = controls().TreeArticle->selectedNode();

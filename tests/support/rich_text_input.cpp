@@ -11,7 +11,7 @@
 #include <QTextDocument>
 #include <QWidget>
 
-void typeText(QWidget* widget, const QString& text) {
+void commitText(QWidget* widget, const QString& text) {
     QInputMethodEvent event;
     event.setCommitString(text);
     QApplication::sendEvent(widget, &event);

@@ -6,7 +6,7 @@
 class QWidget;
 
 // Chinese text arrives as an input method commits it.
-void typeText(QWidget* widget, const QString& text);
+void commitText(QWidget* widget, const QString& text);
 // Copies the program's template "stencil.kvx" into the program folder.
 bool installStencil(const QString& programFolder);
 // A body in the editor's native format holding `text`.
