@@ -1,6 +1,7 @@
 #include "platform/ini_file.h"
 
 #include "platform/db/sql_text.h"
+#include "platform/regular_file.h"
 #include "platform/richtext/code_page.h"
 #include "platform/safe_file.h"
 #include "platform/system_error.h"
@@ -181,15 +182,11 @@ QString IniFile::load() {
     m_lines.clear();
     m_byteOrderMark.clear();
     m_encoding = Encoding::Utf8;
-    const QFileInfo info(m_path);
-    if (!info.exists())
+    if (!QFileInfo::exists(m_path))
         return {}; // a missing file reads as empty
-    // Only a regular file is read: opening a pipe would wait for a writer.
-    if (!info.isFile())
-        return info.isDir() ? systemErrorText(EISDIR) : QStringLiteral("这不是普通文件");
-    QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly))
-        return systemErrorText(errno);
+    QFile file;
+    if (const QString refused = openRegularFile(file, m_path); !refused.isEmpty())
+        return refused;
     QByteArray data = file.readAll();
     if (data.startsWith(kByteOrderMark)) {
         m_byteOrderMark = kByteOrderMark;
@@ -260,8 +257,7 @@ template <typename Edit> void IniFile::change(Edit edit) {
         m_lines = before;
         m_byteOrderMark = mark;
         m_encoding = encoding;
-        throw IniWriteError(
-            QStringLiteral("无法读取文件“%1”：%2").arg(QDir::toNativeSeparators(m_path), failure));
+        throw IniWriteError(unreadableFileText(m_path, failure));
     }
     try {
         if (edit())
