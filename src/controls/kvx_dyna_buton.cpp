@@ -11,6 +11,25 @@
 
 namespace controls {
 
+namespace {
+
+// A frame as a disabled button shows it: grey, with what stands out from the
+// background faded to two fifths, drawn the same on every style.
+QImage disabledLook(QImage frame, const QColor& background) {
+    frame = frame.convertToFormat(QImage::Format_ARGB32);
+    const int ground = qGray(background.rgb());
+    for (int y = 0; y < frame.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(frame.scanLine(y));
+        for (int x = 0; x < frame.width(); ++x) {
+            const int grey = ground + (qGray(line[x]) - ground) * 2 / 5;
+            line[x] = qRgba(grey, grey, grey, qAlpha(line[x]));
+        }
+    }
+    return frame;
+}
+
+} // namespace
+
 TKvxDynaButon::TKvxDynaButon(QWidget* parent) : QWidget(parent) {
     installAccessibility();
 }
@@ -105,7 +124,15 @@ void TKvxDynaButon::paintEvent(QPaintEvent*) {
     if (m_bitmap.isNull())
         return;
     QPainter painter(this);
-    painter.drawPixmap(-(m_state - 1) * frameWidth(), 0, m_bitmap);
+    if (isEnabled()) {
+        painter.drawPixmap(-(m_state - 1) * frameWidth(), 0, m_bitmap);
+        return;
+    }
+    // The pointer wakes nothing on a disabled button: no hot frame.
+    const FrameState shown = m_state == Hot ? Normal : m_state;
+    const QRect frame((shown - 1) * frameWidth(), 0, frameWidth(), m_bitmap.height());
+    painter.drawImage(
+        0, 0, disabledLook(m_bitmap.copy(frame).toImage(), palette().color(QPalette::Window)));
 }
 
 void TKvxDynaButon::enterEvent(QEnterEvent* event) {

@@ -1,5 +1,6 @@
 #include "controls/button_sounds.h"
 #include "controls/kvx_dyna_buton.h"
+#include "support/disabled_look.h"
 
 #include <gtest/gtest.h>
 
@@ -268,4 +269,49 @@ TEST_F(SoundButtonTest, LayoutNeverShowsMoreThanOneFrame) {
     bar.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
     EXPECT_EQ(button->size(), QSize(26, 26));
+}
+
+// A disabled button is drawn grey and faded in the frame it is in, the
+// pointer wakes no hot frame on it, and enabled again it is drawn as before.
+TEST_F(SoundButtonTest, ADisabledButtonLooksDisabledInEveryFrame) {
+    auto* glyph = new TKvxDynaButon(&window);
+    glyph->SetBitmap(TKvxDynaButon::glyphStrip(QStringLiteral("剪")));
+    glyph->move(130, 10);
+    glyph->show();
+    QAction cut(QStringLiteral("剪切"));
+    glyph->SetAction(&cut);
+    buttons[1]->SetGroupIndex(1);
+    buttons[1]->SetDown(true);
+    const QList<TKvxDynaButon*> shown = {buttons[0], buttons[1], glyph};
+    // On a display the pointer's moves arrive a moment later, in order.
+    const auto passOver = [this](TKvxDynaButon* button) {
+        QTest::mouseMove(button, {13, 13});
+        EXPECT_TRUE(QTest::qWaitFor([&] { return button->underMouse(); }));
+        const QImage over = button->grab().toImage();
+        QTest::mouseMove(&window, {280, 50});
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !button->underMouse(); }));
+        return over;
+    };
+    passOver(glyph);
+    QList<QImage> enabled;
+    for (TKvxDynaButon* button : shown)
+        enabled << button->grab().toImage();
+
+    buttons[0]->setEnabled(false);
+    buttons[1]->setEnabled(false);
+    cut.setEnabled(false);
+    for (int i = 0; i < shown.size(); ++i) {
+        ASSERT_FALSE(shown[i]->isEnabled());
+        const QImage disabled = shown[i]->grab().toImage();
+        EXPECT_TRUE(looksDisabled(disabled, enabled[i])) << i;
+        EXPECT_EQ(passOver(shown[i]), disabled) << "no hot frame, " << i;
+    }
+    EXPECT_NE(buttons[1]->grab().toImage(), buttons[0]->grab().toImage())
+        << "a disabled button that is down is drawn down";
+
+    buttons[0]->setEnabled(true);
+    buttons[1]->setEnabled(true);
+    cut.setEnabled(true);
+    for (int i = 0; i < shown.size(); ++i)
+        EXPECT_EQ(shown[i]->grab().toImage(), enabled[i]) << i;
 }

@@ -26,6 +26,7 @@
 #include "support/modal_window.h"
 #include "support/pdf_text.h"
 #include "support/rich_text_input.h"
+#include "support/typing.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -721,6 +722,61 @@ TEST_F(FormatBarTest, BulletsIsDrawnNormalAfterItsDialogIsCancelledElsewhere) {
     EXPECT_EQ(bullets->frameState(), TKvxDynaButon::Normal);
     EXPECT_EQ(bullets->grab().toImage(), normal);
 }
+
+// Three paragraphs typed, the last two numbered with 编号, then the first
+// two dragged over, downward or upward (`GetParam()`), and 编号 clicked: all
+// three are numbered either way, and the saved day keeps them so.
+class NumberingADraggedSelection : public FormatBarTest,
+                                   public ::testing::WithParamInterface<bool> {
+protected:
+    QPoint pointAt(int position) {
+        QTextCursor c(editor().document());
+        c.setPosition(position);
+        return editor().cursorRect(c).center();
+    }
+    QStringList markers(const QTextDocument& doc) {
+        QStringList out;
+        for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+            out << (b.textList() ? b.textList()->itemText(b) : QString());
+        return out;
+    }
+};
+
+TEST_P(NumberingADraggedSelection, NumbersAllThreeWhicheverWayTheDragWent) {
+    addDays({{kDay1, nativeBody(QString())}});
+    ASSERT_TRUE(select(dayNode(kDay1)));
+    editor().setFocus();
+    typeText(&editor(), QStringLiteral("甲段 plain a"));
+    QTest::keyClick(&editor(), Qt::Key_Return);
+    typeText(&editor(), QStringLiteral("乙项 ' or '1'='1"));
+    QTest::keyClick(&editor(), Qt::Key_Return);
+    typeText(&editor(), QStringLiteral("丙项 item c"));
+    QTest::keyClick(&editor(), Qt::Key_Up, Qt::ShiftModifier);
+    click(bar().BtnNumberingnsArabic);
+    ASSERT_EQ(markers(*editor().document()), (QStringList{"", "1.", "2."}));
+
+    const QTextBlock second = editor().document()->findBlockByNumber(1);
+    const QPoint top = pointAt(0), end = pointAt(second.position() + second.length() - 1);
+    const bool upward = GetParam();
+    QTest::mousePress(editor().viewport(), Qt::LeftButton, {}, upward ? end : top);
+    QTest::mouseMove(editor().viewport(), upward ? top : end);
+    QTest::mouseRelease(editor().viewport(), Qt::LeftButton, {}, upward ? top : end);
+    ASSERT_EQ(editor().textCursor().position(),
+              upward ? 0 : second.position() + second.length() - 1);
+    click(bar().BtnNumberingnsArabic);
+    EXPECT_EQ(markers(*editor().document()), (QStringList{"1.", "2.", "3."}));
+    EXPECT_TRUE(bar().BtnNumberingnsArabic->Down());
+
+    click(bar().BtnSave);
+    QTextDocument stored;
+    ASSERT_TRUE(NativeFormat::load(storedDay(kDay1), stored).ok());
+    EXPECT_EQ(markers(stored), (QStringList{"1.", "2.", "3."}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Directions, NumberingADraggedSelection, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "Upward" : "Downward");
+                         });
 
 TEST_F(FormatBarTest, LooksRight) {
     installStencil();

@@ -11,6 +11,7 @@
 #include "platform/richtext/rich_view_edit.h"
 #include "platform/widgets/dc_tree.h"
 #include "support/context_menu.h"
+#include "support/disabled_look.h"
 #include "support/filled_window_fixture.h"
 #include "support/sample_data.h"
 #include "support/table_rows.h"
@@ -372,6 +373,16 @@ TEST_F(DiaryDeleteTest, TheLastDayGoneLeavesNothingToTypeInto) {
     typeText(editor, QStringLiteral("将被删除的一天 ' or '1'='1"));
     ASSERT_EQ(controls().StatusBar->text(), QStringLiteral(" 电子日记：2026-12-13"));
     ASSERT_TRUE(controls().MenuFileBatchInputDiary->isEnabled());
+    FormatBar& bar = form().contentViews().formatBar();
+    const QList<controls::TKvxDynaButon*> bodyButtons = {
+        bar.BtnSave,         bar.BtnPaste,           bar.BtnBold,
+        bar.BtnLeft,         bar.BtnReplace,         bar.BtnInserPic,
+        bar.BtnInsertTable,  bar.BtnNumberingBullet, bar.BtnNumberingnsArabic,
+        bar.BtnSpaceAfterInc};
+    QList<QImage> enabledLooks;
+    for (controls::TKvxDynaButon* button : bodyButtons)
+        enabledLooks << button->grab().toImage();
+    EXPECT_TRUE(controls().PanelFormatBar->grab().save(file.folder() + "/可用的格式条.png"));
 
     dialogs.answer(true);
     QTest::keyClick(diary(), Qt::Key_Delete);
@@ -390,19 +401,20 @@ TEST_F(DiaryDeleteTest, TheLastDayGoneLeavesNothingToTypeInto) {
     EXPECT_TRUE(editor->toPlainText().isEmpty());
     EXPECT_FALSE(editor->testAttribute(Qt::WA_InputMethodEnabled));
     const int asked = int(dialogs.asked.size());
-    FormatBar& bar = form().contentViews().formatBar();
     QTest::mouseClick(bar.BtnSave, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(dialogs.asked.size(), asked);
     EXPECT_TRUE(days().isEmpty());
 
     // Nothing on the format bar may change or save the emptied editor.
-    const QList<QWidget*> bodyCommands = {
-        bar.BtnSave,          bar.BtnPaste,           bar.BtnBold,
-        bar.BtnLeft,          bar.BtnNumberingBullet, bar.BtnNumberingnsArabic,
-        bar.BtnInserPic,      bar.BtnInsertTable,     bar.BtnReplace,
-        bar.ComboBoxFontName, bar.ComboBoxFontSize};
+    QList<QWidget*> bodyCommands(bodyButtons.begin(), bodyButtons.end());
+    bodyCommands << bar.ComboBoxFontName << bar.ComboBoxFontSize;
     for (QWidget* command : bodyCommands)
         EXPECT_FALSE(command->isEnabled()) << command->objectName().toStdString();
+    // And each of its buttons looks it: grey, its picture faded.
+    EXPECT_TRUE(controls().PanelFormatBar->grab().save(file.folder() + "/停用的格式条.png"));
+    for (int i = 0; i < bodyButtons.size(); ++i)
+        EXPECT_TRUE(looksDisabled(bodyButtons[i]->grab().toImage(), enabledLooks[i]))
+            << bodyButtons[i]->objectName().toStdString();
     QTest::mouseClick(bar.BtnInsertTable, Qt::LeftButton, {}, QPoint(5, 5));
     QTest::mouseClick(bar.BtnNumberingnsArabic, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
@@ -435,6 +447,9 @@ TEST_F(DiaryDeleteTest, TheLastDayGoneLeavesNothingToTypeInto) {
     ASSERT_FALSE(editor->isReadOnly());
     for (QWidget* command : bodyCommands)
         EXPECT_TRUE(command->isEnabled()) << command->objectName().toStdString();
+    for (int i = 0; i < bodyButtons.size(); ++i)
+        EXPECT_EQ(bodyButtons[i]->grab().toImage(), enabledLooks[i])
+            << bodyButtons[i]->objectName().toStdString();
     typeText(editor, QStringLiteral("新的一天"));
     EXPECT_EQ(offered(), (QStringList{"撤销", "粘贴", "全选", "查找替换&", "插入&"}));
 }

@@ -1,4 +1,5 @@
 #include "platform/richtext/bullets_numbering_dialog.h"
+#include "platform/richtext/list_editing.h"
 #include "platform/richtext/list_style.h"
 #include "platform/richtext/native_format.h"
 #include "platform/richtext/rich_edit_actions.h"
@@ -381,3 +382,213 @@ INSTANTIATE_TEST_SUITE_P(Ways, RichTextOutline, ::testing::Values(Way::Button, W
                          [](const ::testing::TestParamInfo<Way>& info) {
                              return std::string(info.param == Way::Button ? "Button" : "Dialog");
                          });
+
+namespace {
+
+// How paragraphs get selected: a drag with the left button, or Shift with
+// the arrow keys, from the top down (the caret ends in the last paragraph)
+// or from the bottom up (it ends in the first).
+enum class Selecting { DragDown, DragUp, ShiftDown, ShiftUp };
+
+const char* nameOf(Selecting way) {
+    switch (way) {
+    case Selecting::DragDown:
+        return "DraggedDown";
+    case Selecting::DragUp:
+        return "DraggedUp";
+    case Selecting::ShiftDown:
+        return "ShiftDown";
+    case Selecting::ShiftUp:
+        return "ShiftUp";
+    }
+    return "";
+}
+
+void PrintTo(Selecting way, std::ostream* os) {
+    *os << nameOf(way);
+}
+
+struct Item {
+    ListKind kind = ListKind::None;
+    int level = 0;
+};
+
+struct SelectionCase {
+    const char* name;
+    QList<Item> before;
+    int first, last; // the paragraphs selected
+    QStringList after;
+    Item shown = {}; // what the bullets dialog opens with
+};
+
+void PrintTo(const SelectionCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// Three paragraphs given lists, then some of them selected, each case every
+// way of selecting.
+class RichTextListSelection
+    : public RichTextLists,
+      public ::testing::WithParamInterface<std::tuple<SelectionCase, Selecting>> {
+public:
+    static auto everyWay(std::initializer_list<SelectionCase> cases) {
+        return ::testing::Combine(::testing::ValuesIn(std::vector<SelectionCase>(cases)),
+                                  ::testing::Values(Selecting::DragDown, Selecting::DragUp,
+                                                    Selecting::ShiftDown, Selecting::ShiftUp));
+    }
+    static std::string
+    caseName(const ::testing::TestParamInfo<std::tuple<SelectionCase, Selecting>>& info) {
+        return std::string(std::get<0>(info.param).name) + nameOf(std::get<1>(info.param));
+    }
+
+protected:
+    void start(const QList<Item>& items) {
+        editor.setPlainText(QStringLiteral("甲段 plain a\n乙项 item b ' or '1'='1\n丙项 item c"));
+        for (int i = 0; i < items.size(); ++i) {
+            if (items[i].kind == ListKind::None)
+                continue;
+            QTextCursor c(editor.document()->findBlockByNumber(i));
+            ListEditing::apply(c, items[i].kind, items[i].level);
+        }
+        editor.setFocus();
+    }
+    QPoint pointAt(int position) const {
+        QTextCursor c(editor.document());
+        c.setPosition(position);
+        return editor.cursorRect(c).center();
+    }
+    void key(Qt::Key k, Qt::KeyboardModifiers modifiers = {}, int times = 1) {
+        for (int i = 0; i < times; ++i)
+            QTest::keyClick(&editor, k, modifiers);
+    }
+    // Selects the paragraphs `first` to `last` whole, as `way` does.
+    void select(int first, int last, Selecting way) {
+        const QTextBlock top = editor.document()->findBlockByNumber(first);
+        const QTextBlock bottom = editor.document()->findBlockByNumber(last);
+        const int start = top.position(), end = bottom.position() + bottom.length() - 1;
+        const bool down = way == Selecting::DragDown || way == Selecting::ShiftDown;
+        switch (way) {
+        case Selecting::DragDown:
+        case Selecting::DragUp: {
+            const QPoint from = pointAt(down ? start : end), to = pointAt(down ? end : start);
+            QTest::mousePress(editor.viewport(), Qt::LeftButton, {}, from);
+            QTest::mouseMove(editor.viewport(), to);
+            QTest::mouseRelease(editor.viewport(), Qt::LeftButton, {}, to);
+            break;
+        }
+        case Selecting::ShiftDown:
+            key(Qt::Key_Home, Qt::ControlModifier);
+            key(Qt::Key_Down, {}, first);
+            key(Qt::Key_Down, Qt::ShiftModifier, last - first);
+            key(Qt::Key_End, Qt::ShiftModifier);
+            break;
+        case Selecting::ShiftUp:
+            key(Qt::Key_Home, Qt::ControlModifier);
+            key(Qt::Key_Down, {}, last);
+            key(Qt::Key_End);
+            key(Qt::Key_Up, Qt::ShiftModifier, last - first);
+            key(Qt::Key_Home, Qt::ShiftModifier);
+            break;
+        }
+        const QTextCursor c = editor.textCursor();
+        ASSERT_EQ(c.anchor(), down ? start : end);
+        ASSERT_EQ(c.position(), down ? end : start);
+    }
+};
+
+class RichTextNumberingSelection : public RichTextListSelection {};
+class RichTextDialogSelection : public RichTextListSelection {};
+
+} // namespace
+
+// 编号 decides from every selected paragraph, whichever end the caret is
+// at: all numbered, they leave their lists; otherwise they are all numbered.
+TEST_P(RichTextNumberingSelection, DecidesFromTheWholeSelection) {
+    const auto& [command, way] = GetParam();
+    start(command.before);
+    select(command.first, command.last, way);
+    actions.action(Id::Numbering)->trigger();
+    EXPECT_EQ(describeLists(*editor.document()), command.after);
+    expectKept(editor);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Selections, RichTextNumberingSelection,
+    RichTextListSelection::everyWay(
+        {SelectionCase{"APlainParagraphAndANumberedOne",
+                       {{}, {ListKind::Decimal}, {ListKind::Decimal}},
+                       0,
+                       1,
+                       {"甲段 plain a | list0 style-4 level0 marker'1.' left24",
+                        "乙项 item b ' or '1'='1 | list0 style-4 level0 marker'2.' left24",
+                        "丙项 item c | list0 style-4 level0 marker'3.' left24"}},
+         SelectionCase{"TwoNumberedParagraphs",
+                       {{ListKind::Decimal}, {ListKind::Decimal}, {ListKind::Decimal}},
+                       0,
+                       1,
+                       {"甲段 plain a", "乙项 item b ' or '1'='1",
+                        "丙项 item c | list0 style-4 level0 marker'1.' left24"}},
+         SelectionCase{"NumberedInTwoKinds",
+                       {{}, {ListKind::LowerAlpha}, {ListKind::UpperRoman}},
+                       1,
+                       2,
+                       {"甲段 plain a", "乙项 item b ' or '1'='1", "丙项 item c"}},
+         SelectionCase{"ABulletFirstGivesItsLevel",
+                       {{ListKind::Circle, 1}, {}, {ListKind::LowerAlpha}},
+                       0,
+                       2,
+                       {"甲段 plain a | list0 style-4 level1 marker'1.' left48",
+                        "乙项 item b ' or '1'='1 | list0 style-4 level1 marker'2.' left48",
+                        "丙项 item c | list0 style-4 level1 marker'3.' left48"}},
+         SelectionCase{"APlainParagraphAfterANumberedOne",
+                       {{ListKind::Decimal}, {}, {}},
+                       0,
+                       1,
+                       {"甲段 plain a | list0 style-4 level0 marker'1.' left24",
+                        "乙项 item b ' or '1'='1 | list0 style-4 level0 marker'2.' left24",
+                        "丙项 item c"}}}),
+    RichTextListSelection::caseName);
+
+// The bullets dialog opens showing the list of the first selected paragraph
+// that is in one, whichever end the caret is at; accepted as it opened, it
+// puts all of them into that list.
+TEST_P(RichTextDialogSelection, OpensWithTheSelectionsFirstList) {
+    const auto& [command, way] = GetParam();
+    start(command.before);
+    select(command.first, command.last, way);
+    ListKind shown = ListKind::Disc;
+    int level = -1;
+    acceptListDialog(&shown, &level);
+    actions.action(Id::Bullets)->trigger();
+    EXPECT_EQ(shown, command.shown.kind);
+    EXPECT_EQ(level, command.shown.level);
+    EXPECT_EQ(describeLists(*editor.document()), command.after);
+    expectKept(editor);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Selections, RichTextDialogSelection,
+    RichTextListSelection::everyWay(
+        {SelectionCase{"APlainParagraphAndANumberedOne",
+                       {{}, {ListKind::Decimal}, {ListKind::Decimal}},
+                       0,
+                       1,
+                       {"甲段 plain a | list0 style-4 level0 marker'1.' left24",
+                        "乙项 item b ' or '1'='1 | list0 style-4 level0 marker'2.' left24",
+                        "丙项 item c | list0 style-4 level0 marker'3.' left24"},
+                       {ListKind::Decimal}},
+         SelectionCase{"ABulletAndANumberedOne",
+                       {{}, {ListKind::Square, 2}, {ListKind::UpperAlpha}},
+                       1,
+                       2,
+                       {"甲段 plain a",
+                        "乙项 item b ' or '1'='1 | list0 style-3 level2 marker'' left72",
+                        "丙项 item c | list0 style-3 level2 marker'' left72"},
+                       {ListKind::Square, 2}},
+         SelectionCase{"NoList",
+                       {{}, {}, {}},
+                       0,
+                       2,
+                       {"甲段 plain a", "乙项 item b ' or '1'='1", "丙项 item c"},
+                       {ListKind::None}}}),
+    RichTextListSelection::caseName);

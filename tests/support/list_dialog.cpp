@@ -47,3 +47,11 @@ void escapeListDialog(ListKind kind) {
         QTest::keyClick(focused(dialog), Qt::Key_Escape);
     });
 }
+
+void acceptListDialog(ListKind* shown, int* level) {
+    whenModal<BulletsNumberingDialog>([shown, level](BulletsNumberingDialog& dialog) {
+        *shown = dialog.kind();
+        *level = dialog.level();
+        QTest::keyClick(focused(dialog), Qt::Key_Return);
+    });
+}

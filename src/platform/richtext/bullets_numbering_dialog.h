@@ -11,11 +11,11 @@ class QSpinBox;
 namespace platform::richtext {
 
 // "项目符号和编号": no list, a bullet or a numbering, and the level, for the
-// paragraphs under the caret. Escape cancels.
+// selected paragraphs. Escape cancels.
 class BulletsNumberingDialog : public QDialog {
     Q_OBJECT
 public:
-    // Opens showing `kind` on `level` (0 to 8), the caret's list.
+    // Opens showing `kind` on `level` (0 to 8), the selection's first list.
     BulletsNumberingDialog(ListKind kind, int level, QWidget* parent = nullptr);
 
     ListKind kind() const;

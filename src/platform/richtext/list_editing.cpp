@@ -85,15 +85,18 @@ void ListEditing::apply(QTextCursor& c, ListKind kind, int level) {
 }
 
 void ListEditing::toggleNumbering(QTextCursor& c) {
+    bool allNumbered = true;
+    forEachParagraph(c, [&](const QTextBlock& b) {
+        const QTextList* list = b.textList();
+        allNumbered = allNumbered && list && ListStyle::numbered(list->format().style());
+    });
     c.beginEditBlock();
-    const QTextList* list = c.block().textList();
-    if (list && ListStyle::numbered(list->format().style())) {
-        // Pressed again: the selected paragraphs leave the list.
+    if (allNumbered) {
         leave(c);
-    } else if (list) {
-        // The bullets turn into numbers where they stand, indents and marker
+    } else if (const QTextList* first = firstList(c)) {
+        // Bullets turn into numbers where they stand, indents and marker
         // size kept.
-        QTextListFormat f = list->format();
+        QTextListFormat f = first->format();
         f.setStyle(QTextListFormat::ListDecimal);
         f.setNumberPrefix(QString());
         f.setNumberSuffix(QStringLiteral("."));
@@ -102,6 +105,15 @@ void ListEditing::toggleNumbering(QTextCursor& c) {
         place(c, ListStyle::make(ListKind::Decimal, 0));
     }
     c.endEditBlock();
+}
+
+QTextList* ListEditing::firstList(const QTextCursor& c) {
+    QTextList* first = nullptr;
+    forEachParagraph(c, [&first](const QTextBlock& b) {
+        if (!first)
+            first = b.textList();
+    });
+    return first;
 }
 
 } // namespace platform::richtext

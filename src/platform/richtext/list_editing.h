@@ -3,6 +3,7 @@
 #include "platform/richtext/list_style.h"
 
 class QTextCursor;
+class QTextList;
 
 namespace platform::richtext {
 
@@ -16,10 +17,15 @@ public:
     // after them past the items of deeper levels, when it is of that kind and
     // level, so its numbering goes on through them.
     static void apply(QTextCursor& cursor, ListKind kind, int level);
-    // The one-click numbering of the paragraphs: in a numbered list they
-    // leave it, bullets become numbered 1. 2. 3. on their level, and
-    // paragraphs in no list are numbered on the first level.
+    // The one-click numbering, decided from all the selected paragraphs,
+    // whichever end of the selection the caret is at: when every one is
+    // numbered they leave their lists; otherwise they are all numbered
+    // 1. 2. 3., on the level and indents of the first one that is in a list
+    // (on the first level when none is).
     static void toggleNumbering(QTextCursor& cursor);
+    // The list of the first selected paragraph, top down, that is in one;
+    // null when none is. The bullets dialog opens showing it.
+    static QTextList* firstList(const QTextCursor& cursor);
 };
 
 } // namespace platform::richtext

@@ -251,7 +251,7 @@ void RichEditActions::firstIndent(bool increase) {
 }
 
 void RichEditActions::chooseList() {
-    const QTextList* list = m_editor->textCursor().block().textList();
+    const QTextList* list = ListEditing::firstList(m_editor->textCursor());
     BulletsNumberingDialog dialog(list ? ListStyle::kind(list->format()) : ListKind::None,
                                   list ? ListStyle::level(list->format()) : 0, m_editor);
     if (dialog.exec() != QDialog::Accepted)
