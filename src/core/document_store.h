@@ -52,13 +52,15 @@ public:
     // Saves the stored file `id` where the user chooses.
     void DownloadFile(const QString& id);
     // Stores the files under the current node, tagged with the tree they
-    // were uploaded in; files that fail are listed in a report document.
+    // were uploaded in; files that fail are listed in a report document,
+    // each with why: what it is when it is no regular file.
     void UploadFiles(const QStringList& files, const QString& treeTag);
     // Stores the directory `dir` as a folder under `parentKey`, its files
     // and, as sub-folders, its sub-directories, each folder written
-    // together with its files. Links are not followed: one to a file is
-    // listed as failed. Each directory's failures are listed in a report
-    // document of their own.
+    // together with its files. Links are not followed: one to a folder is
+    // left out, any other is listed as failed, as are pipes, sockets and
+    // devices, each with what it is. Each directory's failures are listed
+    // in a report document of their own.
     void UploadDirectory(const QString& parentKey, const QString& dir, const QString& treeTag);
 
     void PopupMenuViewFileClick();

@@ -9,6 +9,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
 #include "platform/db/sql_text.h"
+#include "platform/regular_file.h"
 #include "platform/ui/dialogs.h"
 #include "platform/widgets/dc_tree.h"
 
@@ -48,6 +49,15 @@ constexpr int kNamedFailures = 20;
 // The parent key of a document at the top level.
 const QString kTopLevel = QStringLiteral("0");
 
+// One line of the report: the file and why it was not uploaded.
+QString failedLine(const QString& file, const QString& reason) {
+    return QStringLiteral("%1：%2\r\n").arg(file, reason.simplified());
+}
+
+QString failureText(const std::exception& error) {
+    return QString::fromUtf8(error.what());
+}
+
 // The failed files one a line, the first kNamedFailures of them named.
 QString failedList(const QStringList& names) {
     QString list = names.mid(0, kNamedFailures).join(QLatin1Char('\n'));
@@ -83,10 +93,14 @@ void DocumentStore::UploadFiles(const QStringList& files, const QString& treeTag
     // rather than once for each.
     platform::db::Transaction together(m_workspace.ADOConnection);
     for (const QString& path : files) {
+        if (const QString refused = platform::regularFileRefusal(path); !refused.isEmpty()) {
+            failed += failedLine(storedFileName(path), refused);
+            continue;
+        }
         try {
             UploadFile(path, parentKey, treeTag);
-        } catch (const std::exception&) {
-            failed += storedFileName(path) + QStringLiteral("\r\n");
+        } catch (const std::exception& error) {
+            failed += failedLine(storedFileName(path), failureText(error));
         }
     }
     together.commit();
@@ -107,28 +121,31 @@ void DocumentStore::UploadDirectory(const QString& parentKey, const QString& dir
             kInsertFolder.arg(sqlText(folderId), sqlText(parentKey),
                               sqlText(QFileInfo(QDir::cleanPath(dir)).fileName()),
                               sqlText(m_workspace.LoginState.CurrentUser)));
-        // Devices, pipes and sockets are not listed.
+        // Pipes, sockets, devices and broken links too, to be listed.
         const QFileInfoList entries = QDir(dir).entryInfoList(
-            QDir::Dirs | QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+            QDir::Dirs | QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
+            QDir::Name);
         for (const QFileInfo& entry : entries) {
             if (entry.fileName().startsWith(QLatin1Char('.')))
                 continue;
             // A link may lead back up the tree or anywhere outside it: the
-            // walk stays inside the chosen folder, and a skipped link to a
-            // file is listed as not uploaded.
-            if (entry.isSymLink()) {
-                if (!entry.isDir())
-                    failed += entry.filePath() + QStringLiteral("\r\n");
+            // walk stays inside the chosen folder. A link to a folder is
+            // left out; any other is listed as not uploaded.
+            if (entry.isSymLink() && entry.isDir())
                 continue;
-            }
             if (entry.isDir()) {
                 subDirectories << entry;
                 continue;
             }
+            const QString path = entry.filePath();
+            if (const QString refused = platform::regularEntryRefusal(path); !refused.isEmpty()) {
+                failed += failedLine(path, refused);
+                continue;
+            }
             try {
-                UploadFile(entry.filePath(), folderId, treeTag);
-            } catch (const std::exception&) {
-                failed += entry.filePath() + QStringLiteral("\r\n");
+                UploadFile(path, folderId, treeTag);
+            } catch (const std::exception& error) {
+                failed += failedLine(path, failureText(error));
             }
         }
         folder.commit();

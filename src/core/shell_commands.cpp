@@ -41,7 +41,7 @@ void ShellCommands::MenuToolsDesktopClick() {
 }
 
 void ShellCommands::MenuHelpContentClick() {
-    const QString help = platform::AppPaths::programFile(QStringLiteral("tesmora.chm"));
+    const QString help = platform::AppPaths::programFile(QStringLiteral("tesmora.html"));
     if (!QFileInfo(help).isFile()) {
         platform::ui::Dialogs::message(&m_window, QStringLiteral("找不到帮助文件“%1”。").arg(help));
         return;

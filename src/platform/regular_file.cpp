@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -35,16 +36,31 @@ QString failure(int code) {
 
 } // namespace
 
-QString openRegularFile(QFile& file, const QString& path) {
-    const QByteArray name = QFile::encodeName(path);
+QString regularFileRefusal(const QString& path) {
     struct stat status {};
-    if (::stat(name.constData(), &status) != 0)
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
         return failure(errno);
-    if (!S_ISREG(status.st_mode))
-        return notRegular(status.st_mode);
+    return S_ISREG(status.st_mode) ? QString() : notRegular(status.st_mode);
+}
+
+QString regularEntryRefusal(const QString& path) {
+    struct stat status {};
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+        return failure(errno);
+    if (S_ISLNK(status.st_mode))
+        return QStringLiteral("这是指向“%1”的链接，不是普通文件。")
+            .arg(QDir::toNativeSeparators(QFileInfo(path).symLinkTarget()));
+    return S_ISREG(status.st_mode) ? QString() : notRegular(status.st_mode);
+}
+
+QString openRegularFile(QFile& file, const QString& path) {
+    if (const QString notRegularFile = regularFileRefusal(path); !notRegularFile.isEmpty())
+        return notRegularFile;
+    const QByteArray name = QFile::encodeName(path);
     const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return failure(errno);
+    struct stat status {};
     QString refused;
     if (::fstat(fd, &status) != 0)
         refused = failure(errno);

@@ -17,6 +17,15 @@ namespace platform {
 // open.
 QString openRegularFile(QFile& file, const QString& path);
 
+// Why the file at `path` would not be read, in the words openRegularFile
+// uses: what it is when it is no regular file, or why the system cannot
+// tell. Empty for a regular file or a link to one. Nothing is opened.
+QString regularFileRefusal(const QString& path);
+
+// The same for an entry of a folder taken as it stands: a link is not
+// followed but told as a link, with where it leads.
+QString regularEntryRefusal(const QString& path);
+
 // "无法读取文件“/path/name”：" and the reason, as the user is told.
 QString unreadableFileText(const QString& path, const QString& reason);
 

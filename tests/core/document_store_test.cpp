@@ -14,6 +14,7 @@
 #include "platform/richtext/rich_view_edit.h"
 #include "platform/shell.h"
 #include "platform/widgets/dc_tree.h"
+#include "support/bound_socket.h"
 #include "support/dialog_folder.h"
 #include "support/file_bytes.h"
 #include "support/filled_window_fixture.h"
@@ -43,8 +44,10 @@
 #include <QTextDocument>
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 
 #include <functional>
@@ -60,6 +63,8 @@ const QString kUploadCalendar = QStringLiteral("资料管理－上传日历");
 const QString kFolderRoot = QStringLiteral("资料管理");
 const QString kSomeFailed =
     QStringLiteral("有部分文件上传失败，请转到“文档资料”面板中的“上传失败的文件”节点查看。");
+// Why a chosen file that is not there was not uploaded.
+const QString kNoSuchFile = QStringLiteral("文件不存在。（%1）").arg(qt_error_string(ENOENT));
 const MenuOrigin kOnTreeCorvel{MenuSurface::TreeCorvel};
 const MenuOrigin kOnTreeArticle{MenuSurface::TreeArticle};
 const MenuOrigin kOnFileGrid{MenuSurface::Grid, RecordGrid::File};
@@ -278,10 +283,9 @@ TEST_F(DocumentStoreTest, ADirectoryTreeBecomesFoldersWithEveryFilesBytes) {
     writeFile(top + QStringLiteral("/.隐藏.txt"), "skipped");
     writeFile(top + QStringLiteral("/.git/config"), "skipped");
     QDir().mkpath(top + QStringLiteral("/空目录"));
-    // A link back up the tree, and a pipe nobody would write into.
+    // A link back up the tree.
     ASSERT_TRUE(QFile::link(top + QStringLiteral("/年度报告"),
                             top + QStringLiteral("/年度报告/2023/回环")));
-    ASSERT_EQ(::mkfifo(QFile::encodeName(top + QStringLiteral("/管道")).constData(), 0600), 0);
 
     selectFolder();
     dialogs.answer(top);
@@ -357,6 +361,50 @@ TEST_F(DocumentStoreTest, LinksToFilesAreListedAsNotUploaded) {
     for (const QString& link : links)
         EXPECT_TRUE(listed.contains(link)) << link.toStdString();
     EXPECT_FALSE(listed.contains(QStringLiteral("正文.txt\n")));
+    EXPECT_EQ(statusText(), QStringLiteral(" 上传完毕。"));
+}
+
+// Whatever in the folder is no regular file is listed with what it is,
+// unread: a named pipe would hold the window until something wrote into it.
+// A link to a folder is left out.
+TEST_F(DocumentStoreTest, SpecialFilesOfADirectoryAreListedWithWhatTheyAre) {
+    openFilled(fillSampleData, QStringLiteral("张三"));
+    const QString top = disk.file(QStringLiteral("特殊文件"));
+    writeFile(top + QStringLiteral("/一.txt"), "' or '1'='1");
+    writeFile(disk.file(QStringLiteral("别处/子目录/说明.txt")), "不该进来");
+    const WaitingPipe pipe(top + QStringLiteral("/管道'甲%2"), "管道里的字");
+    const BoundSocket socket(top + QStringLiteral("/套接字"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), top + QStringLiteral("/零")));
+    ASSERT_TRUE(QFile::link(top + QStringLiteral("/已删除.txt"), top + QStringLiteral("/断链")));
+    ASSERT_TRUE(
+        QFile::link(disk.file(QStringLiteral("别处/子目录")), top + QStringLiteral("/目录链接")));
+    QStringList expected = {
+        top + QStringLiteral("/管道'甲%2：这是命名管道，不是普通文件。"),
+        top + QStringLiteral("/套接字：这是套接字，不是普通文件。"),
+        top + QStringLiteral("/零：这是指向“/dev/zero”的链接，不是普通文件。"),
+        top + QStringLiteral("/断链：这是指向“%1/已删除.txt”的链接，不是普通文件。").arg(top)};
+    // Only root may make a device node.
+    if (::mknod(QFile::encodeName(top + QStringLiteral("/设备")).constData(), S_IFCHR | 0600,
+                makedev(1, 3)) == 0)
+        expected << top + QStringLiteral("/设备：这是设备，不是普通文件。");
+    selectFolder();
+    dialogs.answer(top);
+    choose(PopupItem::UploadDirectory, kOnTreeCorvel);
+
+    EXPECT_FALSE(pipe.opened());
+    const QString folder = folderId(QStringLiteral("特殊文件"), QStringLiteral("06"));
+    EXPECT_EQ(storedBytes(fileId(QStringLiteral("一.txt"), folder)), QByteArray("' or '1'='1"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from my_docx where bb=?"), {folder}), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from my_doct where bb=?"), {folder}), 0);
+    EXPECT_EQ(messages(), QStringList{kSomeFailed});
+    const QStringList ids = reportIds();
+    ASSERT_EQ(ids.size(), 1);
+    QStringList listed = articleText(ids[0]).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    listed.sort();
+    expected.sort();
+    EXPECT_EQ(listed, expected);
+    // The editor shows the report.
+    EXPECT_TRUE(controls().RichViewEdit->toPlainText().contains(expected[0]));
     EXPECT_EQ(statusText(), QStringLiteral(" 上传完毕。"));
 }
 
@@ -612,7 +660,7 @@ TEST_F(DocumentStoreTest, AReportTakesTheNextFreeSecondWhenItsIdIsTaken) {
     EXPECT_FALSE(taken.contains(ids[0]));
     EXPECT_EQ(QDateTime::fromString(ids[0].mid(3), QStringLiteral("yyyy-MM-dd HH-mm-ss")).isValid(),
               true);
-    EXPECT_EQ(articleText(ids[0]).trimmed(), QStringLiteral("不存在.txt"));
+    EXPECT_EQ(articleText(ids[0]).trimmed(), QStringLiteral("不存在.txt：") + kNoSuchFile);
 }
 
 TEST_F(DocumentStoreTest, AFailedUploadKeepsTheDocumentsPendingTextFirst) {
@@ -632,7 +680,7 @@ TEST_F(DocumentStoreTest, AFailedUploadKeepsTheDocumentsPendingTextFirst) {
     EXPECT_EQ(fileColumn(id, "note").toString(), QStringLiteral("资料管理 \\ "));
     const QStringList ids = reportIds();
     ASSERT_EQ(ids.size(), 1);
-    EXPECT_EQ(articleText(ids[0]).trimmed(), QStringLiteral("丢失 的.doc"));
+    EXPECT_EQ(articleText(ids[0]).trimmed(), QStringLiteral("丢失 的.doc：") + kNoSuchFile);
     // The editor is left on the report, the tree on the document.
     EXPECT_TRUE(controls().RichViewEdit->toPlainText().contains(QStringLiteral("丢失 的.doc")));
     EXPECT_FALSE(controls().RichViewEdit->isModified());
@@ -642,23 +690,33 @@ TEST_F(DocumentStoreTest, AFailedUploadKeepsTheDocumentsPendingTextFirst) {
 }
 
 // A named pipe chosen among the files would hold the window until something
-// wrote into it: it is listed as not uploaded, unread, and the others go in.
-TEST_F(DocumentStoreTest, ANamedPipeAmongTheChosenFilesIsListedAsNotUploadedUnread) {
+// wrote into it: it is listed as not uploaded, unread, with what it is, as
+// is every other chosen file that is no regular file; the others go in.
+TEST_F(DocumentStoreTest, SpecialFilesAmongTheChosenAreListedUnreadWithWhatTheyAre) {
     openFilled(fillSampleData, QStringLiteral("张三"));
     controls().TabBar->SetActiveSection(controls().TabBarArticle);
     ASSERT_TRUE(select(controls().TreeArticle, {QStringLiteral("周报")}));
     const WaitingPipe pipe(disk.file(QStringLiteral("管道'资料.txt")), "管道里的字");
+    const QString socketPath = disk.file(QStringLiteral("套接字"));
+    const BoundSocket socket(socketPath);
+    const QString zero = disk.file(QStringLiteral("零.bin"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
     const QString kept = disk.file(QStringLiteral("附表.xls"));
     writeFile(kept, mixedBytes());
-    dialogs.answer(QStringList{pipe.path(), kept});
+    dialogs.answer(QStringList{pipe.path(), socketPath, kept, zero, QStringLiteral("/dev/zero")});
     choose(PopupItem::UploadFiles, kOnTreeArticle);
 
     EXPECT_FALSE(pipe.opened());
     EXPECT_EQ(storedBytes(fileId(QStringLiteral("附表.xls"), QStringLiteral("AR1"))), mixedBytes());
-    EXPECT_TRUE(fileId(QStringLiteral("管道 资料.txt"), QStringLiteral("AR1")).isEmpty());
+    EXPECT_EQ(count(QStringLiteral("select count(*) from my_docx where bb='AR1'")), 2);
+    EXPECT_EQ(messages(), QStringList{kSomeFailed});
     const QStringList ids = reportIds();
     ASSERT_EQ(ids.size(), 1);
-    EXPECT_EQ(articleText(ids[0]).trimmed(), QStringLiteral("管道 资料.txt"));
+    EXPECT_EQ(articleText(ids[0]).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+              QStringList({QStringLiteral("管道 资料.txt：这是命名管道，不是普通文件。"),
+                           QStringLiteral("套接字：这是套接字，不是普通文件。"),
+                           QStringLiteral("零.bin：这是设备，不是普通文件。"),
+                           QStringLiteral("zero：这是设备，不是普通文件。")}));
 }
 
 TEST_F(DocumentStoreTest, AFailedUploadIsListedWhenThePendingTextCannotBeSaved) {
@@ -676,8 +734,9 @@ TEST_F(DocumentStoreTest, AFailedUploadIsListedWhenThePendingTextCannotBeSaved) 
     EXPECT_TRUE(messages()[0].contains(QStringLiteral("文档已锁定")));
     const QString listed = messages()[1];
     EXPECT_TRUE(listed.startsWith(QStringLiteral("有部分文件上传失败"))) << listed.toStdString();
-    EXPECT_TRUE(listed.contains(QStringLiteral("丢失 的.doc\n")));
-    EXPECT_TRUE(listed.contains(QStringLiteral("  or  1 = 1.txt")));
+    EXPECT_TRUE(
+        listed.contains(QStringLiteral("\n丢失 的.doc：") + kNoSuchFile + QLatin1Char('\n')));
+    EXPECT_TRUE(listed.contains(QStringLiteral("  or  1 = 1.txt：") + kNoSuchFile));
     EXPECT_FALSE(listed.contains(QStringLiteral("附表.xls")));
     EXPECT_EQ(dialogs.asked.last().caption, QStringLiteral("系统提示"));
     EXPECT_EQ(dialogs.asked.last().icon, Icon::Error);
@@ -708,7 +767,9 @@ TEST_P(ManyFailedUploads, NameTheFirstTwentyAndCountTheRest) {
     ASSERT_EQ(lines.size(), 1 + named + (failing > 20 ? 1 : 0)) << messages()[1].toStdString();
     EXPECT_EQ(lines[0], QStringLiteral("有部分文件上传失败，以下文件未能上传："));
     for (int i = 0; i < named; ++i)
-        EXPECT_EQ(lines[1 + i], QStringLiteral("丢失的文件%1.doc").arg(i, 4, 10, QLatin1Char('0')));
+        EXPECT_EQ(lines[1 + i],
+                  QStringLiteral("丢失的文件%1.doc：").arg(i, 4, 10, QLatin1Char('0')) +
+                      kNoSuchFile);
     if (failing > 20)
         EXPECT_EQ(lines.last(), QStringLiteral("另有%1个文件未能上传。").arg(failing - 20));
 }

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
@@ -104,20 +105,22 @@ TEST_F(MainMenuTest, FileExitClosesTheWindowAfterTheQuestion) {
     EXPECT_EQ(dialogs.asked[1].text, QStringLiteral("是否要退出岚舟随记？"));
 }
 
-TEST_F(MainMenuTest, F1OpensTheHelpFileOfTheProgramFolder) {
+// The help is the page the build places beside the program, which any
+// desktop's browser opens.
+TEST_F(MainMenuTest, F1OpensTheHelpPageOfTheProgramFolder) {
     form().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form()));
     controls().TreeCorvel->setFocus();
     QTest::keyClick(controls().TreeCorvel, Qt::Key_F1);
     ASSERT_EQ(dialogs.asked.size(), 1) << "no help file yet";
     EXPECT_EQ(dialogs.asked[0].kind, QStringLiteral("message"));
-    const QString help = QDir(file.folder()).filePath(QStringLiteral("tesmora.chm"));
+    const QString help = QDir(file.folder()).filePath(QStringLiteral("tesmora.html"));
     EXPECT_EQ(dialogs.asked[0].text, QStringLiteral("找不到帮助文件“%1”。").arg(help));
     EXPECT_TRUE(opened.isEmpty());
 
-    QFile chm(help);
-    ASSERT_TRUE(chm.open(QIODevice::WriteOnly));
-    chm.close();
+    const QString built =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("tesmora.html"));
+    ASSERT_TRUE(QFile::copy(built, help)) << built.toStdString();
     QTest::keyClick(controls().TreeCorvel, Qt::Key_F1);
     EXPECT_EQ(dialogs.asked.size(), 1);
     ASSERT_EQ(opened.size(), 1);

@@ -1,4 +1,5 @@
 #include "platform/regular_file.h"
+#include "support/bound_socket.h"
 #include "support/temp_folder.h"
 #include "support/waiting_pipe.h"
 
@@ -7,11 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
-
 using platform::openRegularFile;
+using platform::regularEntryRefusal;
+using platform::regularFileRefusal;
 
 namespace {
 
@@ -22,23 +21,6 @@ void writeAll(const QString& path, const QByteArray& bytes) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);
 }
-
-// A socket bound at `path` while it lives.
-class BoundSocket {
-public:
-    explicit BoundSocket(const QString& path) : m_fd(::socket(AF_UNIX, SOCK_STREAM, 0)) {
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        const QByteArray name = QFile::encodeName(path);
-        EXPECT_LT(name.size(), qsizetype(sizeof address.sun_path));
-        qstrncpy(address.sun_path, name.constData(), sizeof address.sun_path);
-        EXPECT_EQ(::bind(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    }
-    ~BoundSocket() { ::close(m_fd); }
-
-private:
-    int m_fd;
-};
 
 } // namespace
 
@@ -53,7 +35,9 @@ TEST(RegularFile, ARegularFileAndALinkToOneAreOpenForReading) {
         EXPECT_EQ(openRegularFile(file, name), QString());
         EXPECT_EQ(file.size(), kText.size());
         EXPECT_EQ(file.readAll(), kText);
+        EXPECT_EQ(regularFileRefusal(name), QString());
     }
+    EXPECT_EQ(regularEntryRefusal(path), QString());
 }
 
 // Whatever else a name stands for is refused unread, with what it is; a
@@ -67,22 +51,40 @@ TEST(RegularFile, AnythingElseIsRefusedUnreadWithWhatItIs) {
     const BoundSocket bound(socket);
     const QString subfolder = folder.file(QStringLiteral("子文件夹.txt"));
     ASSERT_TRUE(QDir().mkpath(subfolder));
+    const QString deviceLink = folder.file(QStringLiteral("零' or '1'='1"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), deviceLink));
+    const QString brokenLink = folder.file(QStringLiteral("断开的链接"));
+    ASSERT_TRUE(QFile::link(folder.file(QStringLiteral("已删除.txt")), brokenLink));
+    const QString missing = QStringLiteral("文件不存在。（%1）").arg(qt_error_string(ENOENT));
+    const auto linkTo = [](const QString& target) {
+        return QStringLiteral("这是指向“%1”的链接，不是普通文件。").arg(target);
+    };
+    // What the name leads to, and what the folder entry itself is.
     const struct {
         QString path;
         QString reason;
+        QString entry;
     } cases[] = {
-        {pipe.path(), QStringLiteral("这是命名管道，不是普通文件。")},
-        {pipeLink, QStringLiteral("这是命名管道，不是普通文件。")},
-        {socket, QStringLiteral("这是套接字，不是普通文件。")},
-        {subfolder, QStringLiteral("这是文件夹，不是文件。")},
-        {QStringLiteral("/dev/zero"), QStringLiteral("这是设备，不是普通文件。")},
-        {folder.file(QStringLiteral("没有这个文件.txt")),
-         QStringLiteral("文件不存在。（%1）").arg(qt_error_string(ENOENT))},
+        {pipe.path(), QStringLiteral("这是命名管道，不是普通文件。"),
+         QStringLiteral("这是命名管道，不是普通文件。")},
+        {pipeLink, QStringLiteral("这是命名管道，不是普通文件。"), linkTo(pipe.path())},
+        {socket, QStringLiteral("这是套接字，不是普通文件。"),
+         QStringLiteral("这是套接字，不是普通文件。")},
+        {subfolder, QStringLiteral("这是文件夹，不是文件。"),
+         QStringLiteral("这是文件夹，不是文件。")},
+        {QStringLiteral("/dev/zero"), QStringLiteral("这是设备，不是普通文件。"),
+         QStringLiteral("这是设备，不是普通文件。")},
+        {deviceLink, QStringLiteral("这是设备，不是普通文件。"),
+         linkTo(QStringLiteral("/dev/zero"))},
+        {brokenLink, missing, linkTo(folder.file(QStringLiteral("已删除.txt")))},
+        {folder.file(QStringLiteral("没有这个文件.txt")), missing, missing},
     };
     for (const auto& c : cases) {
         QFile file;
         EXPECT_EQ(openRegularFile(file, c.path), c.reason) << c.path.toStdString();
         EXPECT_FALSE(file.isOpen());
+        EXPECT_EQ(regularFileRefusal(c.path), c.reason) << c.path.toStdString();
+        EXPECT_EQ(regularEntryRefusal(c.path), c.entry) << c.path.toStdString();
     }
     EXPECT_FALSE(pipe.opened());
 }
