@@ -1,3 +1,4 @@
+#include "core/desktop_open.h"
 #include "core/document_store.h"
 #include "core/stored_files.h"
 #include "core/workspace.h"
@@ -7,7 +8,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QPointer>
 #include <QTemporaryDir>
 
 namespace core {
@@ -19,8 +19,6 @@ namespace {
 const QString kSaveAs = QStringLiteral("另存为...");
 const QString kRunnableQuestion =
     QStringLiteral("“%1”是程序或脚本，桌面打开它时可能会运行其中的命令。是否仍要打开？");
-const QString kNoProgram = QStringLiteral("此桌面上没有能打开“%1”的程序。");
-const QString kProgramFailed = QStringLiteral("程序“%1”未能打开“%2”。");
 // Enough of a file to tell a program or script by its start.
 constexpr qint64 kHeadBytes = 4;
 
@@ -60,14 +58,7 @@ void DocumentStore::OpenStoredFile(const QString& id) {
         QFile::remove(path);
         return;
     }
-    // The program found may fail later, after this has returned.
-    const auto programFailed = [window = QPointer<QWidget>(&m_window),
-                                name](const QString& program) {
-        if (window)
-            Dialogs::message(window, kProgramFailed.arg(program, name));
-    };
-    if (!platform::Shell::openFile(path, programFailed))
-        Dialogs::message(&m_window, kNoProgram.arg(name));
+    openOnDesktop(m_window, QUrl::fromLocalFile(path), name);
 }
 
 void DocumentStore::DownloadFile(const QString& id) {

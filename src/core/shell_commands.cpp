@@ -1,6 +1,7 @@
 #include "core/shell_commands.h"
 
 #include "core/action_binding.h"
+#include "core/desktop_open.h"
 #include "core/error_report.h"
 #include "core/form_abot.h"
 #include "core/main_controls.h"
@@ -46,15 +47,15 @@ void ShellCommands::MenuHelpContentClick() {
         platform::ui::Dialogs::message(&m_window, QStringLiteral("找不到帮助文件“%1”。").arg(help));
         return;
     }
-    platform::Shell::openFile(help);
+    openOnDesktop(m_window, QUrl::fromLocalFile(help), QFileInfo(help).fileName());
 }
 
 void ShellCommands::MenuHelpEmailtoClick() {
-    platform::Shell::open(QUrl(QStringLiteral("mailto:") + kMakerEmail));
+    openOnDesktop(m_window, QUrl(QStringLiteral("mailto:") + kMakerEmail), kMakerEmail);
 }
 
 void ShellCommands::MenuHelpHomePageClick() {
-    platform::Shell::open(QUrl(kMakerHomePage));
+    openOnDesktop(m_window, QUrl(kMakerHomePage), kMakerHomePage);
 }
 
 void ShellCommands::MenuHelpAboutClick() {

@@ -127,6 +127,21 @@ TEST_F(MainMenuTest, F1OpensTheHelpPageOfTheProgramFolder) {
     EXPECT_EQ(opened[0], QUrl::fromLocalFile(help));
 }
 
+// A desktop without a program for web pages is told, not left to wonder why
+// nothing opened.
+TEST_F(MainMenuTest, F1OnADesktopWithoutABrowserSaysSo) {
+    const QString help = QDir(file.folder()).filePath(QStringLiteral("tesmora.html"));
+    ASSERT_TRUE(QFile::copy(
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("tesmora.html")),
+        help));
+    opened.opens = false;
+    controls().MenuHelpContent->trigger();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0], QUrl::fromLocalFile(help));
+    ASSERT_EQ(dialogs.asked.size(), 1);
+    EXPECT_EQ(dialogs.asked[0].text, QStringLiteral("此桌面上没有能打开“tesmora.html”的程序。"));
+}
+
 TEST_F(MainMenuTest, MailAndHomePageGoToTheDesktop) {
     controls().MenuHelpEmailto->trigger();
     controls().MenuHelpHomePage->trigger();
