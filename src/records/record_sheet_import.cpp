@@ -153,8 +153,9 @@ public:
         for (const Sheet::Entry& e : sheet.entries()) {
             if (e.row > last)
                 break;
-            const auto f = std::find_if(m_fromSheet.begin(), m_fromSheet.end(),
-                                        [&](const FromSheet& f) { return f.column == e.column; });
+            const auto f =
+                std::find_if(m_fromSheet.begin(), m_fromSheet.end(),
+                             [&](const FromSheet& from) { return from.column == e.column; });
             if (e.row < 2 || f == m_fromSheet.end() || f->into->type != ValueType::Text)
                 continue;
             QString text;
