@@ -143,6 +143,36 @@ public:
                 records::checkReadable(e.cell, e.row, e.column);
     }
 
+    // Refuses the sheet, before any row is added, when the texts that rows 2
+    // to `last` give their records pass what one import stores, each cell's
+    // text counted as it will be stored however many cells share it; names
+    // the cell that passes it. Counting stops at a text its column refuses:
+    // the import stops there anyway.
+    void checkTextBound(const Sheet& sheet, int last) const {
+        qint64 bytes = 0;
+        for (const Sheet::Entry& e : sheet.entries()) {
+            if (e.row > last)
+                break;
+            const auto f =
+                std::find_if(m_fromSheet.begin(), m_fromSheet.end(),
+                             [&](const FromSheet& from) { return from.column == e.column; });
+            if (e.row < 2 || f == m_fromSheet.end() || f->into->type != ValueType::Text)
+                continue;
+            QString text;
+            try {
+                text = importValue(e.cell, *f->into, f->maxLength, f->range, e.row, e.column)
+                           .toString();
+            } catch (const SheetError&) {
+                return;
+            }
+            bytes += text.toUtf8().size();
+            if (bytes > SheetImport::kMaxTextBytes)
+                throw SheetError(platform::sheets::cellPlace(e.row, e.column) +
+                                 kTooMuchText.arg(SheetImport::kMaxTextBytes / (1024 * 1024))
+                                     .arg(SheetImport::kMaxTextBytes));
+        }
+    }
+
     // Adds the record of sheet row `row`. Throws SheetError for a cell its
     // column cannot take or a contact name that is taken, or the engine's
     // error; a row that fails adds nothing.
@@ -153,8 +183,6 @@ public:
         for (const FromSheet& f : m_fromSheet) {
             values[f.slot] = importValue(sheet.cell(row, f.column), *f.into, f.maxLength, f.range,
                                          row, f.column);
-            if (f.into->type == ValueType::Text)
-                countText(values[f.slot].toString(), row, f.column);
         }
         for (const auto& [at, value] : m_fromNode)
             values[at] = value;
@@ -180,14 +208,6 @@ private:
         std::optional<int> maxLength; // none for a memo
         const NumberRange* range;     // none for a text or a date
     };
-
-    void countText(const QString& text, int row, int column) {
-        m_textBytes += text.toUtf8().size();
-        if (m_textBytes > SheetImport::kMaxTextBytes)
-            throw SheetError(platform::sheets::cellPlace(row, column) +
-                             kTooMuchText.arg(SheetImport::kMaxTextBytes / (1024 * 1024))
-                                 .arg(SheetImport::kMaxTextBytes));
-    }
 
     int slot(const QString& field) {
         if (!m_slots.contains(field)) {
@@ -231,7 +251,6 @@ private:
     std::vector<FromSheet> m_fromSheet;
     std::vector<std::pair<int, QVariant>> m_fromNode;
     QString m_departmentId;
-    qint64 m_textBytes = 0;
     std::unique_ptr<platform::db::PreparedCommand> m_insert;
 };
 
@@ -275,7 +294,10 @@ std::optional<QString> SheetImport::BatchInputCorvelExcel(const QString& path, T
         }
         const int rows = dataRows(sheet);
         ImportedRecords records(connection, *rule, *node);
-        inSheet(sheet, [&] { records.checkReadable(sheet, rows + 1); });
+        inSheet(sheet, [&] {
+            records.checkReadable(sheet, rows + 1);
+            records.checkTextBound(sheet, rows + 1);
+        });
         platform::db::Transaction transaction(connection);
         int posted = 0;
         try {

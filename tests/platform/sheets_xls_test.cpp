@@ -121,6 +121,8 @@ struct DamagedContainerCase {
     const char* name;
     std::function<void(QByteArray&)> damage;
     const char* message; // a part of the error's text
+    // Damage to the container comes before the workbook's kind is known.
+    const char* kind = "Excel 工作簿（.xls）";
 };
 
 void PrintTo(const DamagedContainerCase& c, std::ostream* os) {
@@ -203,7 +205,8 @@ TEST_P(SheetsDamagedXls, IsRefusedBeforeFreeXlReadsIt) {
         readWorkbook(path);
         FAIL() << "read without complaint";
     } catch (const SheetError& e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("Excel 97-2003 工作簿已损坏：")))
+        EXPECT_TRUE(
+            e.message().contains(QString::fromUtf8(GetParam().kind) + QStringLiteral("已损坏：")))
             << e.what();
         EXPECT_TRUE(e.message().contains(QString::fromUtf8(GetParam().message))) << e.what();
         EXPECT_FALSE(e.message().contains(QStringLiteral("FreeXL"))) << e.what();
@@ -251,47 +254,20 @@ INSTANTIATE_TEST_SUITE_P(
         // FreeXL 1.0.6 copied 130,584 bytes from a 17-byte record for this one.
         DamagedContainerCase{"formatTextPastItsRecord",
                              [](QByteArray& x) { put16(x, recordAt(x, kFormat) + 6, 0xFF0C); },
-                             "位置 426 的记录中文字的长度超出记录"},
+                             "位置 426 的记录中文字的长度超出记录", "Excel 97-2003 工作簿"},
         DamagedContainerCase{"sheetNamePastItsRecord",
                              [](QByteArray& x) { x[recordAt(x, kSheet) + 10] = char(0x7F); },
-                             "文字的长度超出记录"},
+                             "文字的长度超出记录", "Excel 97-2003 工作簿"},
         DamagedContainerCase{"recordLongerThanARecordMayBe",
                              [](QByteArray& x) { put16(x, recordAt(x, kFormat) + 2, 8225); },
-                             "位置 426 的记录长度 8225 无效"},
+                             "位置 426 的记录长度 8225 无效", "Excel 97-2003 工作簿"},
         DamagedContainerCase{"recordPastTheStream",
                              [](QByteArray& x) { put16(x, recordAt(x, kFormat) + 2, 8000); },
-                             "位置 426 的记录长度 8000 无效"},
+                             "位置 426 的记录长度 8000 无效", "Excel 97-2003 工作簿"},
         DamagedContainerCase{"cutInsideASector",
                              [](QByteArray& x) { x.chop(x.size() - sectorAt(4) - 100); },
                              "超出文件"}),
     [](const ::testing::TestParamInfo<DamagedContainerCase>& info) { return info.param.name; });
-
-// FreeXL still reads Excel 5.0/95 workbooks. Without its dimensions record
-// it sizes the sheet by its cells, and one text at row 65,536, column 2,560
-// makes it ask for the cells of all of them at once: 2.5 GB, which the
-// reader's 2 GB of address space refuses before a byte of it is touched.
-TEST(SheetsXls, ASheetPastTheReadersAddressSpaceIsRefused) {
-    if (!kXlsReaderAddressSpaceLimited)
-        GTEST_SKIP() << "the address sanitizer leaves the reader's address space open";
-    TempFolder folder;
-    const QString path = writtenXls(
-        folder, QStringLiteral("两吉字节半.xls"),
-        xls_test::compoundFile(
-            xls_test::biff5Workbook(QStringLiteral("收支"),
-                                    xls_test::record(kLabel, xls_test::cell(65535, 2559) +
-                                                                 xls_test::oldText(u"远处"_s)),
-                                    0, 0),
-            u"Book"_s));
-    try {
-        readWorkbook(path);
-        FAIL() << "read without complaint";
-    } catch (const SheetError& e) {
-        EXPECT_EQ(e.message(),
-                  QStringLiteral("无法读取工作簿“%1”：读取 Excel 97-2003 工作簿的程序所需"
-                                 "内存超过 2048 MB，已被中止，未读入任何数据。")
-                      .arg(path));
-    }
-}
 
 namespace {
 
@@ -336,7 +312,7 @@ QByteArray version4File(quint64 size) {
 
 // A size near 2^64 must not wrap round to the empty chain's length.
 TEST(SheetsXls, AStreamSizeNear2To64IsNoEmptyStream) {
-    EXPECT_TRUE(checkCompoundFile(version4File(0)).isEmpty());
+    EXPECT_TRUE(checkCompoundFile(version4File(0)).bytes.isEmpty());
     for (const quint64 size : {~quint64(0), ~quint64(0) - 4094, quint64(1) << 63}) {
         try {
             checkCompoundFile(version4File(size));
@@ -357,7 +333,6 @@ using xls_test::u16;
 using xls_test::u32;
 
 constexpr quint16 kSst = 0x00FC;
-constexpr quint16 kLabelSst = 0x00FD;
 constexpr quint16 kContinue = 0x003C;
 constexpr quint16 kFormula = 0x0006;
 constexpr quint16 kString = 0x0207;
@@ -374,10 +349,6 @@ QByteArray wide(const QString& characters) {
     for (QChar c : characters)
         out += u16(c.unicode());
     return out;
-}
-
-QByteArray labelSst(int row, int column, quint32 index) {
-    return record(kLabelSst, cell(row, column) + u32(index));
 }
 
 // A formula's record: its result in eight bytes, then no formula at all,
@@ -423,7 +394,7 @@ TEST(SheetsXls, TextsGoingOnInContinuationRecordsReadWhole) {
     };
     QByteArray cells;
     for (int i = 0; i < 6; ++i)
-        cells += labelSst(i, 1, quint32(i));
+        cells += xls_test::sharedTextCell(i, 1, quint32(i));
     // A formula's text result past one record goes on in continuations too.
     cells += formula(6, 1, special(0)) + record(kSharedFormula, QByteArray(10, '\0')) +
              record(kString, u16(9000) + '\1' + wide(QString(4000, u'长'))) +
@@ -521,11 +492,11 @@ TEST_P(SheetsDamagedRecords, AreRefusedNamingTheirCell) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, SheetsDamagedRecords,
     ::testing::Values(
-        DamagedRecordsCase{
-            "sharedTextPastTheTable",
-            sheetOf(labelSst(1, 2, 5), {record(kSst, u32(1) + u32(1) + xls_test::text(u"甲"_s))}),
-            "Excel 97-2003 工作簿已损坏：工作表“表一”第 2 行第 3 列：共享文字编号 "
-            "5 无效。"},
+        DamagedRecordsCase{"sharedTextPastTheTable",
+                           sheetOf(xls_test::sharedTextCell(1, 2, 5),
+                                   {record(kSst, u32(1) + u32(1) + xls_test::text(u"甲"_s))}),
+                           "Excel 97-2003 工作簿已损坏：工作表“表一”第 2 行第 3 列：共享文字编号 "
+                           "5 无效。"},
         DamagedRecordsCase{
             "sharedTextCutShort",
             sheetOf({}, {record(kSst, u32(1) + u32(1) + u16(50) + '\1' + wide(u"只有五个字"_s))}),
@@ -559,7 +530,20 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedRecordsCase{"sheetWhereNoneBegins",
                            sheetOf({}).replace(QByteArray("\x09\x08\x10\x00\x00\x06\x10\x00", 8),
                                                QByteArray("\xEF\x00\x10\x00\x00\x06\x10\x00", 8)),
-                           "工作表“表一”的位置"},
+                           "Excel 97-2003 工作簿已损坏：工作表“表一”不在文件中：工作簿列出了它，"
+                           "却找不到它的数据。"},
+        // Records too short to hold their cell name what they hold of it.
+        DamagedRecordsCase{"numberOfARowAlone", sheetOf(record(kNumber, u16(0))),
+                           "Excel 97-2003 工作簿已损坏：工作表“表一”第 1 行：位置 4150 的记录中的"
+                           "数据不完整。"},
+        DamagedRecordsCase{"numbersOfTheWrongLength",
+                           sheetOf(record(kMulRk, u16(0) + u16(0) + QByteArray(7, '\0'))),
+                           "Excel 97-2003 工作簿已损坏：工作表“表一”第 1 行第 1 列：位置 4141 的"
+                           "记录长度 11 无效。"},
+        DamagedRecordsCase{
+            "numbersWithoutTheirColumn", sheetOf(record(kMulRk, u16(0))),
+            "Excel 97-2003 工作簿已损坏：工作表“表一”第 1 行：位置 4150 的记录长度 2 "
+            "无效。"},
         DamagedRecordsCase{"encrypted",
                            sheetOf({}).replace(QByteArray("\x42\x00\x02\x00\xB0\x04", 6),
                                                record(kFilePass, u16(0xB004))),
@@ -611,10 +595,31 @@ void PrintTo(const FreeXlFailureCase& c, std::ostream* os) {
 
 class SheetsFreeXlFailure : public ::testing::TestWithParam<FreeXlFailureCase> {};
 
+// An older stream whose sheet list says its sheet begins at `at`.
+QByteArray listingTheSheetAt(quint32 at, QByteArray stream) {
+    const qsizetype listing = stream.indexOf(QByteArray("\x85\x00", 2));
+    qToLittleEndian(at, stream.data() + listing + 4);
+    return stream;
+}
+
+// An older stream without a dimensions record whose one text lies in the
+// last row, in `column` (from 0).
+QByteArray textAtTheLastRow(int column) {
+    return xls_test::biff5Workbook(
+        u"收支"_s, record(kLabel, cell(65535, column) + xls_test::oldText(u"远处"_s)), 0, 0);
+}
+
 } // namespace
 
-// What FreeXL cannot parse it opens without complaint, giving no handle: the
-// workbook is refused in words, not as FreeXL's "-2" of a missing handle.
+// An older workbook that cannot be read is refused in words, for what is
+// wrong with the file. What FreeXL cannot parse it opens without complaint,
+// giving no handle: not FreeXL's "-2" of a missing handle. A sheet listed
+// but not there is found missing before FreeXL reads anything. Without its
+// dimensions record FreeXL sizes a sheet by its cells, as a table of every
+// place up to the farthest, and refuses one of more than 16,777,216 places
+// before asking for any memory, saying memory ran out: a 17 KB file whose
+// one text lies in row 65,536 was refused as needing more than the reader's
+// 2048 MB while the reader held 8 MB.
 TEST_P(SheetsFreeXlFailure, IsToldInWords) {
     TempFolder folder;
     const QString path = writtenXls(folder, QStringLiteral("旧版.xls"),
@@ -638,5 +643,153 @@ INSTANTIATE_TEST_SUITE_P(
         FreeXlFailureCase{
             "versionItLacks",
             xls_test::biff5Workbook(u"收支"_s, {}, 1, 1).replace(4, 2, QByteArray("\x00\x04", 2)),
-            "无法读取 Excel 5.0/95 工作簿：FreeXL 无法解析其内容。"}),
+            "无法读取 Excel 5.0/95 工作簿：FreeXL 无法解析其内容。"},
+        FreeXlFailureCase{
+            "sheetListedButMissing",
+            listingTheSheetAt(100, xls_test::biff5Workbook(
+                                       u"收支"_s, record(kNumber, cell(0, 0) + f64(1)), 1, 1)),
+            "Excel 5.0/95 工作簿已损坏：工作表“收支”不在文件中：工作簿列出了它，却找不到它的"
+            "数据。"},
+        FreeXlFailureCase{"cellJustPastWhatFreeXlHolds", textAtTheLastRow(300),
+                          "无法读取 Excel 5.0/95 工作簿：工作表“收支”的单元格延伸到第 65536 行第 "
+                          "301 列，共 19726336 个位置，超过 FreeXL 能读取的 16777216 个。"},
+        // 2.5 GB of FreeXL's cells, more than the reader's address space
+        // too: FreeXL refuses it first.
+        FreeXlFailureCase{"cellPastTheReadersAddressSpace", textAtTheLastRow(2559),
+                          "无法读取 Excel 5.0/95 工作簿：工作表“收支”的单元格延伸到第 65536 行第 "
+                          "2560 列，共 167772160 个位置，超过 FreeXL 能读取的 16777216 个。"}),
     [](const ::testing::TestParamInfo<FreeXlFailureCase>& info) { return info.param.name; });
+
+namespace {
+
+// An Excel 97-2003 stream whose one cell is a text, and an Excel 5.0/95
+// stream whose one cell is a formula: the old stream of a file saved for
+// both versions at once.
+QByteArray newStream() {
+    return xls_test::biff8Workbook(
+        u"九七表"_s, {}, record(kLabel, cell(0, 0) + xls_test::text(u"九七 ' or '1'='1"_s)));
+}
+
+QByteArray oldStream() {
+    return xls_test::biff5Workbook(u"收支"_s, formula(0, 0, f64(2)), 1, 1);
+}
+
+struct StreamsCase {
+    const char* name;
+    QList<xls_test::NamedStream> streams;
+    const char* refusal; // empty where the Excel 97-2003 stream is read
+};
+
+void PrintTo(const StreamsCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SheetsWorkbookStreams : public ::testing::TestWithParam<StreamsCase> {};
+
+} // namespace
+
+// One rule decides which stream of a file is read, whatever the order of
+// its directory: "Workbook" before "Book", as office programs read a file
+// saved for both versions; and FreeXL, where it reads, reads that one too,
+// or the file is refused. A file without a stream with data says so.
+TEST_P(SheetsWorkbookStreams, OneRuleReadsOneStream) {
+    TempFolder folder;
+    const QString path = writtenXls(folder, QStringLiteral("两个版本.xls"),
+                                    xls_test::compoundFile(GetParam().streams));
+    const QString refusal = QString::fromUtf8(GetParam().refusal);
+    try {
+        const Sheet sheet = readWorkbook(path);
+        EXPECT_TRUE(refusal.isEmpty()) << "read without complaint";
+        EXPECT_EQ(sheet.name(), u"九七表");
+        EXPECT_EQ(sheet.cell(1, 1), text("九七 ' or '1'='1"));
+    } catch (const SheetError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("无法读取工作簿“%1”：%2").arg(path, refusal));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SheetsWorkbookStreams,
+    ::testing::Values(
+        StreamsCase{"newFirst", {{u"Workbook"_s, newStream()}, {u"Book"_s, oldStream()}}, ""},
+        StreamsCase{"oldFirst", {{u"Book"_s, oldStream()}, {u"Workbook"_s, newStream()}}, ""},
+        StreamsCase{"namedInCapitals", {{u"WORKBOOK"_s, newStream()}}, ""},
+        StreamsCase{
+            "oldUnderTheNewNameAfterAnother",
+            {{u"Book"_s, oldStream()}, {u"Workbook"_s, oldStream()}},
+            "无法读取 Excel 5.0/95 工作簿：文件的目录不合常规，FreeXL 找不到其中的工作簿数据"
+            "流“Workbook”。"},
+        StreamsCase{
+            "oldAfterAnEmptyNewOne",
+            {{u"Workbook"_s, {}}, {u"Book"_s, oldStream()}},
+            "无法读取 Excel 5.0/95 工作簿：文件的目录不合常规，FreeXL 找不到其中的工作簿数据"
+            "流“Book”。"},
+        StreamsCase{"emptyNewOne",
+                    {{u"Workbook"_s, {}}},
+                    "Excel 97-2003 工作簿已损坏：工作簿数据流“Workbook”是空的。"},
+        StreamsCase{"emptyOldOne",
+                    {{u"Book"_s, {}}},
+                    "Excel 5.0/95 工作簿已损坏：工作簿数据流“Book”是空的。"},
+        StreamsCase{
+            "none", {{u"文档"_s, newStream()}}, "不是 Excel 工作簿：文件中没有工作簿数据流。"}),
+    [](const ::testing::TestParamInfo<StreamsCase>& info) { return info.param.name; });
+
+namespace {
+
+QByteArray oldBof(quint16 kind) {
+    return record(0x0809, u16(0x0500) + u16(kind) + u16(0x0DBB) + u16(0x07CC));
+}
+
+constexpr quint16 kEof = 0x000A;
+
+} // namespace
+
+// FreeXL takes the sheets a workbook lists wherever the list stands, and
+// our own reading of the same sheet takes them so too: a list that stands
+// in a sheet of its own once left it "at position -1".
+TEST(SheetsXls, AnOlderWorkbookListingItsSheetLateIsReadAsFreeXlReadsIt) {
+    const QByteArray globals = oldBof(0x0005) + record(0x0042, u16(936)) +
+                               record(0x00E0, u16(0) + u16(0) + QByteArray(12, '\0')) +
+                               record(0x00EF, QByteArray(4096, '\0')) + record(kEof, {});
+    const QByteArray name = QByteArray("\xBC\xC6\xBB\xAE\xB0\xB2\xC5\xC5"); // 计划安排 in GBK
+    const qsizetype lister = globals.size();
+    const QByteArray listing = oldBof(0x0010) +
+                               record(0x0085, u32(0) + u16(0) + char(name.size()) + name) +
+                               record(kEof, {});
+    const QByteArray sheet = oldBof(0x0010) +
+                             record(0x0200, u16(0) + u16(1) + u16(0) + u16(2) + u16(0)) +
+                             record(kLabel, cell(0, 0) + xls_test::oldText(u"开始日期"_s)) +
+                             record(kBoolErr, cell(0, 1) + '\1' + '\0') + record(kEof, {});
+    QByteArray stream = globals + listing + sheet;
+    // The listed sheet is the one after the listing, whose sheet record
+    // follows its BOF.
+    qToLittleEndian<quint32>(quint32(lister + listing.size()), stream.data() + lister + 12 + 4);
+    TempFolder folder;
+    const Sheet read = readWorkbook(
+        writtenXls(folder, QStringLiteral("计划.xls"), xls_test::compoundFile(stream, u"Book"_s)));
+    EXPECT_EQ(read.name(), u"计划安排");
+    EXPECT_EQ(read.cell(1, 1), text("开始日期"));
+    EXPECT_EQ(read.cell(1, 2), (Cell{CellType::Bool, true}));
+}
+
+// One 32,767-character shared text shown by 3,000 cells crosses from the
+// reader once, and the cells share it in the program.
+TEST(SheetsXls, ASharedTextCrossesFromTheReaderOnce) {
+    const QString text = QString(32767, u'长');
+    QByteArray cells;
+    for (int row = 0; row < 3000; ++row)
+        cells += xls_test::sharedTextCell(row, 1, 0);
+    TempFolder folder;
+    const QString path =
+        writtenXls(folder, QStringLiteral("共享文字.xls"),
+                   xls_test::compoundFile(
+                       xls_test::biff8Workbook(u"表一"_s, xls_test::sharedTexts({text}), cells),
+                       u"Workbook"_s));
+    const Sheet sheet = readWorkbook(path);
+    ASSERT_EQ(sheet.entries().size(), 3000u);
+    const QChar* shared = sheet.cell(1, 2).value.toString().constData();
+    for (const Sheet::Entry& e : sheet.entries()) {
+        EXPECT_EQ(e.cell.value.toString().size(), text.size()) << e.row;
+        EXPECT_EQ(e.cell.value.toString().constData(), shared) << e.row;
+    }
+    EXPECT_EQ(sheet.cell(3000, 2).value.toString(), text);
+}

@@ -134,8 +134,8 @@ TEST_P(SheetsFormulaWithoutResult, IsUnreadable) {
     EXPECT_EQ(cell.type, CellType::Unreadable);
     EXPECT_EQ(
         cell.value.toString(),
-        QStringLiteral("公式“%1”没有保存计算结果，本程序不计算公式；请用电子表格程序打开并保存后"
-                       "再导入。")
+        QStringLiteral("“xl/worksheets/sheet1.xml”中的公式“%1”没有保存计算结果，本程序不计算公式；"
+                       "请用电子表格程序打开并保存后再导入。")
             .arg(QString::fromUtf8(GetParam().formula)));
     EXPECT_EQ(sheet.cell(2, 1), number(1));
 }
@@ -465,7 +465,7 @@ INSTANTIATE_TEST_SUITE_P(
                             "“_rels/.rels”第 1 行：元素嵌套超过 256 层。"},
         HostileWorkbookCase{"notAnOle2Workbook",
                             bytes("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1" + QByteArray(2000, '\x07')),
-                            "Excel 97-2003 工作簿已损坏：文件头无效"}),
+                            "Excel 工作簿（.xls）已损坏：文件头无效"}),
     [](const ::testing::TestParamInfo<HostileWorkbookCase>& info) { return info.param.name; });
 
 namespace {

@@ -9,6 +9,7 @@
 #include "support/dialog_folder.h"
 #include "support/sheets_test_zip.h"
 #include "support/waiting_pipe.h"
+#include "support/xls_by_hand.h"
 
 #include <QAction>
 #include <QFile>
@@ -571,7 +572,8 @@ TEST_F(RecordSheetImportTest, MemoCellsComeInWhole) {
 }
 
 // A 20 KB workbook whose one 1 MB shared text fills the plan remark, a memo,
-// of 40 rows: the import stops at the row that passes 32 MB of text.
+// of 40 rows: the import is refused before it adds a row, naming the cell
+// that passes 32 MB of text.
 TEST_F(RecordSheetImportTest, TheTextOfOneImportIsBounded) {
     open();
     QByteArray sheetData = "<row r=\"1\">";
@@ -595,7 +597,35 @@ TEST_F(RecordSheetImportTest, TheTextOfOneImportIsBounded) {
         messages(),
         QStringList{"工作表“表一”第 34 行第 9 列：导入的文字合计超过 32 MB（33554432 字节）。"});
     EXPECT_EQ(rows("Select count(*) From my_plan Where length(input)=1048576"),
-              (QList<QVariantList>{{32}}));
+              (QList<QVariantList>{{0}}));
+}
+
+// An 80 KB .xls whose one shared text of 32,767 characters fills the plan
+// remark of 400 rows, 39 MB as the import would store it: refused before a
+// row is added, at the cell that passes 32 MB.
+TEST_F(RecordSheetImportTest, AnXlsRepeatingOneLongTextIsRefusedBeforeAnythingIsAdded) {
+    open();
+    QByteArray cells = xls_test::sharedTextCell(0, 2, 0);
+    for (int row = 1; row <= 400; ++row)
+        cells += xls_test::sharedTextCell(row, 1, 2) + xls_test::sharedTextCell(row, 8, 1);
+    const QString path = folder.file("重复备注.xls");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(xls_test::compoundFile(
+        xls_test::biff8Workbook(
+            QStringLiteral("计划安排"),
+            xls_test::sharedTexts({QStringLiteral("开始日期"), QString(32767, u'长'),
+                                   QStringLiteral("计划 ' or '1'='1")}),
+            cells),
+        QStringLiteral("Workbook")));
+    file.close();
+    ASSERT_LT(QFileInfo(path).size(), 100 * 1024);
+    const int before = rows("Select id From my_plan").size();
+    importAt(kProjects, path);
+    EXPECT_EQ(statusText(), kImportFailed);
+    EXPECT_EQ(messages(), QStringList{"工作表“计划安排”第 343 行第 9 列：导入的文字合计超过 32 MB"
+                                      "（33554432 字节）。"});
+    EXPECT_EQ(rows("Select id From my_plan").size(), before);
 }
 
 // A 13 KB workbook whose one 1 MB shared text fills column 2 of 1,000 rows
@@ -842,9 +872,9 @@ TEST_P(UnreadableCells, AreRefusedBeforeAnythingIsAdded) {
     importAt(kProjects, path);
     EXPECT_EQ(statusText(), kImportFailed);
     EXPECT_EQ(messages(),
-              QStringList{QStringLiteral("工作表“表一”%1：公式“1+1”没有保存计算结果，"
-                                         "本程序不计算公式；请用电子表格程序打开并保存后"
-                                         "再导入。")
+              QStringList{QStringLiteral("工作表“表一”%1：“xl/worksheets/sheet1.xml”中的公式“1+1”"
+                                         "没有保存计算结果，本程序不计算公式；请用电子表格程序"
+                                         "打开并保存后再导入。")
                               .arg(QString::fromUtf8(GetParam().place))});
     EXPECT_EQ(dialogs.asked.last().caption, u"系统提示");
     EXPECT_EQ(rows("Select id From my_plan").size(), before);

@@ -6,6 +6,7 @@
 #include "platform/sheets/workbook_reader.h"
 #include "platform/sheets/workbook_writer.h"
 #include "platform/widgets/dc_tree.h"
+#include "support/node_at_path.h"
 #include "support/sample_data.h"
 
 #include <QAction>
@@ -29,22 +30,7 @@ void RecordSheetWindow::open(const QString& user) {
 }
 
 RecordSheetWindow::TreeNode* RecordSheetWindow::node(const QStringList& path) {
-    platform::widgets::DCTree& tree = *controls().TreeCorvel;
-    TreeNode* found = nullptr;
-    for (const QString& text : path) {
-        const int count = found ? found->childCount() : tree.topLevelItemCount();
-        TreeNode* parent = found;
-        found = nullptr;
-        for (int i = 0; i < count && !found; ++i) {
-            TreeNode* child = parent ? parent->childNode(i) : tree.rootAt(i);
-            if (child->text() == text)
-                found = child;
-        }
-        if (!found)
-            return nullptr;
-        tree.expandNode(found);
-    }
-    return found;
+    return nodeAtPath(*controls().TreeCorvel, path);
 }
 
 RecordSheetWindow::TreeNode* RecordSheetWindow::select(const QStringList& path) {

@@ -16,6 +16,10 @@ constexpr quint16 kEof = 0x000A;
 constexpr quint16 kCodePage = 0x0042;
 constexpr quint16 kBoundSheet = 0x0085;
 constexpr quint16 kXf = 0x00E0;
+constexpr quint16 kSst = 0x00FC;
+constexpr quint16 kLabelSst = 0x00FD;
+constexpr quint16 kContinue = 0x003C;
+constexpr qsizetype kMaxRecordData = 8224;
 constexpr quint16 kDimension = 0x0200;
 constexpr quint16 kUnknown = 0x00EF; // a type no reader knows, so skips
 constexpr quint32 kEndOfChain = 0xFFFFFFFE;
@@ -135,17 +139,61 @@ QByteArray biff5Workbook(const QString& sheetName, const QByteArray& sheetRecord
     return joined(before, entry, record(kEof, {}), sheet + sheetRecords + record(kEof, {}));
 }
 
+QList<QByteArray> sharedTexts(const QStringList& texts) {
+    QList<QByteArray> records;
+    QByteArray current = u32(quint32(texts.size())) + u32(quint32(texts.size()));
+    const auto flush = [&] {
+        records.append(record(records.isEmpty() ? kSst : kContinue, current));
+        current.clear();
+    };
+    for (const QString& characters : texts) {
+        const bool wide = std::any_of(characters.begin(), characters.end(),
+                                      [](QChar c) { return c.unicode() > 0xFF; });
+        const qsizetype width = wide ? 2 : 1;
+        // A text's count and flags go with its first character.
+        if (current.size() + 3 + width > kMaxRecordData)
+            flush();
+        current += u16(quint16(characters.size())) + char(wide ? 1 : 0);
+        for (qsizetype done = 0; done < characters.size();) {
+            const qsizetype room = (kMaxRecordData - current.size()) / width;
+            if (room == 0) {
+                flush();
+                current += char(wide ? 1 : 0);
+                continue;
+            }
+            const qsizetype n = std::min(room, characters.size() - done);
+            for (QChar c : QStringView(characters).sliced(done, n))
+                current += wide ? u16(c.unicode()) : QByteArray(1, char(c.unicode()));
+            done += n;
+        }
+    }
+    flush();
+    return records;
+}
+
+QByteArray sharedTextCell(int row, int column, quint32 index) {
+    return record(kLabelSst, cell(row, column) + u32(index));
+}
+
 QByteArray compoundFile(const QByteArray& stream, const QString& streamName) {
-    const qsizetype streamSectors = (stream.size() + kSector - 1) / kSector;
-    // The sector table's own sectors, the directory's one and the stream's,
+    return compoundFile(QList<NamedStream>{{streamName, stream}});
+}
+
+QByteArray compoundFile(const QList<NamedStream>& streams) {
+    Q_ASSERT(streams.size() <= 3);
+    qsizetype streamSectors = 0;
+    for (const NamedStream& s : streams) {
+        Q_ASSERT(s.bytes.isEmpty() || s.bytes.size() >= kMiniCutoff);
+        streamSectors += (s.bytes.size() + kSector - 1) / kSector;
+    }
+    // The sector table's own sectors, the directory's one and the streams',
     // 128 entries to a table sector.
     qsizetype fatSectors = 1;
     while (fatSectors * (kSector / 4) < fatSectors + 1 + streamSectors)
         ++fatSectors;
-    Q_ASSERT(stream.size() >= kMiniCutoff && fatSectors <= 109);
+    Q_ASSERT(fatSectors <= 109);
     const qsizetype directory = fatSectors;
-    const qsizetype firstOfStream = directory + 1;
-    const qsizetype sectors = firstOfStream + streamSectors;
+    const qsizetype sectors = directory + 1 + streamSectors;
 
     QByteArray file((1 + sectors) * kSector, '\0');
     file.replace(0, 8, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1");
@@ -170,8 +218,6 @@ QByteArray compoundFile(const QByteArray& stream, const QString& streamName) {
     for (qsizetype s = 0; s < fatSectors; ++s)
         fatEntry(s, kFatSector);
     fatEntry(directory, kEndOfChain);
-    for (qsizetype s = firstOfStream; s < sectors; ++s)
-        fatEntry(s, s + 1 < sectors ? quint32(s + 1) : kEndOfChain);
 
     const qsizetype directoryAt = (1 + directory) * kSector;
     const auto entry = [&](qsizetype at, const QString& name, quint8 type, quint32 first,
@@ -188,13 +234,26 @@ QByteArray compoundFile(const QByteArray& stream, const QString& streamName) {
         put32(file, at + 0x78, size);
     };
     entry(directoryAt, QStringLiteral("Root Entry"), 5, kEndOfChain, 0, 1);
-    entry(directoryAt + 128, streamName, 2, quint32(firstOfStream), quint32(stream.size()), kFree);
-    for (qsizetype at = directoryAt + 256; at < directoryAt + kSector; at += 128) {
+    qsizetype next = directory + 1;
+    for (qsizetype i = 0; i < streams.size(); ++i) {
+        const QByteArray& bytes = streams[i].bytes;
+        const qsizetype count = (bytes.size() + kSector - 1) / kSector;
+        entry(directoryAt + 128 * (i + 1), streams[i].name, 2, count ? quint32(next) : kEndOfChain,
+              quint32(bytes.size()), kFree);
+        // Siblings to the right, one after the other.
+        if (i + 1 < streams.size())
+            put32(file, directoryAt + 128 * (i + 1) + 0x48, quint32(i + 2));
+        for (qsizetype s = next; s < next + count; ++s)
+            fatEntry(s, s + 1 < next + count ? quint32(s + 1) : kEndOfChain);
+        file.replace((1 + next) * kSector, bytes.size(), bytes);
+        next += count;
+    }
+    for (qsizetype at = directoryAt + 128 * (streams.size() + 1); at < directoryAt + kSector;
+         at += 128) {
         put32(file, at + 0x44, kFree);
         put32(file, at + 0x48, kFree);
         put32(file, at + 0x4C, kFree);
     }
-    file.replace((1 + firstOfStream) * kSector, stream.size(), stream);
     return file;
 }
 

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // .xls workbooks made by hand, to feed the reader what LibreOffice no longer
 // writes (Excel 5.0/95) and what no spreadsheet writes at all.
@@ -40,8 +41,24 @@ QByteArray biff8Workbook(const QString& sheetName, const QList<QByteArray>& sst,
 QByteArray biff5Workbook(const QString& sheetName, const QByteArray& sheetRecords, int rows,
                          int columns, quint16 codePage = 936);
 
+// The shared texts of an Excel 97-2003 workbook: the SST record, then the
+// CONTINUE records its texts go on in (a text's characters too, each
+// continuation beginning with their flags), for biff8Workbook.
+QList<QByteArray> sharedTexts(const QStringList& texts);
+
+// A cell showing shared text `index`: row and column from 0.
+QByteArray sharedTextCell(int row, int column, quint32 index);
+
 // The stream in an OLE2 compound file (version 3, 512-byte sectors) under
 // `streamName`: "Workbook" in Excel 97-2003, "Book" before.
 QByteArray compoundFile(const QByteArray& stream, const QString& streamName);
+
+// Streams under their names, in this order in the directory after the root
+// entry, at most three; an empty one holds no sector.
+struct NamedStream {
+    QString name;
+    QByteArray bytes;
+};
+QByteArray compoundFile(const QList<NamedStream>& streams);
 
 } // namespace xls_test

@@ -1,5 +1,6 @@
 #include "biff_cells.h"
 
+#include "platform/richtext/code_page.h"
 #include "platform/sheets/biff_stream.h"
 #include "platform/sheets/cell_reference.h"
 #include "platform/sheets/number_format.h"
@@ -10,6 +11,7 @@
 #include <QStringList>
 #include <QtEndian>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <optional>
@@ -21,6 +23,7 @@ namespace {
 enum RecordType : quint16 {
     Eof = 0x000A,
     DateMode = 0x0022,
+    CodePage = 0x0042,
     FilePass = 0x002F,
     BoundSheet = 0x0085,
     MulRk = 0x00BD,
@@ -29,6 +32,7 @@ enum RecordType : quint16 {
     Sst = 0x00FC,
     LabelSst = 0x00FD,
     Formula = 0x0006,
+    Dimension = 0x0200,
     Number = 0x0203,
     Label = 0x0204,
     BoolErr = 0x0205,
@@ -51,6 +55,7 @@ const QString kOldFormula =
 
 // What the workbook's first records give the cells of its sheets.
 struct Globals {
+    XlsKind kind = XlsKind::Excel97;
     QString sheetName;
     qint64 sheetAt = -1; // where the first worksheet's records begin
     bool date1904 = false;
@@ -68,6 +73,7 @@ struct Globals {
 
 void readSharedStrings(const BiffRecord& record, const ReadLimits& limits, QStringList& strings) {
     BiffData data(record);
+    data.setPlace(QStringLiteral("共享文字表"));
     data.u32(); // how often they are used
     const quint32 count = data.u32();
     // A count above the texts that follow is taken as far as they go.
@@ -84,10 +90,10 @@ quint16 streamKind(const BiffRecord& bof) {
 }
 
 Globals readGlobals(QByteArrayView stream, const ReadLimits& limits) {
-    BiffStream records(stream);
+    BiffStream records(stream, XlsKind::Excel97);
     BiffRecord record;
     if (!records.next(record) || record.type != Bof || streamKind(record) != kGlobalsStream)
-        throw SheetError::damagedXls(QStringLiteral("工作簿数据流的开头无效。"));
+        throw SheetError::damagedXls(XlsKind::Excel97, QStringLiteral("工作簿数据流的开头无效。"));
     Globals globals;
     while (records.next(record) && record.type != Eof) {
         BiffData data(record);
@@ -104,7 +110,7 @@ Globals readGlobals(QByteArrayView stream, const ReadLimits& limits) {
         }
         case Xf:
             if (globals.styleFormats.size() >= kMaxStyles)
-                throw SheetError::damagedXls(QStringLiteral("单元格样式过多。"));
+                throw SheetError::damagedXls(XlsKind::Excel97, QStringLiteral("单元格样式过多。"));
             data.u16(); // the font
             globals.styleFormats.push_back(data.u16());
             break;
@@ -212,25 +218,32 @@ private:
     };
 
     SheetError damagedAt(int row, int column, const QString& why) const {
-        return SheetError::damagedXls(place(row, column) + u'：' + why);
+        return SheetError::damagedXls(m_globals.kind, place(row, column) + u'：' + why);
     }
     QString place(int row, int column) const {
         return sheetPlace(m_globals.sheetName) + cellPlace(row, column);
     }
+    QString rowPlace(int row) const {
+        return sheetPlace(m_globals.sheetName) + QStringLiteral("第 %1 行").arg(row);
+    }
 
-    // A cell's row and column, as its record begins with them.
+    // A cell's row and column, as its record begins with them. Data cut
+    // short names as much of the place as came before the cut.
     Place position(BiffData& data) const {
+        data.setPlace(sheetPlace(m_globals.sheetName));
         const int row = data.u16() + 1;
+        data.setPlace(rowPlace(row));
         const Place at{row, data.u16() + 1};
         checkColumn(at);
+        data.setPlace(place(at.row, at.column));
         return at;
     }
 
     void checkColumn(Place at) const {
         if (at.column > maxSheetColumns)
             throw SheetError::damagedXls(
-                sheetPlace(m_globals.sheetName) +
-                QStringLiteral("第 %1 行：列号 %2 超出工作表。").arg(at.row).arg(at.column));
+                m_globals.kind,
+                rowPlace(at.row) + QStringLiteral("：列号 %1 超出工作表。").arg(at.column));
     }
 
     void put(Place at, Cell cell) {
@@ -258,7 +271,6 @@ private:
         checkFormulaTextCame();
         BiffData data(record);
         const Place at = position(data);
-        data.setPlace(place(at.row, at.column));
         readCellData(record, data, at);
     }
 
@@ -345,9 +357,20 @@ private:
     void readNumbers(const BiffRecord& record) {
         checkFormulaTextCame();
         const qsizetype size = record.data.size();
-        if (size < 6 || (size - 6) % 6 != 0)
+        if (size < 6 || (size - 6) % 6 != 0) {
+            // Named by the row and first column, where the record holds them.
+            BiffData head(record);
+            QString where = sheetPlace(m_globals.sheetName);
+            if (size >= 4) {
+                const int row = head.u16() + 1;
+                where = place(row, head.u16() + 1);
+            } else if (size >= 2) {
+                where = rowPlace(head.u16() + 1);
+            }
             throw SheetError::damagedXls(
-                QStringLiteral("位置 %1 的记录长度 %2 无效。").arg(record.at).arg(size));
+                m_globals.kind,
+                where + QStringLiteral("：位置 %1 的记录长度 %2 无效。").arg(record.at).arg(size));
+        }
         BiffData data(record);
         const quint16 row = data.u16();
         const quint16 first = data.u16();
@@ -366,26 +389,68 @@ private:
     std::optional<Place> m_pending; // a formula whose text is still to come
 };
 
-// Reads the records of the worksheet that begins at `at` into cells, up to
-// its end; throws SheetError when no worksheet begins there.
-void readSheetRecords(QByteArrayView stream, qint64 at, const QString& name, CellRecords& cells) {
-    BiffStream records(stream, at);
+// Whether a worksheet's records begin at `at`.
+bool worksheetBegins(QByteArrayView stream, XlsKind kind, qint64 at) {
+    if (at < 0 || at >= stream.size())
+        return false;
+    BiffStream records(stream, kind, at);
     BiffRecord record;
-    if (at < 0 || at >= stream.size() || !records.next(record) || record.type != Bof ||
-        streamKind(record) != kWorksheetStream)
-        throw SheetError::damagedXls(
-            QStringLiteral("%1的位置 %2 无效。").arg(sheetPlace(name), QString::number(at)));
-    // A chart inside the sheet brings records of its own, between a BOF and
-    // an EOF of its own.
+    return records.next(record) && record.type == Bof && streamKind(record) == kWorksheetStream;
+}
+
+SheetError sheetMissing(XlsKind kind, const QString& name) {
+    return SheetError::damagedXls(
+        kind, sheetPlace(name) + QStringLiteral("不在文件中：工作簿列出了它，却找不到它的数据。"));
+}
+
+// Runs `read` on each record of the worksheet that begins at `at`, up to
+// its end; a chart inside the sheet brings records of its own, between a BOF
+// and an EOF of its own, which are passed over. Throws SheetError when no
+// worksheet begins there.
+template <typename Read>
+void forEachSheetRecord(QByteArrayView stream, XlsKind kind, qint64 at, const QString& name,
+                        Read read) {
+    if (!worksheetBegins(stream, kind, at))
+        throw sheetMissing(kind, name);
+    BiffStream records(stream, kind, at);
+    BiffRecord record;
+    records.next(record);
     for (int depth = 1; depth > 0 && records.next(record);) {
         if (record.type == Bof)
             ++depth;
         else if (record.type == Eof)
             --depth;
         else if (depth == 1)
-            cells.read(record);
+            read(record);
     }
+}
+
+void readSheetRecords(QByteArrayView stream, const Globals& globals, CellRecords& cells) {
+    forEachSheetRecord(stream, globals.kind, globals.sheetAt, globals.sheetName,
+                       [&](const BiffRecord& record) { cells.read(record); });
     cells.checkFormulaTextCame();
+}
+
+// The sheets an older workbook stream lists, in order, wherever the list
+// stands (as FreeXL takes them), named in the workbook's code page.
+std::vector<ListedSheet> oldListedSheets(QByteArrayView stream) {
+    BiffStream records(stream, XlsKind::Excel5);
+    BiffRecord record;
+    int codePage = 1252;
+    std::vector<ListedSheet> sheets;
+    while (records.next(record)) {
+        BiffData data(record);
+        if (record.type == CodePage) {
+            codePage = data.u16();
+        } else if (record.type == BoundSheet) {
+            const qint64 at = data.u32();
+            data.skip(2); // whether it is hidden, and its kind
+            const QByteArrayView name = data.bytes(data.u8());
+            sheets.push_back(
+                {platform::richtext::CodePage::decode(name.toByteArray(), codePage), at});
+        }
+    }
+    return sheets;
 }
 
 } // namespace
@@ -402,24 +467,65 @@ Sheet readBiff8(QByteArrayView stream, const ReadLimits& limits) {
         throw SheetError::noWorksheet();
     std::vector<Sheet::Entry> entries;
     CellRecords cells(globals, limits, entries, CellRecords::Cells::All);
-    readSheetRecords(stream, globals.sheetAt, globals.sheetName, cells);
+    readSheetRecords(stream, globals, cells);
     return Sheet(globals.sheetName, std::move(entries));
 }
 
-std::vector<Sheet::Entry> freeXlMisreads(QByteArrayView stream, const QString& sheetName,
+ListedSheet firstOldSheet(QByteArrayView stream) {
+    const std::vector<ListedSheet> sheets = oldListedSheets(stream);
+    if (sheets.empty())
+        throw SheetError::noWorksheet();
+    if (!worksheetBegins(stream, XlsKind::Excel5, sheets.front().at))
+        throw sheetMissing(XlsKind::Excel5, sheets.front().name);
+    return sheets.front();
+}
+
+std::vector<Sheet::Entry> freeXlMisreads(QByteArrayView stream, const ListedSheet& sheet,
                                          const ReadLimits& limits) {
     Globals globals;
-    globals.sheetName = sheetName;
-    // FreeXL's first sheet is the first the workbook lists, of any kind.
-    BiffStream records(stream);
-    BiffRecord record;
-    while (records.next(record) && record.type != Eof && globals.sheetAt < 0)
-        if (record.type == BoundSheet)
-            globals.sheetAt = BiffData(record).u32();
+    globals.kind = XlsKind::Excel5;
+    globals.sheetName = sheet.name;
+    globals.sheetAt = sheet.at;
     std::vector<Sheet::Entry> entries;
     CellRecords cells(globals, limits, entries, CellRecords::Cells::FreeXlMisreads);
-    readSheetRecords(stream, globals.sheetAt, globals.sheetName, cells);
+    readSheetRecords(stream, globals, cells);
     return entries;
+}
+
+std::optional<FarCell> cellBeyondFreeXl(QByteArrayView stream) {
+    for (const ListedSheet& sheet : oldListedSheets(stream)) {
+        if (!worksheetBegins(stream, XlsKind::Excel5, sheet.at))
+            continue;
+        bool sized = false;
+        int rows = 0;
+        int columns = 0;
+        forEachSheetRecord(stream, XlsKind::Excel5, sheet.at, sheet.name,
+                           [&](const BiffRecord& record) {
+                               switch (record.type) {
+                               case Dimension:
+                                   sized = true;
+                                   break;
+                               // The cells FreeXL sizes a sheet by; of a run
+                               // of numbers, the first.
+                               case Number:
+                               case BoolErr:
+                               case Rk:
+                               case MulRk:
+                               case Label:
+                                   if (record.data.size() >= 4) {
+                                       BiffData data(record);
+                                       rows = std::max(rows, data.u16() + 1);
+                                       columns = std::max(columns, data.u16() + 1);
+                                   }
+                                   break;
+                               default:
+                                   break;
+                               }
+                           });
+        if (!sized && qint64(rows) * columns > kFreeXlMaxCells)
+            return FarCell{sheet.name, rows, columns};
+    }
+    return std::nullopt;
 }
 
 } // namespace platform::sheets

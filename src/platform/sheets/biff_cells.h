@@ -5,6 +5,8 @@
 
 #include <QByteArrayView>
 
+#include <optional>
+
 namespace platform::sheets {
 
 // Whether a workbook stream is Excel 97-2003's (BIFF8): its first record
@@ -18,11 +20,37 @@ bool isBiff8(QByteArrayView stream);
 // never evaluated. Throws SheetError, naming the cell where one is damaged.
 Sheet readBiff8(QByteArrayView stream, const ReadLimits& limits);
 
-// The cells of the first sheet of an older workbook stream (Excel 5.0/95)
-// that FreeXL reads wrong: a logical value or an error, which it gives as a
-// number, and a formula, whose saved result it gives as an empty cell and
-// which is Unreadable here. They go after FreeXL's cells, in their place.
-std::vector<Sheet::Entry> freeXlMisreads(QByteArrayView stream, const QString& sheetName,
+// A sheet an older workbook stream (Excel 5.0/95) lists: its name and where
+// its records begin.
+struct ListedSheet {
+    QString name;
+    qint64 at = -1;
+};
+
+// The first sheet an older workbook stream lists, which FreeXL reads: of
+// any kind, wherever the list stands. Throws SheetError when it lists none
+// or when no worksheet begins where it says.
+ListedSheet firstOldSheet(QByteArrayView stream);
+
+// The cells of that sheet that FreeXL reads wrong: a logical value or an
+// error, which it gives as a number, and a formula, whose saved result it
+// gives as an empty cell and which is Unreadable here. They go after
+// FreeXL's cells, in their place.
+std::vector<Sheet::Entry> freeXlMisreads(QByteArrayView stream, const ListedSheet& sheet,
                                          const ReadLimits& limits);
+
+// FreeXL holds a sheet whose size the workbook does not state as a table of
+// every place from the first row and column to its farthest cell, and
+// refuses one of more places than this (256 MB of them).
+constexpr qint64 kFreeXlMaxCells = 16'777'216;
+
+// The sheet past that, with the row and column of its farthest place; none
+// when every sheet of an older workbook stream is within it.
+struct FarCell {
+    QString sheet;
+    int row;
+    int column;
+};
+std::optional<FarCell> cellBeyondFreeXl(QByteArrayView stream);
 
 } // namespace platform::sheets

@@ -55,24 +55,24 @@ bool textFits(QByteArrayView data, const TextRecord& text, bool biff8) {
 
 } // namespace
 
-void checkBiffRecords(QByteArrayView stream) {
+void checkBiffRecords(QByteArrayView stream, XlsKind kind) {
     bool biff8 = false;
     for (qsizetype at = 0; at + 4 <= stream.size();) {
         const quint16 type = u16(stream, at);
         const qsizetype length = u16(stream, at + 2);
         if (length > kMaxRecordData || at + 4 + length > stream.size())
             throw SheetError::damagedXls(
-                QStringLiteral("位置 %1 的记录长度 %2 无效。").arg(at).arg(length));
+                kind, QStringLiteral("位置 %1 的记录长度 %2 无效。").arg(at).arg(length));
         const QByteArrayView data = stream.sliced(at + 4, length);
         if (at == 0) {
             if (type != kBof || length < 2)
-                throw SheetError::damagedXls(QStringLiteral("工作簿数据流的开头无效。"));
+                throw SheetError::damagedXls(kind, QStringLiteral("工作簿数据流的开头无效。"));
             biff8 = u16(data, 0) == kBiff8;
         }
         for (const TextRecord& text : kTextRecords)
             if (type == text.type && !(text.cell && biff8) && !textFits(data, text, biff8))
                 throw SheetError::damagedXls(
-                    QStringLiteral("位置 %1 的记录中文字的长度超出记录。").arg(at));
+                    kind, QStringLiteral("位置 %1 的记录中文字的长度超出记录。").arg(at));
         at += 4 + length;
     }
 }

@@ -21,7 +21,8 @@ quint16 u16At(QByteArrayView b, qsizetype at) {
 
 } // namespace
 
-BiffStream::BiffStream(QByteArrayView stream, qsizetype from) : m_stream(stream), m_at(from) {
+BiffStream::BiffStream(QByteArrayView stream, XlsKind kind, qsizetype from)
+    : m_stream(stream), m_kind(kind), m_at(from) {
 }
 
 bool BiffStream::next(BiffRecord& record) {
@@ -32,13 +33,14 @@ bool BiffStream::next(BiffRecord& record) {
         length = u16At(m_stream, at + 2);
         if (at + 4 + length > m_stream.size())
             throw SheetError::damagedXls(
-                QStringLiteral("位置 %1 的记录长度 %2 无效。").arg(at).arg(length));
+                m_kind, QStringLiteral("位置 %1 的记录长度 %2 无效。").arg(at).arg(length));
         return true;
     };
     qsizetype length = 0;
     if (!header(m_at, record.type, length))
         return false;
     record.at = m_at;
+    record.kind = m_kind;
     record.continuations.clear();
     const QByteArrayView first = m_stream.sliced(m_at + 4, length);
     m_at += 4 + length;
@@ -66,7 +68,7 @@ BiffData::BiffData(const BiffRecord& record, qsizetype from) : m_record(record),
 
 SheetError BiffData::runsOut() const {
     const QString why = QStringLiteral("位置 %1 的记录中的数据不完整。").arg(m_record.at);
-    return SheetError::damagedXls(m_place.isEmpty() ? why : m_place + u'：' + why);
+    return SheetError::damagedXls(m_record.kind, m_place.isEmpty() ? why : m_place + u'：' + why);
 }
 
 QByteArrayView BiffData::bytes(qsizetype count) {

@@ -18,6 +18,7 @@ struct BiffRecord {
     qsizetype at = 0;                     // where it begins in the stream, for messages
     QByteArrayView data;                  // its data, the continuations' joined to it
     std::vector<qsizetype> continuations; // where in data each continuation began
+    XlsKind kind = XlsKind::Excel97;      // the stream's, for messages
 };
 
 // The records of a workbook stream, from a position on. Throws SheetError
@@ -25,12 +26,13 @@ struct BiffRecord {
 // the next record is read.
 class BiffStream {
 public:
-    explicit BiffStream(QByteArrayView stream, qsizetype from = 0);
+    BiffStream(QByteArrayView stream, XlsKind kind, qsizetype from = 0);
     // False at the end of the stream.
     bool next(BiffRecord& record);
 
 private:
     QByteArrayView m_stream;
+    XlsKind m_kind;
     qsizetype m_at;
     QByteArray m_joined;
 };

@@ -4,6 +4,7 @@
 
 #include <QtEndian>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -20,17 +21,35 @@ constexpr int kMiniSectorShift = 6;
 
 enum EntryType : quint8 { Stream = 2, Root = 5 };
 
+// The container's damage: which kind of workbook it holds is not known yet.
+SheetError damaged(const QString& why) {
+    return SheetError::damagedXls(XlsKind::Container, why);
+}
+
+// What may hold the workbook, best last: an empty stream, Excel 5.0 and 95's
+// "Book", Excel 97-2003's "Workbook".
+enum class Rank { None, Empty, Book, Workbook };
+
+struct Candidate {
+    Rank rank = Rank::None;
+    qsizetype entry = -1; // its place in the directory
+    QString name;
+    quint64 size = 0;
+    std::vector<quint32> sectors;
+    bool inMiniStream = false;
+};
+
 class CompoundFile {
 public:
     explicit CompoundFile(QByteArrayView file) : m_file(file) {
         if (file.size() < 512 || !file.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1") ||
             u16(0x1C) != 0xFFFE)
-            throw SheetError::damagedXls(QStringLiteral("文件头无效。"));
+            throw damaged(QStringLiteral("文件头无效。"));
         const quint16 version = u16(0x1A);
         m_shift = u16(0x1E);
         if (!((version == 3 && m_shift == 9) || (version == 4 && m_shift == 12)) ||
             u16(0x20) != kMiniSectorShift)
-            throw SheetError::damagedXls(QStringLiteral("扇区大小无效。"));
+            throw damaged(QStringLiteral("扇区大小无效。"));
         m_version = version;
         // Whole sectors after the header, which takes the first one.
         m_sectors = quint32(
@@ -38,12 +57,12 @@ public:
         m_claimed.assign(m_sectors, false);
     }
 
-    // Checks the container; gives the workbook stream, empty when none.
-    QByteArray check() {
+    // Checks the container; gives the workbook stream.
+    WorkbookStream check() {
         readFat();
         const std::vector<quint32> directory = chain(m_fat, u32(0x30), m_sectors);
         if (directory.empty())
-            throw SheetError::damagedXls(QStringLiteral("没有目录。"));
+            throw damaged(QStringLiteral("没有目录。"));
         const std::vector<quint32> miniFatSectors = chain(m_fat, u32(0x3C), m_sectors);
         std::vector<quint32> miniFat;
         for (quint32 sector : miniFatSectors)
@@ -53,51 +72,65 @@ public:
         quint32 miniSectors = 0;
         std::vector<bool> miniClaimed;
         QByteArray miniStream;
-        QByteArray workbook;
+        Candidate chosen;
+        qsizetype freeXlTakes = -1;
+        const qsizetype entriesInASector = sectorSize() / kEntrySize;
+        qsizetype entry = 0;
         for (quint32 sector : directory) {
             for (qsizetype at = offset(sector); at < offset(sector) + sectorSize();
-                 at += kEntrySize) {
+                 at += kEntrySize, ++entry) {
                 const quint16 nameBytes = u16(at + 0x40);
                 if (nameBytes > kMaxNameBytes || nameBytes % 2 != 0)
-                    throw SheetError::damagedXls(
-                        QStringLiteral("目录项的名称长度 %1 无效。").arg(nameBytes));
+                    throw damaged(QStringLiteral("目录项的名称长度 %1 无效。").arg(nameBytes));
+                const QString name = entryName(at, nameBytes);
+                // FreeXL looks at the directory's first sector only, for the
+                // first entry of either name as written, of any type.
+                if (freeXlTakes < 0 && entry < entriesInASector &&
+                    (name == u"Workbook" || name == u"Book"))
+                    freeXlTakes = entry;
                 const quint8 type = quint8(m_file[at + 0x42]);
                 if (type != Stream && type != Root)
                     continue;
                 const quint64 size = streamSize(at);
                 const quint32 first = u32(at + 0x74);
-                if (type == Stream && size == 0)
-                    continue; // nothing is read, whatever its first sector says
-                const bool isWorkbook = type == Stream && isWorkbookName(at, nameBytes);
+                const Rank rank = type == Stream ? rankOf(name, size) : Rank::None;
+                if (type == Stream && size == 0) {
+                    // Nothing is read, whatever its first sector says.
+                    if (rank > chosen.rank)
+                        chosen = {rank, entry, name, 0, {}, false};
+                    continue;
+                }
+                Candidate found{rank, entry, name, size, {}, false};
                 if (type == Root || size >= cutoff) {
-                    const std::vector<quint32> sectors = chain(m_fat, first, m_sectors);
-                    checkLength(sectors.size(), size, m_shift);
+                    found.sectors = chain(m_fat, first, m_sectors);
+                    checkLength(found.sectors.size(), size, m_shift);
                     if (type == Root) {
-                        miniStream = bytesOf(sectors, size, m_shift, [this](quint32 s) {
+                        miniStream = bytesOf(found.sectors, size, m_shift, [this](quint32 s) {
                             return m_file.sliced(offset(s), sectorSize());
                         });
                         miniSectors = quint32(miniStream.size() >> kMiniSectorShift);
                         miniClaimed.assign(miniSectors, false);
-                    } else if (isWorkbook) {
-                        workbook = bytesOf(sectors, size, m_shift, [this](quint32 s) {
-                            return m_file.sliced(offset(s), sectorSize());
-                        });
                     }
                 } else {
                     // Small streams live in the root's mini stream, which
                     // comes first in the directory.
-                    const std::vector<quint32> sectors =
-                        chain(miniFat, first, miniSectors, &miniClaimed);
-                    checkLength(sectors.size(), size, kMiniSectorShift);
-                    if (isWorkbook)
-                        workbook = bytesOf(sectors, size, kMiniSectorShift, [&](quint32 s) {
-                            return QByteArrayView(miniStream)
-                                .sliced(qsizetype(s) << kMiniSectorShift, 1 << kMiniSectorShift);
-                        });
+                    found.sectors = chain(miniFat, first, miniSectors, &miniClaimed);
+                    found.inMiniStream = true;
+                    checkLength(found.sectors.size(), size, kMiniSectorShift);
                 }
+                if (rank > chosen.rank)
+                    chosen = std::move(found);
             }
         }
-        return workbook;
+        WorkbookStream stream{chosen.name, {}, chosen.entry >= 0 && chosen.entry == freeXlTakes};
+        if (chosen.inMiniStream)
+            stream.bytes = bytesOf(chosen.sectors, chosen.size, kMiniSectorShift, [&](quint32 s) {
+                return QByteArrayView(miniStream)
+                    .sliced(qsizetype(s) << kMiniSectorShift, 1 << kMiniSectorShift);
+            });
+        else if (!chosen.sectors.empty())
+            stream.bytes = inPlaceOrCopied(chosen.sectors, chosen.size);
+        return stream;
     }
 
 private:
@@ -114,7 +147,7 @@ private:
 
     quint32 sectorInFile(quint32 sector) const {
         if (sector >= m_sectors)
-            throw SheetError::damagedXls(QStringLiteral("扇区编号 %1 超出文件。").arg(sector));
+            throw damaged(QStringLiteral("扇区编号 %1 超出文件。").arg(sector));
         return sector;
     }
 
@@ -130,7 +163,7 @@ private:
     void readFat() {
         const quint32 count = u32(0x2C);
         if (count > m_sectors)
-            throw SheetError::damagedXls(QStringLiteral("扇区表的大小无效。"));
+            throw damaged(QStringLiteral("扇区表的大小无效。"));
         std::vector<quint32> fatSectors;
         for (qsizetype i = 0; i < qMin<qsizetype>(count, kHeaderFatEntries); ++i)
             fatSectors.push_back(u32(0x4C + 4 * i));
@@ -138,7 +171,7 @@ private:
         quint32 extension = u32(0x44);
         for (quint32 seen = 0; fatSectors.size() < count; ++seen) {
             if (seen >= m_sectors)
-                throw SheetError::damagedXls(QStringLiteral("扇区表的扩展链无效。"));
+                throw damaged(QStringLiteral("扇区表的扩展链无效。"));
             const qsizetype at = offset(sectorInFile(extension));
             for (qsizetype i = 0; i < perExtension && fatSectors.size() < count; ++i)
                 fatSectors.push_back(u32(at + 4 * i));
@@ -160,21 +193,42 @@ private:
         std::vector<quint32> sectors;
         for (quint32 sector = first; sector != kEndOfChain; sector = table[sector]) {
             if (sector >= count || sector >= table.size())
-                throw SheetError::damagedXls(QStringLiteral("扇区编号 %1 超出文件。").arg(sector));
+                throw damaged(QStringLiteral("扇区编号 %1 超出文件。").arg(sector));
             if ((*claimed)[sector])
-                throw SheetError::damagedXls(QStringLiteral("扇区 %1 被重复使用。").arg(sector));
+                throw damaged(QStringLiteral("扇区 %1 被重复使用。").arg(sector));
             (*claimed)[sector] = true;
             sectors.push_back(sector);
         }
         return sectors;
     }
 
-    // "Workbook", or "Book" as Excel 5 and 95 call it: the stream FreeXL reads.
-    bool isWorkbookName(qsizetype entry, quint16 nameBytes) const {
-        const QString name = QString::fromUtf16(
-            reinterpret_cast<const char16_t*>(m_file.data() + entry), qMax(nameBytes / 2 - 1, 0));
-        return name.compare(u"Workbook", Qt::CaseInsensitive) == 0 ||
-               name.compare(u"Book", Qt::CaseInsensitive) == 0;
+    // An entry's name, up to its end mark.
+    QString entryName(qsizetype entry, quint16 nameBytes) const {
+        QString name = QString::fromUtf16(reinterpret_cast<const char16_t*>(m_file.data() + entry),
+                                          nameBytes / 2);
+        const qsizetype end = name.indexOf(QChar(0));
+        return end < 0 ? name : name.left(end);
+    }
+
+    // Directory names compare without regard to case.
+    static Rank rankOf(const QString& name, quint64 size) {
+        const bool workbook = name.compare(u"Workbook", Qt::CaseInsensitive) == 0;
+        if (!workbook && name.compare(u"Book", Qt::CaseInsensitive) != 0)
+            return Rank::None;
+        if (size == 0)
+            return Rank::Empty;
+        return workbook ? Rank::Workbook : Rank::Book;
+    }
+
+    // A stream whose sectors follow each other is used where it lies in the
+    // file, which saves the program a copy as large as the file.
+    QByteArray inPlaceOrCopied(const std::vector<quint32>& sectors, quint64 size) const {
+        if (std::adjacent_find(sectors.begin(), sectors.end(),
+                               [](quint32 a, quint32 b) { return b != a + 1; }) == sectors.end())
+            return QByteArray::fromRawData(m_file.data() + offset(sectors.front()),
+                                           qsizetype(size));
+        return bytesOf(sectors, size, m_shift,
+                       [this](quint32 s) { return m_file.sliced(offset(s), sectorSize()); });
     }
 
     // The stream's bytes from its sectors, which checkLength found enough.
@@ -194,7 +248,7 @@ private:
         // may be as large as 2^64 - 1.
         const quint64 needed = (size >> shift) + ((size & ((quint64(1) << shift) - 1)) != 0);
         if (sectors != needed)
-            throw SheetError::damagedXls(QStringLiteral("数据流的长度与扇区链不符。"));
+            throw damaged(QStringLiteral("数据流的长度与扇区链不符。"));
     }
 
     QByteArrayView m_file;
@@ -207,7 +261,7 @@ private:
 
 } // namespace
 
-QByteArray checkCompoundFile(QByteArrayView file) {
+WorkbookStream checkCompoundFile(QByteArrayView file) {
     return CompoundFile(file).check();
 }
 

@@ -38,8 +38,7 @@ Sheet readFormat(const QString& path, const ReadLimits& limits, XlsIn where) {
             return readXls(path, limits);
         // The container is checked here too, where its fault is told
         // plainly rather than as the reader's refusal.
-        checkXls(path, limits);
-        return readXlsInReaderProcess(path, limits);
+        return readXlsInReaderProcess(path, checkXls(path, limits), limits);
     case Format::Other:
         break;
     }

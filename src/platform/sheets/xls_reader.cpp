@@ -3,20 +3,26 @@
 #include "platform/regular_file.h"
 #include "platform/sheets/biff_cells.h"
 #include "platform/sheets/biff_records.h"
+#include "platform/sheets/cell_reference.h"
 #include "platform/sheets/compound_file.h"
 #include "platform/sheets/open_failure.h"
 #include "platform/sheets/sheet_error.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QtEndian>
 
 #include <freexl.h>
 
 #include <new>
+#include <optional>
 
 namespace platform::sheets {
 
 namespace {
+
+constexpr quint16 kBof = 0x0809;
+constexpr quint16 kBiff5 = 0x0500;
 
 // FreeXL's errors, named for the user.
 QString freexlError(int code) {
@@ -58,28 +64,35 @@ QString freexlError(int code) {
     }
 }
 
-// An allocation FreeXL could not make is memory running out, which the
-// reader process reports as such, not a damaged file.
-[[noreturn]] void throwFreexlError(int code) {
-    if (code == FREEXL_INSUFFICIENT_MEMORY)
+// FreeXL's errors, for the user. FreeXL says memory ran out also where it
+// refuses a sheet too large for it before asking for any: that is said as
+// such, and only memory that really ran out is left to the reader process
+// to report against its limit.
+[[noreturn]] void throwFreexlError(int code, QByteArrayView workbook) {
+    if (code == FREEXL_INSUFFICIENT_MEMORY) {
+        if (const std::optional<FarCell> far = cellBeyondFreeXl(workbook))
+            throw SheetError(
+                QStringLiteral("无法读取 Excel 5.0/95 工作簿：%1的单元格延伸到第 %2 行第 %3 列，"
+                               "共 %4 个位置，超过 FreeXL 能读取的 %5 个。")
+                    .arg(sheetPlace(far->sheet))
+                    .arg(far->row)
+                    .arg(far->column)
+                    .arg(qint64(far->row) * far->column)
+                    .arg(kFreeXlMaxCells));
         throw std::bad_alloc();
+    }
     throw SheetError(QStringLiteral("无法读取 Excel 5.0/95 工作簿：%1（FreeXL 错误 %2）。")
                          .arg(freexlError(code))
                          .arg(code));
 }
 
-void check(int code) {
-    if (code != FREEXL_OK)
-        throwFreexlError(code);
-}
-
 class Handle {
 public:
-    explicit Handle(const QString& path) {
+    Handle(const QString& path, QByteArrayView workbook) : m_workbook(workbook) {
         const int code = freexl_open(QFile::encodeName(path).constData(), &m_handle);
         if (code != FREEXL_OK) {
             freexl_close(m_handle);
-            throwFreexlError(code);
+            throwFreexlError(code, workbook);
         }
         // Where FreeXL cannot parse a workbook (one in a code page it lacks,
         // say) it reports success and gives no handle.
@@ -92,13 +105,19 @@ public:
     Handle& operator=(const Handle&) = delete;
     const void* get() const { return m_handle; }
 
+    void check(int code) const {
+        if (code != FREEXL_OK)
+            throwFreexlError(code, m_workbook);
+    }
+
 private:
     const void* m_handle = nullptr;
+    QByteArrayView m_workbook;
 };
 
 // freexl gives dates and times as ISO texts, already read in the file's
 // date system.
-QDateTime dateFromText(const char* text, unsigned char type) {
+QDateTime dateFromText(const char* text, unsigned char type, const QString& place) {
     const QString s = QString::fromUtf8(text);
     const QDateTime when =
         type == FREEXL_CELL_TIME
@@ -107,11 +126,12 @@ QDateTime dateFromText(const char* text, unsigned char type) {
                                                              : QString(s).replace(u' ', u'T'),
                                     Qt::ISODate);
     if (!when.isValid())
-        throw SheetError(QStringLiteral("Excel 97-2003 工作簿已损坏：日期“%1”无效。").arg(s));
+        throw SheetError::damagedXls(XlsKind::Excel5,
+                                     QStringLiteral("%1：日期“%2”无效。").arg(place, s));
     return QDateTime(when.date(), when.time(), Qt::UTC);
 }
 
-Cell toCell(const FreeXL_CellValue& v) {
+Cell toCell(const FreeXL_CellValue& v, const QString& sheetName, int row, int column) {
     switch (v.type) {
     case FREEXL_CELL_INT:
         return {CellType::Number, double(v.value.int_value)};
@@ -123,59 +143,97 @@ Cell toCell(const FreeXL_CellValue& v) {
     case FREEXL_CELL_DATE:
     case FREEXL_CELL_DATETIME:
     case FREEXL_CELL_TIME:
-        return {CellType::Date, dateFromText(v.value.text_value, v.type)};
+        return {CellType::Date, dateFromText(v.value.text_value, v.type,
+                                             sheetPlace(sheetName) + cellPlace(row, column))};
     default:
         return {};
     }
 }
 
-// The workbook stream of a checked .xls.
-QByteArray checkedWorkbook(const QString& path, const ReadLimits& limits) {
-    // freexl takes the whole file into memory.
-    if (QFileInfo(path).size() > limits.maxUnpackedBytes)
-        throw SheetError(QStringLiteral("文件超过 %1 MB，不予读取。")
-                             .arg(limits.maxUnpackedBytes / (1024 * 1024)));
-    QFile file;
-    const QString refused = openRegularFile(file, path);
-    if (!refused.isEmpty())
-        throw SheetError(refused);
-    const uchar* bytes = file.map(0, file.size());
-    if (!bytes)
-        throw SheetError(openFailure(path, file));
-    QByteArray workbook = checkCompoundFile(QByteArrayView(bytes, file.size()));
-    checkBiffRecords(workbook);
-    return workbook;
+XlsKind kindOf(const WorkbookStream& stream) {
+    if (isBiff8(stream.bytes))
+        return XlsKind::Excel97;
+    const QByteArrayView b = stream.bytes;
+    if (b.size() >= 6 && qFromLittleEndian<quint16>(b.data()) == kBof &&
+        qFromLittleEndian<quint16>(b.data() + 4) == kBiff5)
+        return XlsKind::Excel5;
+    // A stream that begins with no version is named by its name.
+    return stream.name.compare(u"Book", Qt::CaseInsensitive) == 0 ? XlsKind::Excel5
+                                                                  : XlsKind::Excel97;
 }
 
+// An .xls file, checked, with its workbook stream, which may lie in the
+// file's mapping and is valid while this is.
+class CheckedXls {
+public:
+    CheckedXls(const QString& path, const ReadLimits& limits) {
+        // The whole file is mapped and checked.
+        if (QFileInfo(path).size() > limits.maxUnpackedBytes)
+            throw SheetError(QStringLiteral("文件超过 %1 MB，不予读取。")
+                                 .arg(limits.maxUnpackedBytes / (1024 * 1024)));
+        const QString refused = openRegularFile(m_file, path);
+        if (!refused.isEmpty())
+            throw SheetError(refused);
+        const uchar* bytes = m_file.map(0, m_file.size());
+        if (!bytes)
+            throw SheetError(openFailure(path, m_file));
+        m_stream = checkCompoundFile(QByteArrayView(bytes, m_file.size()));
+        if (m_stream.name.isEmpty())
+            throw SheetError(QStringLiteral("不是 Excel 工作簿：文件中没有工作簿数据流。"));
+        m_kind = kindOf(m_stream);
+        if (m_stream.bytes.isEmpty())
+            throw SheetError::damagedXls(
+                m_kind, QStringLiteral("工作簿数据流“%1”是空的。").arg(m_stream.name));
+        checkBiffRecords(m_stream.bytes, m_kind);
+        // An older workbook is read by FreeXL and by our own records at once:
+        // both must read this stream.
+        if (m_kind == XlsKind::Excel5 && !m_stream.freeXlTakesIt)
+            throw SheetError(QStringLiteral("无法读取 Excel 5.0/95 工作簿：文件的目录不合常规，"
+                                            "FreeXL 找不到其中的工作簿数据流“%1”。")
+                                 .arg(m_stream.name));
+    }
+
+    QByteArrayView workbook() const { return m_stream.bytes; }
+    XlsKind kind() const { return m_kind; }
+
+private:
+    QFile m_file;
+    WorkbookStream m_stream;
+    XlsKind m_kind = XlsKind::Container;
+};
+
 // Excel 5.0/95 workbooks, which FreeXL reads, and the cells it reads wrong
-// read again.
+// read again. The sheet's records are found first: FreeXL, which holds a
+// sheet as a table of every place, may take seconds over a large one.
 Sheet readWithFreeXl(const QString& path, QByteArrayView workbook, const ReadLimits& limits) {
-    const Handle xls(path);
+    const ListedSheet first = firstOldSheet(workbook);
+    const Handle xls(path, workbook);
     unsigned int sheets = 0;
-    check(freexl_get_info(xls.get(), FREEXL_BIFF_SHEET_COUNT, &sheets));
+    xls.check(freexl_get_info(xls.get(), FREEXL_BIFF_SHEET_COUNT, &sheets));
     if (sheets == 0)
         throw SheetError::noWorksheet();
-    check(freexl_select_active_worksheet(xls.get(), 0));
+    xls.check(freexl_select_active_worksheet(xls.get(), 0));
     const char* name = nullptr;
-    check(freexl_get_worksheet_name(xls.get(), 0, &name));
+    xls.check(freexl_get_worksheet_name(xls.get(), 0, &name));
+    const QString sheetName = QString::fromUtf8(name);
+    std::vector<Sheet::Entry> misread = freeXlMisreads(workbook, first, limits);
     unsigned int rows = 0;
     unsigned short columns = 0;
-    check(freexl_worksheet_dimensions(xls.get(), &rows, &columns));
+    xls.check(freexl_worksheet_dimensions(xls.get(), &rows, &columns));
 
     std::vector<Sheet::Entry> entries;
     for (unsigned int r = 0; r < rows; ++r) {
         for (unsigned short c = 0; c < columns; ++c) {
             FreeXL_CellValue value;
-            check(freexl_get_cell_value(xls.get(), r, c, &value));
-            Cell cell = toCell(value);
+            xls.check(freexl_get_cell_value(xls.get(), r, c, &value));
+            Cell cell = toCell(value, sheetName, int(r) + 1, int(c) + 1);
             if (cell.type != CellType::Empty) {
                 limits.checkRoomForCell(qint64(entries.size()));
                 entries.push_back({int(r) + 1, int(c) + 1, std::move(cell)});
             }
         }
     }
-    const QString sheetName = QString::fromUtf8(name);
-    for (Sheet::Entry& e : freeXlMisreads(workbook, sheetName, limits)) {
+    for (Sheet::Entry& e : misread) {
         limits.checkRoomForCell(qint64(entries.size()));
         entries.push_back(std::move(e));
     }
@@ -184,15 +242,15 @@ Sheet readWithFreeXl(const QString& path, QByteArrayView workbook, const ReadLim
 
 } // namespace
 
-void checkXls(const QString& path, const ReadLimits& limits) {
-    checkedWorkbook(path, limits);
+XlsKind checkXls(const QString& path, const ReadLimits& limits) {
+    return CheckedXls(path, limits).kind();
 }
 
 Sheet readXls(const QString& path, const ReadLimits& limits) {
-    const QByteArray workbook = checkedWorkbook(path, limits);
-    if (isBiff8(workbook))
-        return readBiff8(workbook, limits);
-    return readWithFreeXl(path, workbook, limits);
+    const CheckedXls xls(path, limits);
+    if (xls.kind() == XlsKind::Excel97)
+        return readBiff8(xls.workbook(), limits);
+    return readWithFreeXl(path, xls.workbook(), limits);
 }
 
 } // namespace platform::sheets

@@ -13,6 +13,7 @@
 
 #include <csignal>
 #include <new>
+#include <optional>
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -23,7 +24,8 @@ namespace {
 
 constexpr int kOutOfMemory = 3;
 constexpr int kBadArguments = 2;
-// Far above what 4,000,000 cells take on the wire.
+// Far above what a workbook within the read limits sends, each of its texts
+// once.
 constexpr qint64 kMaxAnswerBytes = 1LL << 30;
 
 void setLimit(int resource, rlim_t soft, rlim_t hard) {
@@ -43,9 +45,9 @@ void limitReader(rlim_t addressSpace, rlim_t cpuSeconds) {
     setLimit(RLIMIT_NOFILE, 32, 32);
 }
 
-SheetError readerFailed(const QString& why) {
+SheetError readerFailed(XlsKind kind, const QString& why) {
     return SheetError(
-        QStringLiteral("读取 Excel 97-2003 工作簿的程序%1，未读入任何数据。").arg(why));
+        QStringLiteral("读取 %1的程序%2，未读入任何数据。").arg(xlsKindName(kind), why));
 }
 
 bool writeAll(int fd, const QByteArray& bytes) {
@@ -65,7 +67,7 @@ QString xlsReaderProgram() {
         .filePath(QStringLiteral("tesmora-xls-reader"));
 }
 
-Sheet readXlsInReaderProcess(const QString& path, const ReadLimits& limits,
+Sheet readXlsInReaderProcess(const QString& path, XlsKind kind, const ReadLimits& limits,
                              const QString& program) {
     QProcess reader;
     reader.setProgram(program);
@@ -77,17 +79,32 @@ Sheet readXlsInReaderProcess(const QString& path, const ReadLimits& limits,
     const auto cpuSeconds = rlim_t(limits.readerCpuSeconds);
     reader.setChildProcessModifier([=] { limitReader(addressSpace, cpuSeconds); });
 
-    QByteArray answer;
+    SheetDecoder answer(limits);
+    qint64 answerBytes = 0;
+    std::optional<SheetError> garbled;
     bool tooLong = false;
     bool timedOut = false;
-    QEventLoop loop;
-    QObject::connect(&reader, &QProcess::readyReadStandardOutput, &loop, [&] {
-        answer += reader.readAllStandardOutput();
-        if (answer.size() > kMaxAnswerBytes) {
+    // No exception may leave a slot: what goes wrong is kept, the reader
+    // stopped.
+    const auto take = [&] {
+        const QByteArray bytes = reader.readAllStandardOutput();
+        answerBytes += bytes.size();
+        if (garbled || tooLong)
+            return;
+        if (answerBytes > kMaxAnswerBytes) {
             tooLong = true;
             reader.kill();
+            return;
         }
-    });
+        try {
+            answer.feed(bytes);
+        } catch (const SheetError& e) {
+            garbled = e;
+            reader.kill();
+        }
+    };
+    QEventLoop loop;
+    QObject::connect(&reader, &QProcess::readyReadStandardOutput, &loop, take);
     QObject::connect(&reader, &QProcess::finished, &loop, &QEventLoop::quit);
     QTimer deadline;
     deadline.setSingleShot(true);
@@ -108,23 +125,31 @@ Sheet readXlsInReaderProcess(const QString& path, const ReadLimits& limits,
     deadline.stop();
 
     if (timedOut)
-        throw readerFailed(QStringLiteral("超过 %1 秒仍未读完，已被中止")
-                               .arg(limits.readerWallMilliseconds / 1000.0));
-    if (tooLong)
-        throw readerFailed(QStringLiteral("送回的数据过多，已被中止"));
+        throw readerFailed(kind, QStringLiteral("超过 %1 秒仍未读完，已被中止")
+                                     .arg(limits.readerWallMilliseconds / 1000.0));
+    // Where the program stopped the reader, its signal says nothing.
+    const auto throwWhatStoppedIt = [&] {
+        if (tooLong)
+            throw readerFailed(kind, QStringLiteral("送回的数据过多，已被中止"));
+        if (garbled)
+            throw *garbled;
+    };
+    throwWhatStoppedIt();
     if (reader.exitStatus() == QProcess::CrashExit) {
         if (reader.exitCode() == SIGXCPU || reader.exitCode() == SIGKILL)
             throw readerFailed(
+                kind,
                 QStringLiteral("占用处理器超过 %1 秒，已被中止").arg(limits.readerCpuSeconds));
-        throw readerFailed(QStringLiteral("意外终止（信号 %1）").arg(reader.exitCode()));
+        throw readerFailed(kind, QStringLiteral("意外终止（信号 %1）").arg(reader.exitCode()));
     }
     if (reader.exitCode() == kOutOfMemory)
-        throw readerFailed(QStringLiteral("所需内存超过 %1 MB，已被中止")
-                               .arg(limits.readerAddressSpace / (1024 * 1024)));
+        throw readerFailed(kind, QStringLiteral("所需内存超过 %1 MB，已被中止")
+                                     .arg(limits.readerAddressSpace / (1024 * 1024)));
     if (reader.exitCode() != 0)
-        throw readerFailed(QStringLiteral("意外退出（退出码 %1）").arg(reader.exitCode()));
-    answer += reader.readAllStandardOutput();
-    return decodeSheet(answer, limits);
+        throw readerFailed(kind, QStringLiteral("意外退出（退出码 %1）").arg(reader.exitCode()));
+    take();
+    throwWhatStoppedIt();
+    return answer.finish();
 }
 
 int runXlsReader(int argc, char** argv) {

@@ -2,6 +2,7 @@
 
 #include "platform/sheets/read_limits.h"
 #include "platform/sheets/sheet.h"
+#include "platform/sheets/sheet_error.h"
 
 #include <QString>
 
@@ -30,11 +31,12 @@ constexpr bool kXlsReaderAddressSpaceLimited = true;
 // The reader installed beside the running program.
 QString xlsReaderProgram();
 
-// The program's side: runs `program` on the .xls at `path` and takes the
-// sheet from its pipe. Events are served while it waits, user input aside,
-// so windows paint. Throws SheetError for the reader's own refusal, and for
-// a crash, a broken limit, a timeout or a garbled answer.
-Sheet readXlsInReaderProcess(const QString& path, const ReadLimits& limits,
+// The program's side: runs `program` on the .xls at `path`, a workbook of
+// `kind` (checkXls), and takes the sheet from its pipe as it comes. Events
+// are served while it waits, user input aside, so windows paint. Throws
+// SheetError for the reader's own refusal, and for a crash, a broken limit,
+// a timeout or a garbled answer, naming the workbook's kind.
+Sheet readXlsInReaderProcess(const QString& path, XlsKind kind, const ReadLimits& limits,
                              const QString& program = xlsReaderProgram());
 
 // The reader's side, its whole main: arguments are the path and the two

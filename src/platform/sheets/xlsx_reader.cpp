@@ -299,16 +299,18 @@ private:
     }
 
     // Never evaluated: a formula saved without its result has no value here,
-    // though a spreadsheet would compute and show one.
-    static Cell withoutResult(const QString& formula) {
+    // though a spreadsheet would compute and show one. Its reader names the
+    // cell; the part is named here.
+    Cell withoutResult(const QString& formula) const {
         // A message box shows the formula: a long one is cut.
         constexpr qsizetype shown = 40;
         const QString quoted = formula.size() > shown ? formula.left(shown) + u'…' : formula;
-        return {
-            CellType::Unreadable,
-            (quoted.isEmpty() ? QStringLiteral("公式") : QStringLiteral("公式“%1”").arg(quoted)) +
-                QStringLiteral("没有保存计算结果，本程序不计算公式；请用电子表格程序打开并保存后"
-                               "再导入。")};
+        return {CellType::Unreadable,
+                QStringLiteral("“%1”中的").arg(m_workbook.sheetPart) +
+                    (quoted.isEmpty() ? QStringLiteral("公式")
+                                      : QStringLiteral("公式“%1”").arg(quoted)) +
+                    QStringLiteral("没有保存计算结果，本程序不计算公式；请用电子表格程序打开并"
+                                   "保存后再导入。")};
     }
 
     Cell readCell(QXmlStreamReader& xml, const QXmlStreamAttributes& a, CellPosition at) const {
