@@ -106,6 +106,10 @@ struct LoginCase {
     const char* account; // empty: no account matches
 };
 
+void PrintTo(const LoginCase& c, std::ostream* os) {
+    *os << c.typed;
+}
+
 class LoginSpellings : public ::testing::TestWithParam<LoginCase> {};
 
 // The login gives the account's name as the list holds it, so whoever logs
