@@ -1,7 +1,8 @@
 #include "core/account_password.h"
 
+#include "core/account_name.h"
+
 #include "platform/db/query.h"
-#include "platform/db/sql_text.h"
 #include "platform/password_hash.h"
 
 namespace core {
@@ -13,7 +14,7 @@ const QString kPasswordField = QStringLiteral("pswd");
 // The name alone selects the candidate accounts; the password is checked
 // against each stored hash, never pasted into the statement.
 QString accountQuery(const QString& userName) {
-    return QStringLiteral("Select * From my_Friend Where name=") + platform::db::sqlText(userName) +
+    return QStringLiteral("Select * From my_Friend Where name") + sqlIsAccount(userName) +
            QStringLiteral(" And class<>'G'");
 }
 

@@ -41,7 +41,7 @@ void renewView(platform::db::Connection& connection, const schema::Object& view)
 } // namespace
 
 bool OpenDatabaseAndLogin(const QString& connectionString, const QString& userName,
-                          const QString& password, QString& role) {
+                          const QString& password, QString& role, QString* accountName) {
     // Its own connection, released on every path when it goes out of scope.
     platform::db::Connection connection;
     connection.setConnectionString(connectionString);
@@ -62,22 +62,26 @@ bool OpenDatabaseAndLogin(const QString& connectionString, const QString& userNa
 
     platform::db::Query query(connection);
     const bool matched = LocateAccount(query, userName, password);
+    QString name;
     if (matched) {
         role = query.field(QStringLiteral("Class")).asString();
+        name = query.field(QStringLiteral("name")).asString();
         if (!platform::isPasswordHash(query.field(QStringLiteral("pswd")).asString()))
             StorePasswordHash(query, password);
     }
     query.close();
     if (!matched)
         return false;
+    if (accountName)
+        *accountName = name;
 
     names = connection.tableNames();
     // The engine folds ASCII letters only: two names apart in any other
     // letter are two accounts with tables of their own.
-    if (!platform::db::hasSqlName(names, schema::diaryTable(userName))) {
-        connection.execute(schema::createDiaryTable(userName));
-        connection.execute(schema::createDiaryNoteTable(userName));
-        connection.execute(schema::createDiarySummaryTable(userName));
+    if (!platform::db::hasSqlName(names, schema::diaryTable(name))) {
+        connection.execute(schema::createDiaryTable(name));
+        connection.execute(schema::createDiaryNoteTable(name));
+        connection.execute(schema::createDiarySummaryTable(name));
     }
     return true;
 }

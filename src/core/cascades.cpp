@@ -1,5 +1,6 @@
 #include "core/cascades.h"
 
+#include "core/account_name.h"
 #include "core/cash_account.h"
 #include "core/category_path.h"
 #include "core/user_role.h"
@@ -50,10 +51,10 @@ const QStringList kDeleteSupportItems = {
 };
 
 // Whether the document is there and it and every document below it are the
-// user's: names compared letter for letter, as every owner check does.
+// user's, by the owner rule of every check.
 const QString kWrittenWholeBy = QStringLiteral(
     "Select Exists (Select id From my_article Where id=%1) And Not Exists (Select id From "
-    "my_article Where id In (%2) And (username Is Null Or username<>%3 Collate Binary))");
+    "my_article Where id In (%2) And (username Is Null Or Not (username%3)))");
 
 const QString kDeleteDepartmentParticipants =
     QStringLiteral("Delete From my_project Where departmentid=%1");
@@ -75,7 +76,7 @@ const QString kDeleteContactWithoutMembership =
     QStringLiteral("Delete From my_friend Where id=%1 And Not Exists (Select id From "
                    "my_department_menber Where friendid=%1) And %2");
 // Every account but the administrator's and the logged-in user's, which no cascade deletes.
-const QString kDeletableAccount = QStringLiteral("(name Is Null Or name Not In (%1,%2))");
+const QString kDeletableAccount = QStringLiteral("(name Is Null Or Not (name%1 Or name%2))");
 
 const QString kDeleteSubjectMoney = QStringLiteral("Delete From my_Money Where ProjectId=%1");
 
@@ -155,8 +156,8 @@ void Cascades::DeletePlan(const QString& planId) {
 }
 
 QString Cascades::deletableAccount() const {
-    return kDeletableAccount.arg(sqlText(kAdministratorName),
-                                 sqlText(m_workspace.LoginState.CurrentUser));
+    return kDeletableAccount.arg(sqlIsAccount(kAdministratorName),
+                                 sqlIsAccount(m_workspace.LoginState.CurrentUser));
 }
 
 void Cascades::DeleteDepartment(const QString& departmentId) {
@@ -213,7 +214,7 @@ bool Cascades::DeleteArticle(const QString& articleId) {
     const QString documents = subtree(kArticles, articleId);
     if (!m_workspace.ADOConnection
              .scalar(kWrittenWholeBy.arg(sqlText(articleId), documents,
-                                         sqlText(m_workspace.LoginState.CurrentUser)))
+                                         sqlIsAccount(m_workspace.LoginState.CurrentUser)))
              .toBool())
         return false;
     run(over(kDeleteArticles, documents));

@@ -1,6 +1,7 @@
 #include "core/command_rules.h"
 
 #include "core/node_kind.h"
+#include "core/user_role.h"
 
 #include <vector>
 
@@ -174,7 +175,7 @@ const std::vector<Rule>& rulesOf(PopupItem item) {
 bool hasRight(const CommandContext& c, Right right) {
     if (right == Right::None)
         return true;
-    return c.user == QLatin1String("tesmora") || c.role == QString(QChar(char(right)));
+    return isAdministrator(c.user) || c.role == QString(QChar(char(right)));
 }
 
 bool holds(const Rule& rule, const CommandContext& c) {

@@ -1,3 +1,4 @@
+#include "core/account_name.h"
 #include "core/document_store.h"
 #include "core/file_details.h"
 #include "core/node_kind.h"
@@ -32,7 +33,8 @@ void DocumentStore::PopupMenuUpdateFileClick() {
     if (!node || rows.isEmpty())
         return;
     // The grid's row in a list of files, the file itself in a file's view.
-    if (rows.field(QStringLiteral("fileu")).asString() != m_workspace.LoginState.CurrentUser) {
+    if (!isAccountName(rows.field(QStringLiteral("fileu")).asString(),
+                       m_workspace.LoginState.CurrentUser)) {
         Dialogs::message(&m_window, kOnlyOwnFiles, platform::ui::Icon::Error);
         return;
     }

@@ -1,5 +1,6 @@
 #include "core/file_reviews.h"
 
+#include "core/account_name.h"
 #include "core/record_ids.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
@@ -11,7 +12,7 @@ using platform::db::sqlText;
 
 namespace {
 
-const QString kSelectReview = QStringLiteral("Select * From my_reader Where bb=%1 and reader=%2");
+const QString kSelectReview = QStringLiteral("Select * From my_reader Where bb=%1 and reader%2");
 const QString kSelectReviewId = QStringLiteral("Select id From my_reader Where id=%1");
 
 std::function<QDateTime()>& reviewClock() {
@@ -23,7 +24,7 @@ std::function<QDateTime()>& reviewClock() {
 
 void OpenFileReview(platform::db::Query& reviews, const QString& fileId, const QString& reader) {
     reviews.close();
-    reviews.setSql(kSelectReview.arg(sqlText(fileId), sqlText(reader)));
+    reviews.setSql(kSelectReview.arg(sqlText(fileId), sqlIsAccount(reader)));
     reviews.open();
 }
 

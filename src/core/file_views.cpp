@@ -1,5 +1,7 @@
+#include "core/account_name.h"
 #include "core/node_kind.h"
 #include "core/record_view_parts.h"
+#include "core/user_role.h"
 #include "platform/db/sql_text.h"
 
 namespace core::record_views {
@@ -17,7 +19,7 @@ const QColor kUploadCalendarColour(255, 255, 230);
 const QString kSelectFilesWithOwnReview = QStringLiteral(
     "Select a.*,b.reader As reader,b.score As score,b.remark As remark,b.atdate As atdate From "
     "qs_docxscore As a Left Join (Select "
-    "id,bb,reader,score,remark,atdate From my_reader Where reader=%1) As b On a.id=b.bb Where ");
+    "id,bb,reader,score,remark,atdate From my_reader Where reader%1) As b On a.id=b.bb Where ");
 // One row per review of a file.
 const QString kSelectFileWithAllReviews = QStringLiteral(
     "Select a.*,b.reader As reader,b.score As score,b.remark As remark,b.atdate As atdate From "
@@ -76,7 +78,7 @@ RecordView storedFileView(const ViewContext& c) {
     else
         ownReviewColumns(v, totals);
     addFormats(v, {"sdate"}, QStringLiteral("yyyy-mm-dd"));
-    v.readOnly = !(c.user == QLatin1String("tesmora") || c.isUploader || c.ownsParentFolder);
+    v.readOnly = !(isAdministrator(c.user) || c.isUploader || c.ownsParentFolder);
     v.multiSelect = true;
     return v;
 }
@@ -117,7 +119,7 @@ RecordView fileView(const ViewContext& c) {
 namespace core {
 
 QString storedFilesWithOwnReview(const QString& user) {
-    return record_views::kSelectFilesWithOwnReview.arg(platform::db::sqlText(user));
+    return record_views::kSelectFilesWithOwnReview.arg(sqlIsAccount(user));
 }
 
 } // namespace core

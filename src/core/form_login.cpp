@@ -239,6 +239,7 @@ void TFormLogin::BtnOkClick() {
     }
     const QString connStr = platform::db::ConnectionString::build(m_path, core::databasePassword());
     QString role;
+    QString account;
     bool matched = false;
     // Listed before its content is checked: a file that then fails to open is
     // still offered at the next start. A settings file that cannot be written
@@ -246,13 +247,15 @@ void TFormLogin::BtnOkClick() {
     reportErrors(this, [&] {
         m_settings.writeString(kFileSection, platform::IniName::path(m_path), QStringLiteral("0"));
     });
-    if (!reportErrors(this,
-                      [&] { matched = OpenDatabaseAndLogin(connStr, m_user, m_password, role); })) {
+    if (!reportErrors(this, [&] {
+            matched = OpenDatabaseAndLogin(connStr, m_user, m_password, role, &account);
+        })) {
         EditPassword->setFocus();
         return;
     }
     if (matched) {
-        m_mainForm = OpenMainWindow(connStr, role, m_path, m_user, m_password, m_records);
+        // Whoever logs in to an account is that account, however he spelt its name.
+        m_mainForm = OpenMainWindow(connStr, role, m_path, account, m_password, m_records);
         close();
     } else {
         platform::ui::Dialogs::message(this, QStringLiteral("用户名和密码不匹配，请重新输入！"));

@@ -18,7 +18,8 @@ struct TLoginState {
 };
 
 // The state a login sets: the four values as given and the user's three
-// diary table names, the user name kept exactly as typed.
+// diary table names. The user is the account's name as the account list
+// holds it, whatever letter case was typed at the login.
 TLoginState makeLoginState(const QString& connStr, const QString& role, const QString& user,
                            const QString& password);
 

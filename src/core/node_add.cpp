@@ -1,5 +1,6 @@
 #include "core/node_add.h"
 
+#include "core/account_name.h"
 #include "core/action_binding.h"
 #include "core/cash_account.h"
 #include "core/command_states.h"
@@ -305,7 +306,7 @@ void NodeAdd::AddReview() {
     const QString user = m_workspace.LoginState.CurrentUser;
     const QString reader = QStringLiteral("reader");
     // The user's own review, when there is one, is only brought forward.
-    if (rows.isEmpty() || rows.locate(reader, user, Qt::CaseInsensitive))
+    if (rows.isEmpty() || locateAccountRow(rows, reader, user))
         return;
     const QString fileId = rows.field(QStringLiteral("id")).asString();
     const QDateTime now = QDateTime::currentDateTime();
@@ -318,7 +319,7 @@ void NodeAdd::AddReview() {
                          {"remark", user},
                          {"atdate", now}});
     rows.requery();
-    rows.locate(reader, user, Qt::CaseInsensitive);
+    locateAccountRow(rows, reader, user);
 }
 
 void NodeAdd::AddSupportItem(TreeNode* current, const QString& id) {

@@ -1,5 +1,6 @@
 #include "core/owner_check.h"
 
+#include "core/account_name.h"
 #include "core/user_role.h"
 #include "core/workspace.h"
 #include "platform/db/sql_text.h"
@@ -27,13 +28,13 @@ QString ownerLookup(OwnedRecord record) {
 bool MayChangeOwned(Workspace& workspace, QWidget& window, OwnedRecord record, const QString& id,
                     const QString& refusal) {
     const QString& user = workspace.LoginState.CurrentUser;
-    if (user == kAdministratorName)
+    if (isAdministrator(user))
         return true;
     platform::db::Query& row = workspace.rsTemp;
     row.close();
     row.setSql(ownerLookup(record).arg(platform::db::sqlText(id)));
     row.open();
-    if (!row.isEmpty() && row.field(0).asString() == user)
+    if (!row.isEmpty() && isAccountName(row.field(0).asString(), user))
         return true;
     platform::ui::Dialogs::message(&window, refusal, platform::ui::Icon::Error);
     return false;

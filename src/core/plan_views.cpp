@@ -1,3 +1,4 @@
+#include "core/account_name.h"
 #include "core/node_kind.h"
 #include "core/record_view_parts.h"
 #include "platform/db/sql_text.h"
@@ -15,7 +16,7 @@ const QString kSelectPlans = QStringLiteral("Select * From qs_Plan Where ");
 const QString kByProject = QStringLiteral(" Order By Project");
 // The plans the user takes part in.
 QString theirPlans(const ViewContext& c) {
-    return plansWithParticipant(QStringLiteral("=") + sqlText(c.user));
+    return plansWithParticipant(sqlIsAccount(c.user));
 }
 
 // Users without the manager's role see the plans they take part in.

@@ -2,6 +2,7 @@
 
 #include "core/node_kind.h"
 #include "core/record_view_parts.h"
+#include "core/user_role.h"
 #include "platform/db/sql_text.h"
 
 namespace core {
@@ -16,7 +17,7 @@ QString monthOf(const QDate& d) {
 }
 
 bool adminOr(const ViewContext& c, const char* letter) {
-    return c.user == QLatin1String("tesmora") || c.role == QLatin1String(letter);
+    return isAdministrator(c.user) || c.role == QLatin1String(letter);
 }
 
 RecordView gridView(const QString& sql, RecordGrid grid) {

@@ -60,8 +60,8 @@ QDate weekLast(const QDate& d);
 // its day, week, month or year around D, or its subject or account up to D.
 QString moneyRowsOf(const ViewContext& context);
 
-// The ids of the plans with a participant whose name passes `nameTest` (a
-// comparison with a quoted value, such as "=" + sqlText(user)), as a
+// The ids of the plans with a participant whose name passes `nameTest` (what
+// follows the column in a comparison, such as sqlIsAccount(user)), as a
 // sub-select in parentheses.
 QString plansWithParticipant(const QString& nameTest);
 

@@ -1,7 +1,9 @@
 #include "core/tree_loading.h"
 
+#include "core/account_name.h"
 #include "core/node_kind.h"
 #include "core/record_view.h"
+#include "core/user_role.h"
 #include "core/workspace.h"
 #include "platform/db/sql_text.h"
 #include "platform/locale.h"
@@ -20,8 +22,6 @@ struct FixedNode {
     int kind;
     const char* text;
 };
-
-const QString kTesmora = QStringLiteral("tesmora");
 
 QString yearText(int year) {
     return QStringLiteral("%1年").arg(year, 2, 10, QLatin1Char('0'));
@@ -71,8 +71,8 @@ void TreeLoading::addStoredFiles(DCTree& tree, TreeNode* parent, const QString& 
 
 void TreeLoading::LoadCorvelTree(DCTree& tree) {
     const TLoginState& state = m_workspace.LoginState;
-    const bool finance = state.CurrentRole == QLatin1String("C") || state.CurrentUser == kTesmora;
-    const bool support = state.CurrentRole == QLatin1String("E") || state.CurrentUser == kTesmora;
+    const bool finance = isAdminOr(state, urFinance);
+    const bool support = isAdminOr(state, urSupport);
 
     auto addArea = [&](const QString& key, int rootKind, const char* rootText,
                        std::initializer_list<FixedNode> children) {
@@ -158,8 +158,9 @@ void TreeLoading::LoadArticleTree(DCTree& tree) {
     tree.beginUpdate();
     addRows(tree, nullptr,
             QStringLiteral("Select Id,ParentId,Title From my_Article Where ParentID = '0' And "
-                           "UserName = ") +
-                sqlText(m_workspace.LoginState.CurrentUser) + QStringLiteral(" Order By Title"),
+                           "UserName") +
+                sqlIsAccount(m_workspace.LoginState.CurrentUser) +
+                QStringLiteral(" Order By Title"),
             nkArticle, QStringLiteral("Title"), QStringLiteral("ID"));
     for (int i = 0; i < tree.topLevelItemCount(); ++i) {
         TreeNode* root = tree.rootAt(i);
@@ -210,7 +211,7 @@ void TreeLoading::loadChildrenOf(TreeNode* c) {
         }
         addRows(tree, c,
                 QStringLiteral("Select id,project,status From qs_Plan Where id in ") +
-                    plansWithParticipant(QStringLiteral("=") + sqlText(state.CurrentUser)) +
+                    plansWithParticipant(sqlIsAccount(state.CurrentUser)) +
                     QStringLiteral(" and status='F' Order By project"),
                 nkMyProject, QStringLiteral("project"), QStringLiteral("id"), true);
         addStoredFiles(tree, c, key);

@@ -18,7 +18,11 @@ enum TUserRole : char {
 // The built-in administrator's account name.
 inline const QString kAdministratorName = QStringLiteral("tesmora");
 
-// A gate on the role letter alone; exact and case-sensitive.
+// Whether `user` names the built-in administrator's account, matched as the
+// login matches a name to its account.
+bool isAdministrator(const QString& user);
+
+// A gate on the role letter alone; the letter is exact and case-sensitive.
 bool hasRole(const TLoginState& state, char role);
 // A gate passed by the built-in administrator or by the role letter.
 bool isAdminOr(const TLoginState& state, char role);

@@ -2,6 +2,7 @@
 
 #include "controls/cn_calendar.h"
 #include "controls/db_grid_ten.h"
+#include "core/account_name.h"
 #include "core/command_states.h"
 #include "core/content_views.h"
 #include "core/image_preview.h"
@@ -194,7 +195,7 @@ void ViewDispatch::ShowRecordView(TreeNode* node) {
         temp.close();
         temp.setSql(sql);
         temp.open();
-        return !temp.isEmpty() && temp.field(field).asString() == context.user;
+        return !temp.isEmpty() && isAccountName(temp.field(field).asString(), context.user);
     };
     auto ownsFolder = [&](const QString& folderId) {
         return lookUp(kSelectFolderOwner.arg(platform::db::sqlText(folderId)),

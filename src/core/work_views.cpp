@@ -1,3 +1,4 @@
+#include "core/account_name.h"
 #include "core/node_kind.h"
 #include "core/record_view_parts.h"
 #include "platform/db/sql_text.h"
@@ -15,13 +16,13 @@ const QString kSelectWorkWithProject =
     QStringLiteral("Select a.*,b.project From my_work As a Left Join my_plan As b On "
                    "a.projectid=b.id Where ");
 const QString kEveryonesWork = QStringLiteral(" and a.person<>'' Order By b.project,a.atdate DESC");
-const QString kOnesWork = QStringLiteral(" and a.person=%1 Order By b.project,a.atdate DESC");
+const QString kOnesWork = QStringLiteral(" and a.person%1 Order By b.project,a.atdate DESC");
 const QString kSelectProjectWork =
     QStringLiteral("Select * From my_work Where projectid=%1 And person<>'' Order By atdate DESC");
 
 // Managers see everyone's work rows, the others only their own.
 QString workEnding(const ViewContext& c) {
-    return hasManagerRole(c) ? kEveryonesWork : kOnesWork.arg(sqlText(c.user));
+    return hasManagerRole(c) ? kEveryonesWork : kOnesWork.arg(sqlIsAccount(c.user));
 }
 
 QString workDates(const ViewContext& c) {
@@ -47,7 +48,7 @@ RecordView workView(const ViewContext& c) {
         QString sql = QStringLiteral("Select * From my_Work Where AtDate<=") + sqlDate(c.lastCell) +
                       QStringLiteral(" and AtDate>=") + sqlDate(c.firstCell);
         if (!hasManagerRole(c))
-            sql += QStringLiteral(" and Person=") + sqlText(c.user);
+            sql += QStringLiteral(" and Person") + sqlIsAccount(c.user);
         return calendarView(sql + QStringLiteral(" Order By AtDate"), kWorkCalendarColour);
     }
     if (c.kind == nkMyProject) {

@@ -1,20 +1,21 @@
 #include "records/contact_names.h"
 
+#include "core/account_name.h"
+#include "core/user_role.h"
 #include "platform/db/connection.h"
 
 namespace records {
 
 namespace {
 
-const QString kBuiltInAccount = QStringLiteral("tesmora");
-const QString kSelectOtherNamed = QStringLiteral("Select id From my_friend Where name=? And id<>?");
+const QString kSelectOtherNamed = QStringLiteral("Select id From my_friend Where name%1 And id<>?");
 
 } // namespace
 
 bool contactNameTaken(platform::db::Connection& connection, const QString& name,
                       const QString& ownId) {
-    return name.compare(kBuiltInAccount, Qt::CaseInsensitive) == 0 ||
-           connection.scalar(kSelectOtherNamed, {name, ownId}).isValid();
+    return core::isAdministrator(name) ||
+           connection.scalar(kSelectOtherNamed.arg(core::sqlIsAccount(name)), {ownId}).isValid();
 }
 
 } // namespace records

@@ -1,5 +1,6 @@
 #include "records/contact_rename.h"
 
+#include "core/account_name.h"
 #include "core/schema.h"
 #include "platform/db/connection.h"
 #include "platform/db/sql_text.h"
@@ -27,17 +28,19 @@ constexpr NameColumn kNameColumns[] = {
     {"my_application", "ck"},   {"my_support", "responsible"},
 };
 
-const QString kRenameInColumn = QStringLiteral("Update %1 Set %2=? Where %2=?");
+// Rows written under any spelling of the old name were the account's.
+const QString kRenameInColumn = QStringLiteral("Update %1 Set %2=? Where %2%3");
 const QString kRenameTable = QStringLiteral("Alter Table %1 Rename To %2");
 
 } // namespace
 
 void carryContactRename(platform::db::Connection& connection, const QString& oldName,
                         const QString& newName) {
+    const QString oldAccount = core::sqlIsAccount(oldName);
     for (const NameColumn& c : kNameColumns)
         connection.execute(kRenameInColumn.arg(sqlName(QString::fromLatin1(c.table)),
-                                               sqlName(QString::fromLatin1(c.column))),
-                           {newName, oldName});
+                                               sqlName(QString::fromLatin1(c.column)), oldAccount),
+                           {newName});
     using TableName = QString (*)(const QString&);
     for (TableName diaryTable : {core::schema::diaryTable, core::schema::diaryNoteTable,
                                  core::schema::diarySummaryTable}) {
@@ -45,11 +48,13 @@ void carryContactRename(platform::db::Connection& connection, const QString& old
         if (!connection.hasTable(from))
             continue; // an account that never logged in has no diary yet
         const QString to = diaryTable(newName);
-        // Table names ignore letter case: a change of case keeps the table.
-        if (from.compare(to, Qt::CaseInsensitive) != 0)
+        // The engine folds the letter case of ASCII letters in table names:
+        // a change of their case keeps the table, any other change renames it.
+        if (!platform::db::sameSqlName(from, to))
             connection.execute(kRenameTable.arg(sqlName(from), sqlName(to)));
-        connection.execute(kRenameInColumn.arg(sqlName(to), sqlName(QStringLiteral("UserName"))),
-                           {newName, oldName});
+        connection.execute(
+            kRenameInColumn.arg(sqlName(to), sqlName(QStringLiteral("UserName")), oldAccount),
+            {newName});
     }
 }
 

@@ -1,10 +1,12 @@
 #include "records/editing_panel.h"
 
 #include "controls/combo_calendar.h"
+#include "core/account_name.h"
 #include "core/error_report.h"
 #include "core/main_controls.h"
 #include "core/node_kind.h"
 #include "core/status_line.h"
+#include "core/user_role.h"
 #include "core/workspace.h"
 #include "platform/ui/dialogs.h"
 #include "platform/widgets/tree_node.h"
@@ -156,7 +158,7 @@ std::optional<bool> EditingPanel::editRight() const {
     platform::db::Query& rows = m_workspace.rsCorvel;
     const bool hasRows = rows.isActive() && !rows.isEmpty();
     const QString& user = m_workspace.LoginState.CurrentUser;
-    const bool administrator = user == QLatin1String("tesmora");
+    const bool administrator = core::isAdministrator(user);
     auto rowField = [&rows](const char* field) {
         return rows.hasField(QLatin1String(field)) ? rows.field(QLatin1String(field)).asString()
                                                    : QString();
@@ -168,12 +170,13 @@ std::optional<bool> EditingPanel::editRight() const {
         return hasRows && (administrator ||
                            m_workspace.LoginState.CurrentRole == QString(QChar(rule->letter)));
     case Right::OwnOpenWork:
-        return hasRows && rowField("person") == user && node->overlayIndex() != nkFinishedOverlay;
+        return hasRows && core::isAccountName(rowField("person"), user) &&
+               node->overlayIndex() != nkFinishedOverlay;
     case Right::Rows:
     case Right::Department:
         return hasRows;
     case Right::OwnFileReview:
-        return hasRows && (administrator || rowField("reader") == user);
+        return hasRows && (administrator || core::isAccountName(rowField("reader"), user));
     }
     return false;
 }
@@ -188,9 +191,7 @@ void EditingPanel::rsCorvelAfterScroll() {
     const platform::widgets::TreeNode* node = m_workspace.FCurrentNode;
     if (node->imageIndex() == nkDepartment) {
         const TLoginState& state = m_workspace.LoginState;
-        m_panels.panel(EditPanel::Friend)
-            ->setEnabled(state.CurrentUser == QLatin1String("tesmora") ||
-                         state.CurrentRole == QLatin1String("B"));
+        m_panels.panel(EditPanel::Friend)->setEnabled(core::isAdminOr(state, core::urStaff));
     }
 }
 

@@ -1,8 +1,10 @@
 #include "records/file_review_editor.h"
 
 #include "controls/define_edit.h"
+#include "core/account_name.h"
 #include "core/file_reviews.h"
 #include "core/status_line.h"
+#include "core/user_role.h"
 #include "core/workspace.h"
 #include "platform/db/query.h"
 #include "platform/locale.h"
@@ -70,9 +72,8 @@ void FileReviewEditor::LoadFields() {
         EditFileScore->setText(scoreText(review.field(QStringLiteral("score"))));
         MemoFileRemark->setPlainText(review.field(QStringLiteral("remark")).asString());
     }
-    const bool uploader =
-        user == QLatin1String("tesmora") ||
-        user.compare(row.field(QStringLiteral("fileu")).asString(), Qt::CaseInsensitive) == 0;
+    const bool uploader = core::isAdministrator(user) ||
+                          core::isAccountName(row.field(QStringLiteral("fileu")).asString(), user);
     EditFileFileS->setEnabled(uploader);
     EditFileSuser->setEnabled(uploader);
 }
@@ -130,7 +131,7 @@ bool FileReviewEditor::SaveReview(double score) {
         if (scoreText(review.field(QStringLiteral("score"))) == shownScore &&
             review.field(QStringLiteral("remark")).asString() == remark)
             return true;
-        if (review.field(QStringLiteral("reader")).asString() != user) {
+        if (!core::isAccountName(review.field(QStringLiteral("reader")).asString(), user)) {
             showFailure(&m_window, kOthersReview);
             LoadFields();
             return false;

@@ -1,5 +1,6 @@
 #include "records/filter_search.h"
 
+#include "core/account_name.h"
 #include "core/node_kind.h"
 #include "core/record_view.h"
 #include "platform/db/sql_text.h"
@@ -41,9 +42,9 @@ void addFormats(FilterSearch& s, std::initializer_list<const char*> fields, cons
 FilterSearch filterSearch(const SearchScope& scope, const QString& conditions) {
     const QString own = QLatin1Char('(') + conditions + QLatin1Char(')');
     const bool manager = scope.role == QLatin1String("A");
-    const QString user = sqlText(scope.user);
+    const QString isUser = sqlIsAccount(scope.user);
     // Users other than managers see the plans they take part in.
-    const QString theirPlans = plansWithParticipant(QLatin1Char('=') + user);
+    const QString theirPlans = plansWithParticipant(isUser);
     FilterSearch s;
     const int kind = scope.kind;
     if (isKindOf(kind, {nkPlanOverdue, nkPlanToday, nkPlanWeek, nkPlanMonth, nkPlanYear,
@@ -54,13 +55,13 @@ FilterSearch filterSearch(const SearchScope& scope, const QString& conditions) {
     } else if (isKindOf(kind, {nkWorkToday, nkWorkWeek, nkWorkMonth, nkWorkYear})) {
         s.sql =
             kSelectWorkWithProject +
-            (manager ? own : QStringLiteral("a.person=") + user + QStringLiteral(" and ") + own);
+            (manager ? own : QStringLiteral("a.person") + isUser + QStringLiteral(" and ") + own);
     } else if (kind == nkMyProject) {
         // Everyone's rows of the projects the user takes part in, and the
         // user's own rows.
         s.sql = kSelectWork + (manager ? own
                                        : QStringLiteral("(projectid in ") + theirPlans +
-                                             QStringLiteral(" or person=") + user +
+                                             QStringLiteral(" or person") + isUser +
                                              QStringLiteral(") and ") + own);
     } else if (kind == nkDepartment) {
         s.sql = kSelectContacts + own;
@@ -84,7 +85,7 @@ FilterSearch filterSearch(const SearchScope& scope, const QString& conditions) {
         // A file of the document tree is searched among the user's own documents' files.
         s.sql = storedFilesWithOwnReview(scope.user) +
                 (scope.documents ? QStringLiteral("a.filet='TreeArticle' And ") + own +
-                                       QStringLiteral(" And a.fileu=") + user
+                                       QStringLiteral(" And a.fileu") + isUser
                                  : QStringLiteral("a.filet='TreeCorvel' And ") + own) +
                 kByFileName;
         addFormats(s, {"sumscore"}, kMoneyFormat);

@@ -1,5 +1,6 @@
 #include "records/form_application.h"
 
+#include "core/account_name.h"
 #include "core/record_ids.h"
 #include "core/workspace.h"
 #include "platform/db/sql_text.h"
@@ -24,7 +25,7 @@ namespace {
 
 const QString kSelectOpenProjects = QStringLiteral(
     "Select department, project From qs_project as a left join my_department as b on "
-    "a.departmentid = b.id Where a.DateEnd>=%1 and a.DateBegin<=%1 And a.person=%2 And "
+    "a.departmentid = b.id Where a.DateEnd>=%1 and a.DateBegin<=%1 And a.person%2 And "
     "a.status='F' Order By a.Project");
 const QString kSelectStock = QStringLiteral("Select sy From qs_library Where id=%1");
 const QString kInsertRequest = QStringLiteral(
@@ -109,8 +110,8 @@ void TFormApplication::FormShow() {
     LblMC->setText(QStringLiteral("物料名称：") + MaterialName);
     LblPH->setText(QStringLiteral("物料牌号：") + MaterialSpec);
     ADOQuery.close();
-    ADOQuery.setSql(kSelectOpenProjects.arg(sqlDate(QDate::currentDate()),
-                                            sqlText(m_workspace.LoginState.CurrentUser)));
+    ADOQuery.setSql(kSelectOpenProjects.arg(
+        sqlDate(QDate::currentDate()), core::sqlIsAccount(m_workspace.LoginState.CurrentUser)));
     ADOQuery.open();
     // Each project keeps the department of its membership row.
     ComboBoxXM->clear();

@@ -3,6 +3,7 @@
 
 #include "controls/db_grid_ten.h"
 #include "core/record_ids.h"
+#include "core/user_role.h"
 #include "core/workspace.h"
 #include "platform/db/sql_text.h"
 #include "records/dialog_controls.h"
@@ -30,9 +31,6 @@ const QString kSelectCandidates = QStringLiteral(
     "Select * From my_friend Where id In (Select friendid From my_department_menber Where "
     "departmentid=%1) And id Not In (Select friendid From my_project Where projectid = %2) "
     "Order By name");
-
-// The built-in administrator stays a participant when several are removed at once.
-const QString kAdministrator = QStringLiteral("tesmora");
 
 controls::DBGridTen* personGrid(QWidget* parent, const QString& field, const QString& title,
                                 int width) {
@@ -172,7 +170,8 @@ void TFormProject::BtnUnAuthorizedClick() {
     } else {
         for (const QString& id : idsOf(rsAuthorized, chosen))
             if (rsAuthorized.locate(QStringLiteral("id"), id) &&
-                rsAuthorized.field(QStringLiteral("friendname")).asString() != kAdministrator)
+                // The built-in administrator stays when several are removed at once.
+                !core::isAdministrator(rsAuthorized.field(QStringLiteral("friendname")).asString()))
                 rsAuthorized.remove();
         DBGridAuthorized->clearSelectedRows();
     }

@@ -1,12 +1,13 @@
 #include "records/friend_editor.h"
 
 #include "controls/combo_calendar.h"
+#include "core/account_name.h"
 #include "core/error_report.h"
 #include "core/schema.h"
 #include "core/workspace.h"
-#include "platform/db/sql_text.h"
 #include "platform/regular_file.h"
 #include "platform/ui/dialogs.h"
+#include "records/contact_names.h"
 #include "records/contact_pictures.h"
 #include "records/contact_rename.h"
 #include "records/editor_fields.h"
@@ -21,11 +22,7 @@
 
 namespace records {
 
-using platform::db::sqlText;
-
 namespace {
-
-const QString kSelectNamesake = QStringLiteral("Select id From my_Friend Where name=%1 And id<>%2");
 
 const QString kNoName = QStringLiteral("保存失败！姓名不能为空。");
 const QString kNameTaken = QStringLiteral("保存失败！姓名已经存在。");
@@ -98,9 +95,8 @@ bool FriendEditor::hasRows() const {
 }
 
 bool FriendEditor::isOwnAccount() const {
-    return m_workspace.rsCorvel.field(QStringLiteral("Name"))
-               .asString()
-               .compare(m_workspace.LoginState.CurrentUser, Qt::CaseInsensitive) == 0;
+    return core::isAccountName(m_workspace.rsCorvel.field(QStringLiteral("Name")).asString(),
+                               m_workspace.LoginState.CurrentUser);
 }
 
 void FriendEditor::ShowFriendRecord() {
@@ -141,12 +137,8 @@ void FriendEditor::SaveFriendRecord() {
         showRefusal(&m_window, kNoName);
         return;
     }
-    platform::db::Query& namesake = m_workspace.rsTemp;
-    namesake.close();
-    namesake.setSql(
-        kSelectNamesake.arg(sqlText(name), sqlText(row.field(QStringLiteral("id")).asString())));
-    namesake.open();
-    if (!namesake.isEmpty() || name.toLower() == QLatin1String("tesmora")) {
+    if (contactNameTaken(m_workspace.ADOConnection, name,
+                         row.field(QStringLiteral("id")).asString())) {
         showRefusal(&m_window, kNameTaken);
         return;
     }

@@ -1,5 +1,6 @@
 #include "records/record_sheet_export.h"
 
+#include "core/account_name.h"
 #include "core/action_binding.h"
 #include "core/command_states.h"
 #include "core/error_report.h"
@@ -43,11 +44,11 @@ const QString kExportFailed =
 const QString kSelectAllPlans = QStringLiteral("Select * From my_plan Order By project");
 const QString kSelectAllSupport = QStringLiteral("Select * From my_support Order By bh");
 const QString kSelectParticipantPlans = QStringLiteral(
-    "Select projectid From my_project Where friendid in (Select id From my_friend Where name=%1)");
+    "Select projectid From my_project Where friendid in (Select id From my_friend Where name%1)");
 const QString kSelectFolderOwner = QStringLiteral("Select ur From my_doct Where id=%1");
 const QString kSelectReviews =
     QStringLiteral("Select reader,score,remark From my_reader Where bb=%1");
-const QString kOwnReviewOnly = QStringLiteral(" And reader=%1");
+const QString kOwnReviewOnly = QStringLiteral(" And reader%1");
 const QString kByReader = QStringLiteral(" Order By reader");
 
 // The stored-files sheet: the file in columns 1 to 6, its review count and
@@ -209,7 +210,7 @@ void SheetExport::WritePlanTree(SheetRows& out, const QString& planId) {
     if (!hasManagerRole(m_workspace)) {
         Query participant(m_workspace.ADOConnection);
         participant.setSql(
-            kSelectParticipantPlans.arg(sqlText(m_workspace.LoginState.CurrentUser)));
+            kSelectParticipantPlans.arg(core::sqlIsAccount(m_workspace.LoginState.CurrentUser)));
         participant.open();
         shown.emplace();
         for (int row = 0; row < participant.recordCount(); ++row)
@@ -271,7 +272,8 @@ void SheetExport::WriteStoredFiles(SheetRows& out, const QString& folderId) {
     Query lookUp(m_workspace.ADOConnection);
     lookUp.setSql(kSelectFolderOwner.arg(sqlText(folderId)));
     lookUp.open();
-    const bool keepsFolder = !lookUp.isEmpty() && lookUp.value(0, 0).toString() == user;
+    const bool keepsFolder =
+        !lookUp.isEmpty() && core::isAccountName(lookUp.value(0, 0).toString(), user);
 
     const Query& files = m_workspace.rsCorvel;
     const std::vector<int> fileFields = out.fieldsOf(files, 1, kFileColumns);
@@ -284,11 +286,11 @@ void SheetExport::WriteStoredFiles(SheetRows& out, const QString& folderId) {
     for (int row = 0; row < files.recordCount(); ++row) {
         ++sheetRow;
         const bool seesAll = hasManagerRole(m_workspace) || keepsFolder ||
-                             files.value(row, uploader).toString() == user;
+                             core::isAccountName(files.value(row, uploader).toString(), user);
         out.write(sheetRow, files, row, seesAll ? fileFields : withoutTotals, row + 1);
         QString sql = kSelectReviews.arg(sqlText(files.value(row, id).toString()));
         if (!seesAll)
-            sql += kOwnReviewOnly.arg(sqlText(user));
+            sql += kOwnReviewOnly.arg(core::sqlIsAccount(user));
         lookUp.close();
         lookUp.setSql(sql + kByReader);
         lookUp.open();

@@ -1,5 +1,6 @@
 #include "records/row_clipboard.h"
 
+#include "core/account_name.h"
 #include "core/action_binding.h"
 #include "core/category_path.h"
 #include "core/command_states.h"
@@ -193,7 +194,7 @@ bool RowClipboard::PasteWorkRow(const QString& id, TreeNode* source, TreeNode* t
         return false;
     const core::TLoginState& login = m_workspace.LoginState;
     if (!core::hasRole(login, core::urManager) &&
-        work.field(QStringLiteral("person")).asString() != login.CurrentUser) {
+        !core::isAccountName(work.field(QStringLiteral("person")).asString(), login.CurrentUser)) {
         Dialogs::message(&m_window, kForeignWork, Icon::Error);
         return false;
     }

@@ -1,5 +1,6 @@
 #include "records/row_deletion.h"
 
+#include "core/account_name.h"
 #include "core/action_binding.h"
 #include "core/command_states.h"
 #include "core/main_controls.h"
@@ -39,7 +40,7 @@ const QString kDeleteWork = QStringLiteral("Delete From my_work Where id=%1");
 const QString kDeleteMoney = QStringLiteral("Delete From my_Money Where id=%1");
 const QString kSelectStock = QStringLiteral("Select sl,sy From qs_Library Where id=%1");
 const QString kDeleteRequest = QStringLiteral("Delete From my_application Where ID=%1");
-const QString kDeleteReview = QStringLiteral("Delete From my_reader Where bb=%1 and reader=%2");
+const QString kDeleteReview = QStringLiteral("Delete From my_reader Where bb=%1 and reader%2");
 const QString kDeleteSupportItem = QStringLiteral("Delete From my_support Where id=%1");
 
 } // namespace
@@ -168,10 +169,10 @@ bool RowDeletion::RefusedBeforeAsking(RowKind kind) {
     platform::db::Query& row = m_workspace.rsCorvel;
     const QString& user = m_workspace.LoginState.CurrentUser;
     QString refusal;
-    if (kind == RowKind::Issued && row.field("ck").asString() == user)
+    if (kind == RowKind::Issued && core::isAccountName(row.field("ck").asString(), user))
         refusal = kOwnIssue;
-    else if (kind == RowKind::Review && user != core::kAdministratorName &&
-             row.field("reader").asString() != user)
+    else if (kind == RowKind::Review && !core::isAdministrator(user) &&
+             !core::isAccountName(row.field("reader").asString(), user))
         refusal = kForeignReview;
     if (refusal.isEmpty())
         return false;
@@ -221,8 +222,8 @@ RowDeletion::Outcome RowDeletion::DeleteRow(RowKind kind, const QString& id, Tre
         m_cascades.DeleteStoredFile(id);
         break;
     case RowKind::Review:
-        command.execute(
-            kDeleteReview.arg(row, sqlText(m_workspace.rsCorvel.field("reader").asString())));
+        command.execute(kDeleteReview.arg(
+            row, core::sqlIsAccount(m_workspace.rsCorvel.field("reader").asString())));
         break;
     case RowKind::Support:
         m_cascades.DeleteSubSupportItems(id);

@@ -1,6 +1,7 @@
 #include "records/work_editor.h"
 
 #include "controls/combo_calendar.h"
+#include "core/account_name.h"
 #include "core/workspace.h"
 #include "records/editor_fields.h"
 #include "records/editor_layout.h"
@@ -51,7 +52,7 @@ void WorkEditor::SaveWorkRecord() {
     platform::db::Query& row = m_workspace.rsCorvel;
     const core::TLoginState& state = m_workspace.LoginState;
     if (state.CurrentRole != QLatin1String("A") &&
-        row.field(QStringLiteral("Person")).asString() != state.CurrentUser) {
+        !core::isAccountName(row.field(QStringLiteral("Person")).asString(), state.CurrentUser)) {
         showFailure(&m_window, kNotOwnWork);
         return;
     }

@@ -174,7 +174,8 @@ TEST_F(CascadesTest, ADocumentGoesWholeOnlyWhenItsWriterWroteEveryDocumentBelowI
             "('文档甲'' or ''1''=''1','0','文档甲','张三'),"
             "('AT5','文档甲'' or ''1''=''1','章节','张三'),('AT6','AT5','小节','张三'),"
             "('AT7','AT6','批注','李四'),"
-            "('TA','0','根文档','tesmora'),('TB','TA','子文档','Tesmora')");
+            "('TA','0','根文档','tesmora'),('TB','TA','子文档','ｔｅｓｍｏｒａ'),"
+            "('TC','0','大写的文档','TESMORA'),('TD','TC','小写的子文档','Tesmora')");
     const QStringList documents = ids("my_article");
     login("李四");
     EXPECT_FALSE(cascades->DeleteArticle("AR1"));
@@ -188,7 +189,7 @@ TEST_F(CascadesTest, ADocumentGoesWholeOnlyWhenItsWriterWroteEveryDocumentBelowI
     EXPECT_FALSE(cascades->DeleteArticle("无此文档"));
     login("tesmora");
     EXPECT_FALSE(cascades->DeleteArticle("TA"));
-    EXPECT_EQ(ids("my_article"), documents) << "names are told apart by letter case too";
+    EXPECT_EQ(ids("my_article"), documents) << "names apart in full-width letters are two accounts";
     EXPECT_EQ(ids("my_docx"), QStringList({"X1", "X2", "X3"}));
     EXPECT_EQ(ids("my_reader"), QStringList({"R1", "R2", "R3"}));
 
@@ -196,6 +197,9 @@ TEST_F(CascadesTest, ADocumentGoesWholeOnlyWhenItsWriterWroteEveryDocumentBelowI
     login("张三");
     EXPECT_TRUE(cascades->DeleteArticle("AR1"));
     EXPECT_TRUE(cascades->DeleteArticle("文档甲' or '1'='1"));
+    // Written under other spellings of the administrator's name: his.
+    login("tesmora");
+    EXPECT_TRUE(cascades->DeleteArticle("TC"));
     EXPECT_EQ(ids("my_article"), QStringList({"AR3", "TA", "TB"}));
     EXPECT_EQ(ids("my_docx"), QStringList({"X1", "X2"}));
     EXPECT_EQ(ids("my_reader"), QStringList({"R1", "R2"}));

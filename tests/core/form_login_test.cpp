@@ -1,12 +1,16 @@
 #include "core/form_login.h"
 #include "records/record_behaviours.h"
 
+#include "controls/kvx_dyna_buton.h"
+#include "controls/qel_tab_bar.h"
 #include "core/bootstrap.h"
 #include "core/database_settings.h"
 #include "core/form_main.h"
+#include "core/main_controls.h"
 #include "platform/db/connection.h"
 #include "platform/db/connection_string.h"
 #include "platform/ini_file.h"
+#include "platform/widgets/dc_tree.h"
 #include "support/dialog_folder.h"
 #include "support/file_faults.h"
 #include "support/main_window_fixture.h"
@@ -347,6 +351,76 @@ TEST_F(LoginWindow, AccountsApartInFullWidthCaseEachOpenTheMainWindow) {
         ASSERT_NE(mainForm, nullptr);
         EXPECT_EQ(mainForm->workspace().LoginState.CurrentUser, user);
     }
+}
+
+// Whoever logs in to an account is that account, however he spells its
+// name: what he writes is stored under the account's name, and what was
+// written before under another spelling stays his.
+TEST_F(LoginWindow, OneAccountLoggedInUnderTwoSpellingsOwnsWhatEitherWrote) {
+    const QString path = bootstrapped(file.path());
+    {
+        platform::db::Connection c;
+        file.open(c);
+        c.execute("insert into my_friend (id,name,class) values ('FZ','zhao','F')");
+        // Written by an older version under the spelling typed then.
+        c.execute("insert into my_article (id,parentid,title,username) values "
+                  "('ZHAO-2024-05-15 09-00-00','0','旧文档','ZHAO')");
+    }
+    auto logIn = [&](const QString& typed) -> std::unique_ptr<QWidget> {
+        open({QStringLiteral("tesmora"), path});
+        type(typed, QStringLiteral("581427"));
+        confirm();
+        std::unique_ptr<QWidget> window = login->TakeMainForm();
+        auto* mainForm = qobject_cast<core::TFormMain*>(window.get());
+        EXPECT_NE(mainForm, nullptr);
+        if (!mainForm)
+            return nullptr;
+        mainForm->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(mainForm));
+        EXPECT_EQ(mainForm->workspace().LoginState.CurrentUser, QStringLiteral("zhao"));
+        EXPECT_TRUE(mainForm->LabelCaption->text().endsWith(QStringLiteral(" 用户名:zhao")));
+        mainForm->controls().TabBar->SetActiveSection(mainForm->controls().TabBarArticle);
+        return window;
+    };
+    auto stored = [&](core::TFormMain& form, const QString& sql) {
+        return form.workspace().ADOConnection.scalar(sql).toString();
+    };
+
+    std::unique_ptr<QWidget> first = logIn(QStringLiteral("ZHAO"));
+    ASSERT_NE(first, nullptr);
+    auto& asCapitals = static_cast<core::TFormMain&>(*first);
+    platform::widgets::DCTree* articles = asCapitals.controls().TreeArticle;
+    ASSERT_EQ(articles->topLevelItemCount(), 1);
+    QTest::mouseClick(asCapitals.controls().BtnAddNode, Qt::LeftButton);
+    ASSERT_EQ(articles->topLevelItemCount(), 2);
+    const QString written = articles->selectedNode()->dataText();
+    EXPECT_TRUE(written.startsWith(QStringLiteral("zhao-"))) << written.toStdString();
+    EXPECT_EQ(stored(asCapitals, "select username from my_article where id='" + written + "'"),
+              QStringLiteral("zhao"));
+    dialogs.answer(true);
+    ASSERT_TRUE(first->close());
+    first.reset();
+
+    std::unique_ptr<QWidget> second = logIn(QStringLiteral("zhao"));
+    ASSERT_NE(second, nullptr);
+    auto& asTyped = static_cast<core::TFormMain&>(*second);
+    articles = asTyped.controls().TreeArticle;
+    ASSERT_EQ(articles->topLevelItemCount(), 2);
+    for (const QString& key : {QStringLiteral("ZHAO-2024-05-15 09-00-00"), written}) {
+        SCOPED_TRACE(key.toStdString());
+        platform::widgets::TreeNode* node = nullptr;
+        for (int i = 0; i < articles->topLevelItemCount(); ++i)
+            if (articles->rootAt(i)->dataText() == key)
+                node = articles->rootAt(i);
+        ASSERT_NE(node, nullptr);
+        ASSERT_TRUE(articles->setSelectedNode(node));
+        dialogs.answer(true);
+        QTest::keyClick(articles, Qt::Key_Delete);
+    }
+    EXPECT_EQ(stored(asTyped, "select count(*) from my_article"), QStringLiteral("0"));
+    for (const Asked& asked : dialogs.asked)
+        EXPECT_NE(asked.text, QStringLiteral("删除失败！只能删除本人创建的文档。"));
+    EXPECT_EQ(articles->topLevelItemCount(), 0);
 }
 
 TEST_F(LoginWindow, AdministratorLogsInOnAFreshFileAndGetsTheMainWindow) {

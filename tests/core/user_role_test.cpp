@@ -38,9 +38,13 @@ INSTANTIATE_TEST_SUITE_P(Letters, Gates,
                              // A member passes no gate of either form.
                              GateCase{"李四", "F", urManager, false, false},
                              GateCase{"李四", "F", urFinance, false, false},
-                             // Letters and the name compare exactly.
+                             // Letters compare exactly; the name as the login
+                             // matches it to the account.
                              GateCase{"王五", "c", urFinance, false, false},
-                             GateCase{"Tesmora", "B", urFinance, false, false},
+                             GateCase{"Tesmora", "B", urFinance, false, true},
+                             GateCase{"TESMORA", "B", urSupport, false, true},
+                             GateCase{"ｔｅｓｍｏｒａ", "B", urFinance, false, false},
+                             GateCase{"tesmora' or '1'='1", "B", urFinance, false, false},
                              GateCase{"王五", "CC", urFinance, false, false},
                              // A letter outside A to G grants nothing.
                              GateCase{"赵六", "X", urMember, false, false}));

@@ -314,6 +314,49 @@ TEST_F(FriendEditorTest, RenamingOneselfKeepsTheLoginAndTheDiary) {
     EXPECT_EQ(count("my_article", "username", name), 2);
 }
 
+// Ａｂ and ａｂ are two accounts to the login: ａｂ's record is not Ａｂ's own,
+// and renaming it to ＡＢ carries ａｂ's diary to the new name, as the engine
+// keeps full-width letters apart.
+TEST_F(FriendEditorTest, AnAccountApartOnlyInFullWidthLettersIsAnothers) {
+    const QString mine = QStringLiteral("Ａｂ");
+    const QString other = QStringLiteral("ａｂ");
+    const QString renamed = QStringLiteral("ＡＢ");
+    openFilled(
+        [&](Connection& c) {
+            staff(c);
+            c.execute("insert into my_friend (id,name,class) values ('FA',?,'B'),('FB',?,'F')",
+                      {mine, other});
+            c.execute("insert into my_department_menber (id,friendid,departmentid) values "
+                      "('DMA','FA','D1'),('DMB','FB','D1')");
+            for (const QString& sql :
+                 {schema::createDiaryTable(other), schema::createDiaryNoteTable(other),
+                  schema::createDiarySummaryTable(other)})
+                c.execute(sql);
+            c.execute("insert into " + platform::db::sqlName(schema::diaryTable(other)) +
+                          " (inputdate,username) values ('2024-05-01',?)",
+                      {other});
+            c.execute("insert into my_article (id,parentid,title,username) values "
+                      "('AB1','0','小写的文档',?)",
+                      {other});
+        },
+        mine);
+    select(controls().TreeCorvel, {QStringLiteral("人力资源－生日日历"), QStringLiteral("研发部")});
+    moveTo(QStringLiteral("FB"));
+    EXPECT_TRUE(editor().ComboBoxFriendClass->isEnabled());
+    editor().ComboBoxFriendClass->setCurrentText(QStringLiteral("C"));
+    rename(renamed);
+
+    EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+    EXPECT_EQ(workspace().LoginState.CurrentUser, mine);
+    EXPECT_EQ(workspace().LoginState.DiaryTable, schema::diaryTable(mine));
+    EXPECT_EQ(stored("my_friend", "FB", "name").toString(), renamed);
+    EXPECT_EQ(stored("my_friend", "FB", "class").toString(), QStringLiteral("C"));
+    EXPECT_EQ(stored("my_article", "AB1", "username").toString(), renamed);
+    EXPECT_FALSE(hasTable(schema::diaryTable(other)));
+    ASSERT_TRUE(hasTable(schema::diaryTable(renamed)));
+    EXPECT_EQ(count(schema::diaryTable(renamed), "username", renamed), 1);
+}
+
 TEST_F(FriendEditorTest, TheFileHoldsWhatTheEditorShowedAfterARestart) {
     openDepartment();
     moveTo(QStringLiteral("F1"));

@@ -44,10 +44,11 @@ void MainWindowFixture::TearDown() {
 bool MainWindowFixture::openMainWindow(const QString& user, const QString& password) {
     const QString connStr = file.connectionString();
     QString role;
-    if (!core::OpenDatabaseAndLogin(connStr, user, password, role))
+    QString account;
+    if (!core::OpenDatabaseAndLogin(connStr, user, password, role, &account))
         return false;
-    mainForm =
-        core::OpenMainForm(connStr, role, file.path(), user, password, &records::CreateRecordHooks);
+    mainForm = core::OpenMainForm(connStr, role, file.path(), account, password,
+                                  &records::CreateRecordHooks);
     if (!mainForm)
         return false;
     mainForm->show();
