@@ -1,15 +1,21 @@
 #include "richtext_golden.h"
 
+#include "platform/richtext/pictures.h"
 #include "platform/richtext/rich_print.h"
+#include "platform/richtext/table_editing.h"
+#include "support/pdf_pictures.h"
 #include "support/pdf_text.h"
 #include "support/refusing_target.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QFile>
 #include <QGuiApplication>
+#include <QImage>
 #include <QMap>
+#include <QPainter>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QScreen>
@@ -18,6 +24,8 @@
 #include <QTextDocument>
 #include <QTextList>
 #include <QTextTable>
+
+#include <algorithm>
 
 using namespace platform::richtext;
 
@@ -123,6 +131,148 @@ TEST(RichTextPrint, EveryPageHoldsOnlyItsOwnLines) {
     }
     EXPECT_EQ(next, expected.size());
 }
+
+// A picture of three bands, green on top, red, blue at the bottom: a drawn
+// page tells a strip of its top edge from the whole picture.
+QByteArray bandedPicture(int w, int h) {
+    QImage image(w, h, QImage::Format_RGB32);
+    QPainter p(&image);
+    p.fillRect(0, 0, w, h / 3, Qt::green);
+    p.fillRect(0, h / 3, w, h - 2 * (h / 3), Qt::red);
+    p.fillRect(0, h - h / 3, w, h / 3, Qt::blue);
+    p.end();
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return data;
+}
+
+// What a drawn page shows of the banded picture.
+struct Bands {
+    bool top = false;
+    bool bottom = false;
+    QRect box; // round every band's pixels
+};
+
+Bands bandsOn(const QImage& page) {
+    Bands bands;
+    for (int y = 0; y < page.height(); ++y) {
+        for (int x = 0; x < page.width(); ++x) {
+            const QColor c = page.pixelColor(x, y);
+            const bool green = c.green() > 160 && c.red() < 100 && c.blue() < 100;
+            const bool red = c.red() > 160 && c.green() < 100 && c.blue() < 100;
+            const bool blue = c.blue() > 160 && c.red() < 100 && c.green() < 100;
+            bands.top = bands.top || green;
+            bands.bottom = bands.bottom || blue;
+            if (green || red || blue)
+                bands.box |= QRect(x, y, 1, 1);
+        }
+    }
+    return bands;
+}
+
+// `lines` lines of text, then the banded picture of `size`, on its own or
+// in the right cell of a table, then a last line.
+void pictureAfterLines(QTextDocument& doc, int lines, QSize size, bool inTable) {
+    QTextCursor c(&doc);
+    for (int i = 0; i < lines; ++i)
+        c.insertText(QStringLiteral("第 %1 行：岚舟随记\n").arg(i));
+    if (inTable) {
+        QTextTable* table = TableEditing::insert(c, 1, 2);
+        table->cellAt(0, 0).firstCursorPosition().insertText(QStringLiteral("表内文字"));
+        QTextCursor cell = table->cellAt(0, 1).firstCursorPosition();
+        ASSERT_TRUE(Pictures::insert(cell, bandedPicture(size.width(), size.height())));
+        c.movePosition(QTextCursor::End);
+    } else {
+        ASSERT_TRUE(Pictures::insert(c, bandedPicture(size.width(), size.height())));
+    }
+    c.insertText(QStringLiteral("\n图后文字"));
+}
+
+struct PicturePlace {
+    const char* name;
+    bool inTable;
+    // Pictures larger than a page there.
+    QVector<QSize> larger;
+};
+
+void PrintTo(const PicturePlace& place, std::ostream* os) {
+    *os << place.name;
+}
+
+class RichTextPrintPicture : public ::testing::TestWithParam<PicturePlace> {};
+
+// A picture that fits a page but not the room left goes whole onto the next
+// page, and the page before holds nothing of it: no strip of its top edge
+// drawn, no picture in the file. However much room the lines leave, and on
+// the thirtieth page as on the second.
+TEST_P(RichTextPrintPicture, GoesWholeOntoThePageItsLayoutPlacesItOn) {
+    for (int lines : {30, 34, 38, 42, 1530, 1590}) {
+        SCOPED_TRACE(lines);
+        QTextDocument doc;
+        pictureAfterLines(doc, lines, QSize(300, 500), GetParam().inTable);
+        TempFolder folder;
+        int pages = 0;
+        const QString path = folder.file(QStringLiteral("图片 ' or '1'='1.pdf"));
+        printToPdf(doc, path, &pages);
+        const QVector<int> pictures = picturesPerPage(path);
+        ASSERT_EQ(pictures.size(), pages);
+        const int page = int(pictures.indexOf(1));
+        ASSERT_GT(page, 0) << "moved to a page of its own";
+        EXPECT_EQ(pictures.count(0), pages - 1);
+        const QVector<QImage> drawn = drawnPages(path, 40);
+        ASSERT_EQ(drawn.size(), pages);
+        EXPECT_TRUE(bandsOn(drawn[page - 1]).box.isEmpty()) << "a strip on the page before";
+        const Bands whole = bandsOn(drawn[page]);
+        EXPECT_TRUE(whole.top && whole.bottom);
+        EXPECT_EQ(pdfText(path).count(QStringLiteral("图后文字")), 1);
+    }
+}
+
+// A picture taller or wider than a page prints on one page, scaled down to
+// fit it with its proportions kept: nothing cut off, nothing on another page.
+TEST_P(RichTextPrintPicture, LargerThanAPagePrintsScaledToFitIt) {
+    for (const QSize size : GetParam().larger) {
+        SCOPED_TRACE(size.height());
+        QTextDocument doc;
+        pictureAfterLines(doc, 5, size, GetParam().inTable);
+        TempFolder folder;
+        int pages = 0;
+        const QString path = folder.file(QStringLiteral("大图.pdf"));
+        printToPdf(doc, path, &pages);
+        const QVector<int> pictures = picturesPerPage(path);
+        ASSERT_EQ(pictures.size(), pages);
+        EXPECT_EQ(std::count(pictures.cbegin(), pictures.cend(), 1), 1);
+        EXPECT_EQ(std::count(pictures.cbegin(), pictures.cend(), 0), pages - 1);
+        const int dpi = 40;
+        const QVector<QImage> drawn = drawnPages(path, dpi);
+        ASSERT_EQ(drawn.size(), pages);
+        const int page = int(std::find(pictures.cbegin(), pictures.cend(), 1) - pictures.cbegin());
+        ASSERT_LT(page, pages);
+        const Bands bands = bandsOn(drawn[page]);
+        EXPECT_TRUE(bands.top && bands.bottom) << "the whole picture";
+        const int margin = qFloor(RichPrint::kMarginMm / 25.4 * dpi);
+        EXPECT_TRUE(drawn[page]
+                        .rect()
+                        .marginsRemoved(QMargins(margin, margin, margin, margin))
+                        .contains(bands.box))
+            << bands.box.top() << " " << bands.box.bottom();
+        EXPECT_NEAR(double(bands.box.width()) / bands.box.height(),
+                    double(size.width()) / size.height(),
+                    0.05 * size.width() / size.height() + 0.01);
+        EXPECT_EQ(pdfText(path).count(QStringLiteral("图后文字")), 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, RichTextPrintPicture,
+    // A table's columns share the page's width by their
+    // own rules, which a wide picture's width does not
+    // enter.
+    ::testing::Values(PicturePlace{"Alone", false, {QSize(300, 3000), QSize(3000, 300)}},
+                      PicturePlace{"InATableCell", true, {QSize(300, 3000)}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Indents and spacing are in the editor's pixels: on paper a pixel is what it
 // is on the screen, whatever the printer's resolution.
