@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -24,8 +23,6 @@
 #include <QTextDocument>
 #include <QTextList>
 #include <QTextTable>
-
-#include <algorithm>
 
 using namespace platform::richtext;
 
@@ -141,11 +138,7 @@ QByteArray bandedPicture(int w, int h) {
     p.fillRect(0, h / 3, w, h - 2 * (h / 3), Qt::red);
     p.fillRect(0, h - h / 3, w, h / 3, Qt::blue);
     p.end();
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return data;
+    return richtext_test::png(image);
 }
 
 // What a drawn page shows of the banded picture.
@@ -190,6 +183,27 @@ void pictureAfterLines(QTextDocument& doc, int lines, QSize size, bool inTable) 
     c.insertText(QStringLiteral("\n图后文字"));
 }
 
+// A document printed to a PDF file, its pages drawn at `dpi`.
+struct PrintedPicture {
+    QString path;
+    int pages = 0;
+    QVector<QImage> drawn;
+    // The one page that holds the picture; -1 when not exactly one does.
+    int page = -1;
+};
+
+PrintedPicture printPicture(const QTextDocument& doc, const TempFolder& folder, int dpi) {
+    PrintedPicture printed;
+    printed.path = folder.file(QStringLiteral("图片 ' or '1'='1.pdf"));
+    printToPdf(doc, printed.path, &printed.pages);
+    printed.drawn = drawnPages(printed.path, dpi);
+    const QVector<int> pictures = picturesPerPage(printed.path);
+    if (pictures.size() == printed.pages && pictures.count(1) == 1 &&
+        pictures.count(0) == printed.pages - 1)
+        printed.page = int(pictures.indexOf(1));
+    return printed;
+}
+
 struct PicturePlace {
     const char* name;
     bool inTable;
@@ -213,20 +227,14 @@ TEST_P(RichTextPrintPicture, GoesWholeOntoThePageItsLayoutPlacesItOn) {
         QTextDocument doc;
         pictureAfterLines(doc, lines, QSize(300, 500), GetParam().inTable);
         TempFolder folder;
-        int pages = 0;
-        const QString path = folder.file(QStringLiteral("图片 ' or '1'='1.pdf"));
-        printToPdf(doc, path, &pages);
-        const QVector<int> pictures = picturesPerPage(path);
-        ASSERT_EQ(pictures.size(), pages);
-        const int page = int(pictures.indexOf(1));
-        ASSERT_GT(page, 0) << "moved to a page of its own";
-        EXPECT_EQ(pictures.count(0), pages - 1);
-        const QVector<QImage> drawn = drawnPages(path, 40);
-        ASSERT_EQ(drawn.size(), pages);
-        EXPECT_TRUE(bandsOn(drawn[page - 1]).box.isEmpty()) << "a strip on the page before";
-        const Bands whole = bandsOn(drawn[page]);
+        const PrintedPicture printed = printPicture(doc, folder, 40);
+        ASSERT_GT(printed.page, 0) << "on one page, not the first";
+        ASSERT_EQ(printed.drawn.size(), printed.pages);
+        EXPECT_TRUE(bandsOn(printed.drawn[printed.page - 1]).box.isEmpty())
+            << "a strip on the page before";
+        const Bands whole = bandsOn(printed.drawn[printed.page]);
         EXPECT_TRUE(whole.top && whole.bottom);
-        EXPECT_EQ(pdfText(path).count(QStringLiteral("图后文字")), 1);
+        EXPECT_EQ(pdfText(printed.path).count(QStringLiteral("图后文字")), 1);
     }
 }
 
@@ -238,38 +246,29 @@ TEST_P(RichTextPrintPicture, LargerThanAPagePrintsScaledToFitIt) {
         QTextDocument doc;
         pictureAfterLines(doc, 5, size, GetParam().inTable);
         TempFolder folder;
-        int pages = 0;
-        const QString path = folder.file(QStringLiteral("大图.pdf"));
-        printToPdf(doc, path, &pages);
-        const QVector<int> pictures = picturesPerPage(path);
-        ASSERT_EQ(pictures.size(), pages);
-        EXPECT_EQ(std::count(pictures.cbegin(), pictures.cend(), 1), 1);
-        EXPECT_EQ(std::count(pictures.cbegin(), pictures.cend(), 0), pages - 1);
         const int dpi = 40;
-        const QVector<QImage> drawn = drawnPages(path, dpi);
-        ASSERT_EQ(drawn.size(), pages);
-        const int page = int(std::find(pictures.cbegin(), pictures.cend(), 1) - pictures.cbegin());
-        ASSERT_LT(page, pages);
-        const Bands bands = bandsOn(drawn[page]);
+        const PrintedPicture printed = printPicture(doc, folder, dpi);
+        ASSERT_GE(printed.page, 0) << "on one page";
+        ASSERT_EQ(printed.drawn.size(), printed.pages);
+        const QImage& page = printed.drawn[printed.page];
+        const Bands bands = bandsOn(page);
         EXPECT_TRUE(bands.top && bands.bottom) << "the whole picture";
         const int margin = qFloor(RichPrint::kMarginMm / 25.4 * dpi);
-        EXPECT_TRUE(drawn[page]
-                        .rect()
+        EXPECT_TRUE(page.rect()
                         .marginsRemoved(QMargins(margin, margin, margin, margin))
                         .contains(bands.box))
             << bands.box.top() << " " << bands.box.bottom();
         EXPECT_NEAR(double(bands.box.width()) / bands.box.height(),
                     double(size.width()) / size.height(),
                     0.05 * size.width() / size.height() + 0.01);
-        EXPECT_EQ(pdfText(path).count(QStringLiteral("图后文字")), 1);
+        EXPECT_EQ(pdfText(printed.path).count(QStringLiteral("图后文字")), 1);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Places, RichTextPrintPicture,
-    // A table's columns share the page's width by their
-    // own rules, which a wide picture's width does not
-    // enter.
+    // A table's columns share the page's width by their own rules, which a
+    // wide picture's width does not enter.
     ::testing::Values(PicturePlace{"Alone", false, {QSize(300, 3000), QSize(3000, 300)}},
                       PicturePlace{"InATableCell", true, {QSize(300, 3000)}}),
     [](const auto& info) { return std::string(info.param.name); });
