@@ -89,12 +89,23 @@ QString firstLine(const QString& text) {
 
 // One record as it will print: each column's text, wrapped for a
 // left-aligned column and otherwise kept to its first line, and the height
-// of the row.
+// of the row. A row taller than a page prints in parts, page after page;
+// `printed` counts the wrapped lines of each column that earlier parts held.
 struct RowLayout {
     std::vector<std::unique_ptr<QTextLayout>> wrapped;
     QStringList lines;
     int height = 0;
+    std::vector<int> printed;
+    bool begun = false;
 };
+
+// The height of the lines `from` to `to` (not included) of a wrapped text.
+qreal linesHeight(const QTextLayout& text, int from, int to) {
+    if (from >= to)
+        return 0;
+    const QTextLine last = text.lineAt(to - 1);
+    return last.y() + last.height() - text.lineAt(from).y();
+}
 
 // One print job, from the start of the printer's job to its end.
 class PrintJob {
@@ -131,7 +142,8 @@ private:
     bool PrintPageHeader();
     void PrintColumnHeaders(bool draw);
     RowLayout layoutRow();
-    void PrintRow(const RowLayout& row);
+    bool printWholeRow(RowLayout& row);
+    bool PrintRow(RowLayout& row);
     bool PageFull() const {
         return 2 * m_lineHeight + m_currentY + 2 * m_settings.VertGap >= footerTop();
     }
@@ -153,6 +165,8 @@ private:
     QVector<int> m_positions;
     platform::db::Query* m_rows = nullptr;
     int m_currentY = 0;
+    // Where the rows of a page begin, below its headers.
+    int m_bodyTop = 0;
     int m_lineHeight = 0;
     int m_rowsOnPage = 0;
     int m_currentPage = 1;
@@ -219,19 +233,18 @@ void PrintJob::printRows() {
     } restore{*this, current};
 
     for (m_rows->first(); !m_rows->eof();) {
-        const RowLayout row = layoutRow();
-        // A row that would run into the footer starts the next page; the
-        // first row of a page stays there, cut at the footer when taller.
-        if (m_rowsOnPage > 0 && m_currentY + row.height > footerTop()) {
+        RowLayout row = layoutRow();
+        // A row that would run into the footer starts the next page when a
+        // page holds it whole; a taller one begins where it is and goes on
+        // over the pages it needs.
+        if (m_rowsOnPage > 0 && m_currentY + row.height > footerTop() &&
+            m_bodyTop + row.height <= footerTop()) {
             NextPage();
             if (pastEndPage())
                 break;
         }
-        if (m_rowsOnPage == 0 && !PrintPageHeader())
+        if (!printWholeRow(row))
             break;
-        PrintRow(row);
-        m_lastPage = m_currentPage;
-        ++m_rowsOnPage;
         m_rows->next();
         if (PageFull()) {
             NextPage();
@@ -274,6 +287,7 @@ bool PrintJob::PrintPageHeader() {
     m_currentY = title.top() + title.height();
     if (!m_grid.horizontalHeader()->isHidden())
         PrintColumnHeaders(draw);
+    m_bodyTop = m_currentY;
     return true;
 }
 
@@ -312,31 +326,68 @@ RowLayout PrintJob::layoutRow() {
         }
     }
     row.height = bottom + m_settings.VertGap;
+    row.printed.assign(m_columns.size(), 0);
     return row;
 }
 
-void PrintJob::PrintRow(const RowLayout& row) {
+// The row's parts on as many pages as it needs, each page with its headers;
+// false when the job stops within it: it could not start, or the row goes on
+// past the last page of the range.
+bool PrintJob::printWholeRow(RowLayout& row) {
+    for (;;) {
+        if (m_rowsOnPage == 0 && !PrintPageHeader())
+            return false;
+        const bool whole = PrintRow(row);
+        m_lastPage = m_currentPage;
+        ++m_rowsOnPage;
+        if (whole)
+            return true;
+        NextPage();
+        if (pastEndPage())
+            return false;
+    }
+}
+
+// Prints the row, or as much of it as the page has room for, each wrapped
+// text up to its last whole line that fits; true when the row is done.
+bool PrintJob::PrintRow(RowLayout& row) {
     const int rowTop = m_currentY;
-    const int rowBottom = rowTop + row.height;
+    const int top = rowTop + m_settings.VertGap;
+    const qreal room = footerTop() - m_settings.VertGap - top;
+    // A page's first part takes a line of each text in any case, so that
+    // every part moves the row on.
+    const bool firstOnPage = m_rowsOnPage == 0;
+    std::vector<int> from = row.printed;
+    qreal textHeight = 0;
+    bool whole = true;
+    for (int k = 0; k < m_columns.size(); ++k) {
+        const QTextLayout* wrapped = row.wrapped[k].get();
+        if (!wrapped)
+            continue;
+        int& to = row.printed[k];
+        while (to < wrapped->lineCount() &&
+               (linesHeight(*wrapped, from[k], to + 1) <= room || (to == from[k] && firstOnPage)))
+            ++to;
+        textHeight = qMax(textHeight, linesHeight(*wrapped, from[k], to));
+        whole = whole && to == wrapped->lineCount();
+    }
+    const bool firstPart = !row.begun;
+    row.begun = true;
+    const int rowBottom =
+        rowTop + qMax(m_lineHeight, m_settings.VertGap + qCeil(textHeight)) + m_settings.VertGap;
     m_currentY = rowBottom;
     if (!pageInRange())
-        return;
+        return whole;
     m_painter.save();
     m_painter.setFont(m_settings.LinesFont);
-    // A row taller than a whole page is cut at the footer.
-    const int limit = qMin(rowBottom, footerTop());
-    if (rowBottom > footerTop())
-        m_painter.setClipRect(QRect(0, 0, m_page.width(), limit));
-    const int top = rowTop + m_settings.VertGap;
     for (int k = 0; k < m_columns.size(); ++k) {
         if (const QTextLayout* wrapped = row.wrapped[k].get()) {
-            for (int i = 0; i < wrapped->lineCount(); ++i) {
-                const QTextLine line = wrapped->lineAt(i);
-                if (top + line.y() + line.height() > limit)
-                    break;
-                line.draw(&m_painter, QPointF(columnLeft(k), top));
-            }
-        } else {
+            if (from[k] == row.printed[k])
+                continue;
+            const QPointF at(columnLeft(k), top - wrapped->lineAt(from[k]).y());
+            for (int i = from[k]; i < row.printed[k]; ++i)
+                wrapped->lineAt(i).draw(&m_painter, at);
+        } else if (firstPart) {
             m_painter.drawText(QRect(columnLeft(k), top, columnWidth(k), m_lineHeight),
                                int(m_columns[k].alignment & Qt::AlignHorizontal_Mask) |
                                    Qt::AlignTop | Qt::TextSingleLine,
@@ -351,6 +402,7 @@ void PrintJob::PrintRow(const RowLayout& row) {
             m_painter.drawLine(m_settings.LeftMargin + m_positions[j], rowTop,
                                m_settings.LeftMargin + m_positions[j], rowBottom);
     m_painter.restore();
+    return whole;
 }
 
 } // namespace

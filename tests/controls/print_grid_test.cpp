@@ -7,6 +7,7 @@
 #include "support/data_file.h"
 #include "support/grid_column.h"
 #include "support/pdf_text.h"
+#include "support/qt_printers.h"
 #include "support/refusing_target.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,8 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTimer>
+
+#include <algorithm>
 
 using controls::DBGridTen;
 using controls::GridColumn;
@@ -45,6 +48,45 @@ QStringList pageTexts(const QString& pdf) {
 
 int countOf(const QString& text, const QString& pattern) {
     return int(text.count(QRegularExpression(pattern)));
+}
+
+// No word of the rows reaches down to the footer of its page.
+void expectNothingRunsIntoTheFooter(const QVector<PageWords>& pages) {
+    for (int p = 0; p < pages.size(); ++p) {
+        double footer = 0;
+        double lowestRow = 0;
+        for (const Word& word : pages[p]) {
+            if (word.text == QStringLiteral("Page:"))
+                footer = word.box.top();
+            else if (!QRegularExpression(QStringLiteral("^\\d+$")).match(word.text).hasMatch())
+                lowestRow = qMax(lowestRow, word.box.bottom());
+        }
+        ASSERT_GT(footer, 0) << p;
+        EXPECT_LT(lowestRow, footer) << "page " << p + 1;
+    }
+}
+
+// A note of 6,000 characters: 1,000 numbered pieces of six.
+QString longNote() {
+    QString note;
+    for (int i = 1; i <= 1000; ++i)
+        note += QStringLiteral("注%1，").arg(i, 4, 10, QLatin1Char('0'));
+    return note;
+}
+
+// The long note's characters on each page of `pdf`, read down the column
+// of 内容, in the compatibility form pdftotext gives, where "，" reads ",".
+QStringList noteOnPages(const QString& pdf) {
+    QStringList notes;
+    for (const PageWords& words : pageWords(pdf)) {
+        const auto hours = std::find_if(words.cbegin(), words.cend(), [](const Word& word) {
+            return word.text == QStringLiteral("工时");
+        });
+        notes << columnText(words, QStringLiteral("内容"),
+                            hours == words.cend() ? 0 : hours->box.left())
+                     .remove(QRegularExpression(QStringLiteral("[^注,\\d]")));
+    }
+    return notes;
 }
 
 class PrintGridTest : public ::testing::Test {
@@ -355,18 +397,7 @@ TEST_F(PrintGridTest, WrappedRowsGrowAndNeverRunIntoTheFooter) {
     print(QStringLiteral("换行.pdf"));
     const QVector<PageWords> pages = pageWords(pdf);
     ASSERT_GE(pages.size(), 3);
-    for (int p = 0; p < pages.size(); ++p) {
-        double footer = 0;
-        double lowestRow = 0;
-        for (const Word& word : pages[p]) {
-            if (word.text == QStringLiteral("Page:"))
-                footer = word.box.top();
-            else if (!QRegularExpression(QStringLiteral("^\\d+$")).match(word.text).hasMatch())
-                lowestRow = qMax(lowestRow, word.box.bottom());
-        }
-        ASSERT_GT(footer, 0) << p;
-        EXPECT_LT(lowestRow, footer) << "page " << p + 1;
-    }
+    expectNothingRunsIntoTheFooter(pages);
     // Wrapped records move to the next page whole rather than lose lines.
     EXPECT_EQ(pageTexts(pdf).join(QString()).count(QStringLiteral("换")), 20 * 30);
     // Record 3 wraps over several lines, and record 4 starts below them.
@@ -391,6 +422,82 @@ TEST_F(PrintGridTest, WrappedRowsGrowAndNeverRunIntoTheFooter) {
     EXPECT_GE(lines.size(), 4);
     EXPECT_GT(fourth, wrapBottom);
     EXPECT_GT(fourth - third, 3 * (topOf(recordTitle(2)) - topOf(recordTitle(1))));
+}
+
+// A row taller than a page begins where it is and goes on over the next
+// pages, each with its headers and its number: every piece of its text once,
+// in order, none cut at a footer. The rows after it follow on its last page.
+TEST_F(PrintGridTest, ARowTallerThanAPageGoesOnOverTheNextPages) {
+    addRecords(40, [](int n) { return n == 20 ? longNote() : QStringLiteral("单行 ' or 'a'='a"); });
+    const int sheets = print(QStringLiteral("长备注 ' or '1'='1.pdf"));
+    const QStringList pages = pageTexts(pdf);
+    ASSERT_EQ(pages.size(), sheets);
+    ASSERT_GE(sheets, 3);
+    expectNothingRunsIntoTheFooter(pageWords(pdf));
+
+    const QStringList notes = noteOnPages(pdf);
+    ASSERT_EQ(notes.size(), sheets);
+    const QString note = longNote().replace(u'，', u',');
+    EXPECT_EQ(firstDifference(notes.join(QString()), note), QString())
+        << "6,000 characters, each once, in order";
+    const int firstPage = int(notes.indexOf(QRegularExpression(QStringLiteral(".+"))));
+    const int lastPage = int(notes.lastIndexOf(QRegularExpression(QStringLiteral(".+"))));
+    ASSERT_GE(firstPage, 0);
+    EXPECT_GE(lastPage - firstPage, 2) << "over three pages at least";
+    for (int p = firstPage; p <= lastPage; ++p)
+        EXPECT_FALSE(notes[p].isEmpty()) << "page " << p + 1;
+    EXPECT_TRUE(pages[firstPage].contains(recordTitle(19))) << "begins where it is";
+    EXPECT_TRUE(pages[firstPage].contains(recordTitle(20)));
+    EXPECT_TRUE(pages[lastPage].contains(recordTitle(21)));
+    const QString whole = pages.join(QString());
+    for (int n = 1; n <= 40; ++n)
+        EXPECT_EQ(whole.count(recordTitle(n)), 1) << n;
+    for (int i = 0; i < sheets; ++i) {
+        EXPECT_TRUE(pages[i].contains(QStringLiteral("Page: %1").arg(i + 1))) << i;
+        EXPECT_TRUE(pages[i].contains(kJobTitle)) << i;
+        EXPECT_TRUE(pages[i].contains(QStringLiteral("内容"))) << i;
+    }
+}
+
+// The pages of a range are the pages of the whole table, continued rows
+// counted: a range within the table prints those pages as numbered, one
+// past its last page is told.
+TEST_F(PrintGridTest, ARangeCountsThePagesOfContinuedRows) {
+    addRecords(2, [](int n) { return n == 1 ? longNote() : QStringLiteral("单行"); });
+    const int total = print(QStringLiteral("全部.pdf"));
+    ASSERT_GE(total, 3);
+    const QStringList whole = noteOnPages(pdf);
+    ASSERT_TRUE(whole[1].contains(u'注'));
+
+    ScriptedResponder responder;
+    responder.answer(QVariantList{2, 3})
+        .answer(QVariantList{total, total + 5})
+        .answer(QVariantList{total + 1, total + 5});
+    Dialogs::setResponder(&responder);
+    preparePrinter(QStringLiteral("第二至三页.pdf"));
+    EXPECT_EQ(printGrid.PrintWithDialog(kJobTitle, printer), 2);
+    QStringList pages = pageTexts(pdf);
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Page: 2")));
+    EXPECT_TRUE(pages[1].contains(QStringLiteral("Page: 3")));
+    EXPECT_EQ(noteOnPages(pdf), whole.mid(1, 2));
+
+    preparePrinter(QStringLiteral("末页.pdf"));
+    EXPECT_EQ(printGrid.PrintWithDialog(kJobTitle, printer), 1);
+    pages = pageTexts(pdf);
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Page: %1").arg(total)));
+    EXPECT_TRUE(pages[0].contains(recordTitle(2)));
+
+    preparePrinter(QStringLiteral("超出.pdf"));
+    EXPECT_EQ(printGrid.PrintWithDialog(kJobTitle, printer), 0);
+    EXPECT_FALSE(QFile::exists(pdf));
+    ASSERT_EQ(responder.asked.size(), 4);
+    EXPECT_EQ(responder.asked[3].text,
+              QStringLiteral("表格共有 %1 页，所选的第 %2 至 %3 页不在其中，没有打印。")
+                  .arg(total)
+                  .arg(total + 1)
+                  .arg(total + 5));
 }
 
 TEST_F(PrintGridTest, TextsAlignedRightOrCentredKeepRowsOneLineHigh) {

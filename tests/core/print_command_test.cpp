@@ -112,6 +112,44 @@ TEST_F(PrintCommandTest, TheRecordGridPrintsEveryRowOnNumberedPages) {
     EXPECT_FALSE(all.contains(QStringLiteral("' or '1'='1"))) << "the subject is no grid column";
 }
 
+// 项目管理, 打印输出…: among 40 plans, one whose 备注说明 holds 6,000
+// characters goes on over the pages it needs, every character printed once.
+TEST_F(PrintCommandTest, APlanWithALongNotePrintsItWholeOverSeveralPages) {
+    QString note;
+    for (int i = 1; i <= 1000; ++i)
+        note += QStringLiteral("注%1，").arg(i, 4, 10, QLatin1Char('0'));
+    platform::db::Connection& c = workspace().ADOConnection;
+    platform::db::Transaction writing(c);
+    for (int n = 1; n <= 40; ++n)
+        c.execute(QStringLiteral("insert into my_plan (id,parentid,project,datebegin,dateend,"
+                                 "status,persondays,person,input) values (?,?,?,?,?,?,?,?,?)"),
+                  {QStringLiteral("{P%1}").arg(n), QStringLiteral("01"),
+                   QStringLiteral("计划%1 O'Brien").arg(n, 2, 10, QLatin1Char('0')),
+                   QStringLiteral("2024-05-01"), QStringLiteral("2024-05-31"), QStringLiteral("F"),
+                   1, QStringLiteral("张三"), n == 20 ? note : QStringLiteral("短的说明")});
+    writing.commit();
+    controls().TreeCorvel->setSelectedNode(node(QStringLiteral("项目管理")));
+    const QStringList pages = printFromMenu(QStringLiteral("项目管理.pdf"));
+    ASSERT_GE(pages.size(), 3);
+
+    QVector<QSizeF> sizes;
+    const QVector<PageWords> words = pageWords(pdf, &sizes);
+    ASSERT_EQ(words.size(), pages.size());
+    QString printed;
+    for (int p = 0; p < words.size(); ++p) {
+        EXPECT_TRUE(pages[p].contains(QStringLiteral("Page: %1").arg(p + 1))) << p;
+        printed += columnText(words[p], QStringLiteral("备注说明"), sizes[p].width())
+                       .remove(QRegularExpression(QStringLiteral("[^注,\\d]")));
+    }
+    // pdftotext gives "，" as ",".
+    EXPECT_EQ(firstDifference(printed, note.replace(u'，', u',')), QString());
+    for (int n = 1; n <= 40; ++n)
+        EXPECT_EQ(pages.join(QString()).count(
+                      QStringLiteral("计划%1 O'Brien").arg(n, 2, 10, QLatin1Char('0'))),
+                  1)
+            << n;
+}
+
 TEST_F(PrintCommandTest, ARangeChosenInTheDialogStartsAtItsFirstPage) {
     showDayOfMoney(kRows);
     const QStringList whole = printFromMenu(QStringLiteral("全部.pdf"));

@@ -123,6 +123,10 @@ QByteArray picturePng(int w, int h) {
     QPainter p(&image);
     p.fillRect(0, 0, w / 2, h / 2, QColor(240, 200, 40));
     p.end();
+    return png(image);
+}
+
+QByteArray png(const QImage& image) {
     QByteArray data;
     QBuffer buffer(&data);
     buffer.open(QIODevice::WriteOnly);

@@ -6,6 +6,7 @@
 
 #include <string>
 
+class QImage;
 class QTextDocument;
 
 namespace richtext_test {
@@ -17,6 +18,8 @@ namespace richtext_test {
 void buildGolden(QTextDocument& doc);
 // A small PNG picture.
 QByteArray picturePng(int w, int h);
+// The bytes of `image` as a PNG file.
+QByteArray png(const QImage& image);
 // What a reader should keep of a document, one line per paragraph, run,
 // picture and cell, so two documents compare by their formats.
 std::string describe(const QTextDocument& doc);

@@ -1,6 +1,9 @@
 #include "richtext_golden.h"
 
+#include "platform/richtext/pictures.h"
 #include "platform/richtext/rich_print.h"
+#include "platform/richtext/table_editing.h"
+#include "support/pdf_pictures.h"
 #include "support/pdf_text.h"
 #include "support/refusing_target.h"
 #include "support/temp_folder.h"
@@ -9,7 +12,9 @@
 
 #include <QFile>
 #include <QGuiApplication>
+#include <QImage>
 #include <QMap>
+#include <QPainter>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QScreen>
@@ -123,6 +128,150 @@ TEST(RichTextPrint, EveryPageHoldsOnlyItsOwnLines) {
     }
     EXPECT_EQ(next, expected.size());
 }
+
+// A picture of three bands, green on top, red, blue at the bottom: a drawn
+// page tells a strip of its top edge from the whole picture.
+QByteArray bandedPicture(int w, int h) {
+    QImage image(w, h, QImage::Format_RGB32);
+    QPainter p(&image);
+    p.fillRect(0, 0, w, h / 3, Qt::green);
+    p.fillRect(0, h / 3, w, h - 2 * (h / 3), Qt::red);
+    p.fillRect(0, h - h / 3, w, h / 3, Qt::blue);
+    p.end();
+    return richtext_test::png(image);
+}
+
+// What a drawn page shows of the banded picture.
+struct Bands {
+    bool top = false;
+    bool bottom = false;
+    QRect box; // round every band's pixels
+};
+
+Bands bandsOn(const QImage& page) {
+    Bands bands;
+    for (int y = 0; y < page.height(); ++y) {
+        for (int x = 0; x < page.width(); ++x) {
+            const QColor c = page.pixelColor(x, y);
+            const bool green = c.green() > 160 && c.red() < 100 && c.blue() < 100;
+            const bool red = c.red() > 160 && c.green() < 100 && c.blue() < 100;
+            const bool blue = c.blue() > 160 && c.red() < 100 && c.green() < 100;
+            bands.top = bands.top || green;
+            bands.bottom = bands.bottom || blue;
+            if (green || red || blue)
+                bands.box |= QRect(x, y, 1, 1);
+        }
+    }
+    return bands;
+}
+
+// `lines` lines of text, then the banded picture of `size`, on its own or
+// in the right cell of a table, then a last line.
+void pictureAfterLines(QTextDocument& doc, int lines, QSize size, bool inTable) {
+    QTextCursor c(&doc);
+    for (int i = 0; i < lines; ++i)
+        c.insertText(QStringLiteral("第 %1 行：岚舟随记\n").arg(i));
+    if (inTable) {
+        QTextTable* table = TableEditing::insert(c, 1, 2);
+        table->cellAt(0, 0).firstCursorPosition().insertText(QStringLiteral("表内文字"));
+        QTextCursor cell = table->cellAt(0, 1).firstCursorPosition();
+        ASSERT_TRUE(Pictures::insert(cell, bandedPicture(size.width(), size.height())));
+        c.movePosition(QTextCursor::End);
+    } else {
+        ASSERT_TRUE(Pictures::insert(c, bandedPicture(size.width(), size.height())));
+    }
+    c.insertText(QStringLiteral("\n图后文字"));
+}
+
+// A document printed to a PDF file, its pages drawn at `dpi`.
+struct PrintedPicture {
+    QString path;
+    int pages = 0;
+    QVector<QImage> drawn;
+    // The one page that holds the picture; -1 when not exactly one does.
+    int page = -1;
+};
+
+PrintedPicture printPicture(const QTextDocument& doc, const TempFolder& folder, int dpi) {
+    PrintedPicture printed;
+    printed.path = folder.file(QStringLiteral("图片 ' or '1'='1.pdf"));
+    printToPdf(doc, printed.path, &printed.pages);
+    printed.drawn = drawnPages(printed.path, dpi);
+    const QVector<int> pictures = picturesPerPage(printed.path);
+    if (pictures.size() == printed.pages && pictures.count(1) == 1 &&
+        pictures.count(0) == printed.pages - 1)
+        printed.page = int(pictures.indexOf(1));
+    return printed;
+}
+
+struct PicturePlace {
+    const char* name;
+    bool inTable;
+    // Pictures larger than a page there.
+    QVector<QSize> larger;
+};
+
+void PrintTo(const PicturePlace& place, std::ostream* os) {
+    *os << place.name;
+}
+
+class RichTextPrintPicture : public ::testing::TestWithParam<PicturePlace> {};
+
+// A picture that fits a page but not the room left goes whole onto the next
+// page, and the page before holds nothing of it: no strip of its top edge
+// drawn, no picture in the file. However much room the lines leave, and on
+// the thirtieth page as on the second.
+TEST_P(RichTextPrintPicture, GoesWholeOntoThePageItsLayoutPlacesItOn) {
+    for (int lines : {30, 34, 38, 42, 1530, 1590}) {
+        SCOPED_TRACE(lines);
+        QTextDocument doc;
+        pictureAfterLines(doc, lines, QSize(300, 500), GetParam().inTable);
+        TempFolder folder;
+        const PrintedPicture printed = printPicture(doc, folder, 40);
+        ASSERT_GT(printed.page, 0) << "on one page, not the first";
+        ASSERT_EQ(printed.drawn.size(), printed.pages);
+        EXPECT_TRUE(bandsOn(printed.drawn[printed.page - 1]).box.isEmpty())
+            << "a strip on the page before";
+        const Bands whole = bandsOn(printed.drawn[printed.page]);
+        EXPECT_TRUE(whole.top && whole.bottom);
+        EXPECT_EQ(pdfText(printed.path).count(QStringLiteral("图后文字")), 1);
+    }
+}
+
+// A picture taller or wider than a page prints on one page, scaled down to
+// fit it with its proportions kept: nothing cut off, nothing on another page.
+TEST_P(RichTextPrintPicture, LargerThanAPagePrintsScaledToFitIt) {
+    for (const QSize size : GetParam().larger) {
+        SCOPED_TRACE(size.height());
+        QTextDocument doc;
+        pictureAfterLines(doc, 5, size, GetParam().inTable);
+        TempFolder folder;
+        const int dpi = 40;
+        const PrintedPicture printed = printPicture(doc, folder, dpi);
+        ASSERT_GE(printed.page, 0) << "on one page";
+        ASSERT_EQ(printed.drawn.size(), printed.pages);
+        const QImage& page = printed.drawn[printed.page];
+        const Bands bands = bandsOn(page);
+        EXPECT_TRUE(bands.top && bands.bottom) << "the whole picture";
+        const int margin = qFloor(RichPrint::kMarginMm / 25.4 * dpi);
+        EXPECT_TRUE(page.rect()
+                        .marginsRemoved(QMargins(margin, margin, margin, margin))
+                        .contains(bands.box))
+            << bands.box.top() << " " << bands.box.bottom();
+        EXPECT_NEAR(double(bands.box.width()) / bands.box.height(),
+                    double(size.width()) / size.height(),
+                    0.05 * size.width() / size.height() + 0.01);
+        EXPECT_EQ(pdfText(printed.path).count(QStringLiteral("图后文字")), 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, RichTextPrintPicture,
+    // A table's columns share the page's width by their own rules, which a
+    // wide picture's width does not enter.
+    ::testing::Values(PicturePlace{"Alone", false, {QSize(300, 3000), QSize(3000, 300)}},
+                      PicturePlace{"InATableCell", true, {QSize(300, 3000)}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Indents and spacing are in the editor's pixels: on paper a pixel is what it
 // is on the screen, whatever the printer's resolution.

@@ -4,6 +4,9 @@
 #include <QStandardPaths>
 #include <QXmlStreamReader>
 
+#include <algorithm>
+#include <utility>
+
 QString pdftotext(const QStringList& arguments) {
     QProcess p;
     p.start(QStandardPaths::findExecutable(QStringLiteral("pdftotext")), arguments);
@@ -36,4 +39,39 @@ QVector<PageWords> pageWords(const QString& pdf, QVector<QSizeF>* sizes) {
         }
     }
     return pages;
+}
+
+QString columnText(PageWords words, const QString& title, double right) {
+    const auto heading = std::find_if(words.cbegin(), words.cend(),
+                                      [&](const Word& word) { return word.text == title; });
+    if (heading == words.cend())
+        return {};
+    const QRectF top = heading->box;
+    const auto footer = std::find_if(words.cbegin(), words.cend(), [](const Word& word) {
+        return word.text == QStringLiteral("Page:");
+    });
+    const double bottom = footer == words.cend() ? 1e9 : footer->box.top();
+    std::sort(words.begin(), words.end(), [](const Word& a, const Word& b) {
+        return std::pair(qRound(a.box.top()), a.box.left()) <
+               std::pair(qRound(b.box.top()), b.box.left());
+    });
+    QString text;
+    for (const Word& word : words)
+        if (word.box.left() >= top.left() - 1 && word.box.right() <= right &&
+            word.box.top() > top.bottom() && word.box.bottom() < bottom)
+            text += word.text;
+    return text;
+}
+
+QString firstDifference(const QString& a, const QString& b) {
+    if (a == b)
+        return {};
+    qsizetype i = 0;
+    while (i < a.size() && i < b.size() && a[i] == b[i])
+        ++i;
+    return QStringLiteral("at %1 of %2 and %3: \"%4\" and \"%5\"")
+        .arg(i)
+        .arg(a.size())
+        .arg(b.size())
+        .arg(a.mid(i, 20), b.mid(i, 20));
 }

@@ -7,9 +7,9 @@
 namespace platform::richtext {
 
 // Hands every drawing on to the printer's painter in the state it is drawn
-// in; a text item only when it lies on the page. The printer's painter draws
-// the underline of a text item passed on as ours does: twice in one place,
-// which prints the same.
+// in; a text item and a picture only when they belong to the page. The
+// printer's painter draws the underline of a text item passed on as ours
+// does: twice in one place, which prints the same.
 class OnePage::Engine : public QPaintEngine {
 public:
     Engine(QPainter& printer, const QRectF& page)
@@ -86,17 +86,28 @@ public:
         }
     }
     void drawPixmap(const QRectF& r, const QPixmap& pixmap, const QRectF& source) override {
-        m_printer.drawPixmap(r, pixmap, source);
+        if (onThePage(r))
+            m_printer.drawPixmap(r, pixmap, source);
     }
     void drawImage(const QRectF& r, const QImage& image, const QRectF& source,
                    Qt::ImageConversionFlags flags) override {
-        m_printer.drawImage(r, image, source, flags);
+        if (onThePage(r))
+            m_printer.drawImage(r, image, source, flags);
     }
     void drawTiledPixmap(const QRectF& r, const QPixmap& pixmap, const QPointF& at) override {
         m_printer.drawTiledPixmap(r, pixmap, at);
     }
 
 private:
+    // A picture belongs to the page its top lies on, and to the pages after
+    // it reaches into; the page above, whose edge touches its top, only
+    // within the layout's rounding, holds none of it.
+    bool onThePage(const QRectF& r) const {
+        const QRectF shown = state->transform().mapRect(r);
+        const qreal rounding = 0.5;
+        return shown.top() < m_page.bottom() - rounding && shown.bottom() > m_page.top() + rounding;
+    }
+
     QPainter& m_printer;
     const QRectF m_page;
 };

@@ -13,11 +13,15 @@ namespace platform::richtext {
 // toolkit draws every line of a paragraph that reaches into the page, and
 // the marker of a list item whose paragraph began on the page before, all
 // clipped away but still text in the file, where a search or a copy finds
-// them: text passes only where its baseline lies on the page. All else
-// passes as it is drawn.
+// them: text passes only where its baseline lies on the page. A picture
+// whose top lies on the next page, touching this one's edge within the
+// layout's rounding, would leave a strip of its top edge here: a picture
+// passes only where some of it lies on the page beyond that rounding. All
+// else passes as it is drawn.
 class OnePage : public QPaintDevice {
 public:
-    // `page`: the page's printable part in the printer's device pixels.
+    // `page`: the page's printable part in the printer's device pixels, as
+    // the page is drawn.
     OnePage(QPainter& printer, const QRectF& page);
     ~OnePage() override;
 

@@ -5,14 +5,21 @@
 #include "platform/richtext/pictures.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QMarginsF>
 #include <QPainter>
 #include <QPrinter>
 #include <QScreen>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextObjectInterface>
+#include <QTextTable>
 
+#include <cmath>
 #include <memory>
+#include <vector>
 
 namespace platform::richtext {
 
@@ -27,6 +34,86 @@ QPointF layoutDpi(const QTextDocument& doc) {
         return QPointF(qRound(screen->logicalDotsPerInchX()),
                        qRound(screen->logicalDotsPerInchY()));
     return QPointF(96, 96);
+}
+
+// A page height the layout holds exactly: it counts in 64ths of its unit,
+// and a page of another height would drift from the page it is printed on
+// by a little more with each page.
+qreal layoutHeight(qreal height) {
+    return std::floor(height * 64) / 64;
+}
+
+// The height a page has for a picture at `position`: less what the tables
+// around it keep above and below their cells' contents, which go with a row
+// onto a page of its own.
+qreal roomFor(QTextDocument& doc, int position, qreal pageHeight) {
+    QTextCursor at(&doc);
+    at.setPosition(position);
+    qreal room = pageHeight;
+    for (QTextFrame* frame = at.currentFrame(); frame && frame != doc.rootFrame();
+         frame = frame->parentFrame()) {
+        const QTextFrameFormat format = frame->frameFormat();
+        room -=
+            format.topMargin() + format.bottomMargin() + 2 * (format.border() + format.padding());
+        if (const auto* table = qobject_cast<const QTextTable*>(frame)) {
+            const QTextTableFormat tableFormat = table->format();
+            const QTextTableCellFormat cell = table->cellAt(position).format().toTableCellFormat();
+            const auto padding = [&](QTextFormat::Property side) {
+                return cell.hasProperty(side) ? cell.doubleProperty(side)
+                                              : tableFormat.cellPadding();
+            };
+            room -= 2 * tableFormat.cellSpacing() + padding(QTextFormat::TableCellTopPadding) +
+                    padding(QTextFormat::TableCellBottomPadding);
+        }
+    }
+    return room;
+}
+
+// A picture larger than the page prints scaled down to fit it, keeping its
+// proportions, rather than cut at the page's edge or split over pages. Its
+// height leaves room for the line below its baseline and for the tables
+// around it.
+void fitPictures(QTextDocument& doc, const QSizeF& page) {
+    QAbstractTextDocumentLayout* layout = doc.documentLayout();
+    QTextObjectInterface* pictures = layout->handlerForObject(QTextFormat::ImageObject);
+    struct Fitted {
+        int position;
+        int length;
+        QTextImageFormat format;
+    };
+    std::vector<Fitted> fitted;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QTextImageFormat picture = fragment.charFormat().toImageFormat();
+            if (!picture.isValid())
+                continue;
+            const QSizeF shown = pictures->intrinsicSize(&doc, fragment.position(), picture);
+            if (shown.isEmpty())
+                continue;
+            const qreal below = QFontMetricsF(picture.font(), layout->paintDevice()).descent();
+            const qreal room = roomFor(doc, fragment.position(), page.height()) - below;
+            const qreal factor = qMin(page.width() / shown.width(), room / shown.height());
+            if (factor >= 1)
+                continue;
+            // The layout shows a given size scaled by its resolution:
+            // measured on a size of 1000.
+            QTextImageFormat probe = picture;
+            probe.setWidth(1000);
+            probe.setHeight(1000);
+            const QSizeF scale = pictures->intrinsicSize(&doc, fragment.position(), probe) / 1000.0;
+            QTextImageFormat format = picture;
+            format.setWidth(qMax(1.0, std::floor(shown.width() * factor / scale.width())));
+            format.setHeight(qMax(1.0, std::floor(shown.height() * factor / scale.height())));
+            fitted.push_back({fragment.position(), fragment.length(), format});
+        }
+    }
+    for (const Fitted& f : fitted) {
+        QTextCursor cursor(&doc);
+        cursor.setPosition(f.position);
+        cursor.setPosition(f.position + f.length, QTextCursor::KeepAnchor);
+        cursor.setCharFormat(f.format);
+    }
 }
 
 int failed(const PrintOutput& output, QString* error) {
@@ -57,7 +144,8 @@ int RichPrint::print(const QTextDocument& doc, QPrinter& printer, QString* error
     const qreal scaleX = device.logicalDpiX() / source.x();
     const qreal scaleY = device.logicalDpiY() / source.y();
     const QRectF printed = output.pageRect();
-    const QSizeF page(printed.width() / scaleX, printed.height() / scaleY);
+    const QSizeF page(printed.width() / scaleX, layoutHeight(printed.height() / scaleY));
+    fitPictures(*copy, page);
     copy->setPageSize(page);
     const int pages = copy->pageCount();
     if (pages > 0) {
@@ -67,7 +155,7 @@ int RichPrint::print(const QTextDocument& doc, QPrinter& printer, QString* error
         for (int i = 0; i < pages; ++i) {
             if (i > 0)
                 device.newPage();
-            OnePage onPage(painter, QRectF(QPointF(), printed.size()));
+            OnePage onPage(painter, QRectF(0, 0, printed.width(), page.height() * scaleY));
             QPainter drawing(&onPage);
             drawing.scale(scaleX, scaleY);
             drawing.translate(0, -i * page.height());
