@@ -101,10 +101,6 @@ void Dialogs::setUnattended(bool unattended) {
     g_unattended = unattended;
 }
 
-bool Dialogs::unattended() {
-    return g_unattended;
-}
-
 void Dialogs::setResponder(ScriptedResponder* responder) {
     g_responder = responder;
     g_folders.clear();

@@ -78,7 +78,6 @@ public:
     // shown, a message goes to the standard error, which the session logs,
     // and every question counts as cancelled (No, no file, no text).
     static void setUnattended(bool unattended);
-    static bool unattended();
 
     // Tests install a responder; nullptr restores the real dialogs. Either
     // forgets the folders chosen before, so each test starts from the default.
