@@ -11,6 +11,7 @@
 #include "core/tree_loading.h"
 #include "core/user_settings.h"
 #include "core/workspace.h"
+#include "platform/ini_file.h"
 #include "platform/locale.h"
 #include "platform/ui/dialogs.h"
 
@@ -85,18 +86,34 @@ bool MainFormLifetime::FormCloseQuery() {
 }
 
 bool MainFormLifetime::FormClose() {
-    reportErrors(&m_window, [this] { m_userSettings.Write(); });
+    // Unsaved text is never dropped silently: the window stays open.
+    if (!m_contentViews.SaveContent())
+        return false;
+    CloseAfterContent();
+    return true;
+}
+
+void MainFormLifetime::EndSession() {
+    if (!m_shown || m_closed)
+        return;
+    m_contentViews.SaveContent();
+    CloseAfterContent();
+}
+
+void MainFormLifetime::CloseAfterContent() {
+    try {
+        m_userSettings.Write();
+    } catch (const platform::IniWriteError& error) {
+        platform::ui::Dialogs::message(&m_window, error.message());
+    }
     ignoringFailure([this] {
         for (RecordGrid grid : kRecordGrids)
             m_controls.grid(grid)->SaveColumnWidths();
     });
-    // Unsaved text is never dropped silently: the window stays open.
-    if (!m_contentViews.SaveContent())
-        return false;
     // Only a window that really closes lets the pending cut go: after a stop
     // halfway, cut and paste go on working.
     ignoringFailure([this] { ReleaseClipboardLists(); });
-    return true;
+    m_closed = true;
 }
 
 void MainFormLifetime::ShowTodayOnCalendar() {

@@ -30,13 +30,21 @@ public:
     void FormShow();
     // False when the user answers No to the quit question.
     bool FormCloseQuery();
-    // The close steps. Settings that cannot be written are reported and the
-    // close goes on, so a broken settings file never keeps the program open;
-    // a body that cannot be saved is reported and false keeps the window
-    // open, whole, so no text is lost.
+    // The close steps, the pending text first, so that a settings file that
+    // fails or makes the write wait cannot cost it. A body that cannot be
+    // saved is reported and false keeps the window open, whole, so no text is
+    // lost. Settings that cannot be written are reported and the close goes
+    // on, so a broken settings file never keeps the program open.
     bool FormClose();
+    // The close at the end of the desktop session, once the message loop has
+    // ended: the close steps without the question, whatever fails, since the
+    // program ends after them. Nothing when the window was never shown or has
+    // already closed.
+    void EndSession();
 
 private:
+    // The close steps after the pending text.
+    void CloseAfterContent();
     void ShowTodayOnCalendar();
     void CreateClipboardLists();
     void ReleaseClipboardLists();
@@ -50,6 +58,7 @@ private:
     EventHandlerGuard& m_guard;
     RecordHooks& m_records;
     bool m_shown = false;
+    bool m_closed = false;
 };
 
 } // namespace core

@@ -56,4 +56,8 @@ std::unique_ptr<QWidget> OpenMainWindow(const QString& connStr, const QString& r
     return OpenMainForm(connStr, role, dataFilePath, user, password, records);
 }
 
+void EndSession(QWidget& mainWindow) {
+    static_cast<TFormMain&>(mainWindow).lifetime().EndSession();
+}
+
 } // namespace core

@@ -24,4 +24,8 @@ std::unique_ptr<QWidget> OpenMainWindow(const QString& connStr, const QString& r
                                         const QString& dataFilePath, const QString& user,
                                         const QString& password, RecordHooksFactory records);
 
+// The close at the end of the desktop session (MainFormLifetime::EndSession)
+// of a window OpenMainWindow opened.
+void EndSession(QWidget& mainWindow);
+
 } // namespace core

@@ -122,14 +122,16 @@ bool inLegacyCodePage(const QByteArray& data, const QList<QByteArray>& lines) {
 
 // The lock that copies of the program take around a write of the file. The
 // system lets it go when the copy holding it ends, however it ends, so a
-// killed copy blocks no other.
+// killed copy blocks no other. The lock file is used only when it is a
+// regular file, and neither its opening nor the lock is waited on for good.
 class FileLock {
 public:
-    explicit FileLock(const QString& path) {
-        m_fd = ::open(QFile::encodeName(path).constData(),
-                      O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+    explicit FileLock(const QString& path) : m_path(path) {
+        const RegularOpen opened = openRegular(path, O_RDONLY | O_CREAT | O_NOFOLLOW);
+        m_fd = opened.fd;
         if (m_fd < 0) {
-            m_error = errno;
+            m_unusable =
+                opened.error != 0 ? systemErrorText(opened.error) + u'。' : opened.notRegular;
             return;
         }
         const QDeadlineTimer deadline(kLockWaitMs);
@@ -151,6 +153,9 @@ public:
 
     // Why the lock was not taken; empty once it is held.
     QString failure() const {
+        if (!m_unusable.isEmpty())
+            return QStringLiteral("无法使用锁文件“%1”。%2")
+                .arg(QDir::toNativeSeparators(m_path), m_unusable);
         if (m_error == 0)
             return {};
         return m_error == EWOULDBLOCK ? QStringLiteral("另一个程序正在写入它，请稍后再试")
@@ -158,8 +163,11 @@ public:
     }
 
 private:
+    QString m_path;
     int m_fd = -1;
     int m_error = 0;
+    // Why the lock file could not be opened.
+    QString m_unusable;
 };
 
 } // namespace

@@ -34,6 +34,14 @@ QString failure(int code) {
     return QStringLiteral("%1。（%2）").arg(reason, qt_error_string(code));
 }
 
+RegularOpen systemRefused(int code) {
+    return {-1, code, {}};
+}
+
+RegularOpen typeRefused(mode_t mode) {
+    return {-1, 0, notRegular(mode)};
+}
+
 } // namespace
 
 QString regularFileRefusal(const QString& path) {
@@ -53,27 +61,47 @@ QString regularEntryRefusal(const QString& path) {
     return S_ISREG(status.st_mode) ? QString() : notRegular(status.st_mode);
 }
 
-QString openRegularFile(QFile& file, const QString& path) {
-    if (const QString notRegularFile = regularFileRefusal(path); !notRegularFile.isEmpty())
-        return notRegularFile;
+RegularOpen openRegular(const QString& path, int flags) {
     const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return failure(errno);
+    const bool followLinks = (flags & O_NOFOLLOW) == 0;
     struct stat status {};
-    QString refused;
+    const int found =
+        followLinks ? ::stat(name.constData(), &status) : ::lstat(name.constData(), &status);
+    if (found != 0) {
+        if (errno != ENOENT || (flags & O_CREAT) == 0)
+            return systemRefused(errno);
+    } else if (S_ISLNK(status.st_mode)) {
+        return systemRefused(ELOOP);
+    } else if (!S_ISREG(status.st_mode)) {
+        return typeRefused(status.st_mode);
+    }
+    const int fd = ::open(name.constData(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return errno == EISDIR ? typeRefused(S_IFDIR) : systemRefused(errno);
+    RegularOpen opened;
     if (::fstat(fd, &status) != 0)
-        refused = failure(errno);
+        opened = systemRefused(errno);
     else if (!S_ISREG(status.st_mode))
-        refused = notRegular(status.st_mode);
+        opened = typeRefused(status.st_mode);
     // Reads of the regular file wait for the disk as any read does.
     else if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
-        refused = failure(errno);
-    else if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
-        refused = failure(EIO);
-    if (!refused.isEmpty())
+        opened = systemRefused(errno);
+    else
+        opened.fd = fd;
+    if (opened.fd < 0)
         ::close(fd);
-    return refused;
+    return opened;
+}
+
+QString openRegularFile(QFile& file, const QString& path) {
+    const RegularOpen opened = openRegular(path, O_RDONLY);
+    if (opened.fd < 0)
+        return opened.error != 0 ? failure(opened.error) : opened.notRegular;
+    if (!file.open(opened.fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(opened.fd);
+        return failure(EIO);
+    }
+    return {};
 }
 
 QString unreadableFileText(const QString& path, const QString& reason) {

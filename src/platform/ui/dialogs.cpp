@@ -13,11 +13,14 @@
 #include <QPrinter>
 #include <QStandardPaths>
 
+#include <cstdio>
+
 namespace platform::ui {
 
 namespace {
 
 ScriptedResponder* g_responder = nullptr;
+bool g_unattended = false;
 
 QVariant scripted(const QString& kind, const QString& caption, const QString& text, Icon icon) {
     g_responder->asked << Asked{kind, caption, text, icon};
@@ -60,6 +63,8 @@ enum class FileAsk { Open, OpenMany, Save, Folder };
 // the proposed name of a save, the filter of the others.
 QStringList chooseFiles(QWidget* parent, FileAsk ask, const QString& caption, const QString& name,
                         const QString& filter) {
+    if (g_unattended)
+        return {};
     const QString folder = startFolder(caption);
     static const QString kinds[] = {QStringLiteral("openfile"), QStringLiteral("openfiles"),
                                     QStringLiteral("savefile"), QStringLiteral("folder")};
@@ -92,6 +97,10 @@ QStringList chooseFiles(QWidget* parent, FileAsk ask, const QString& caption, co
 
 } // namespace
 
+void Dialogs::setUnattended(bool unattended) {
+    g_unattended = unattended;
+}
+
 void Dialogs::setResponder(ScriptedResponder* responder) {
     g_responder = responder;
     g_folders.clear();
@@ -101,6 +110,10 @@ ScriptedResponder* Dialogs::responder() {
 }
 
 void Dialogs::message(QWidget* parent, const QString& text, Icon icon, const QString& caption) {
+    if (g_unattended) {
+        std::fprintf(stderr, "%s\n", (caption + u'：' + text).toUtf8().constData());
+        return;
+    }
     if (g_responder) {
         g_responder->asked << Asked{QStringLiteral("message"), caption, text, icon};
         return;
@@ -111,6 +124,8 @@ void Dialogs::message(QWidget* parent, const QString& text, Icon icon, const QSt
 
 bool Dialogs::askYesNo(QWidget* parent, const QString& text, bool defaultYes,
                        const QString& caption, Icon icon) {
+    if (g_unattended)
+        return false;
     if (g_responder)
         return scripted(QStringLiteral("yesno"), caption, text, icon).toBool();
     QMessageBox box(boxIcon(icon), caption, text, QMessageBox::Yes | QMessageBox::No, parent);
@@ -136,6 +151,8 @@ QString Dialogs::folder(QWidget* parent, const QString& caption) {
 }
 
 std::optional<QColor> Dialogs::colour(QWidget* parent, const QColor& initial) {
+    if (g_unattended)
+        return std::nullopt;
     if (g_responder) {
         const QVariant v =
             scripted(QStringLiteral("colour"), QString(), initial.name(), Icon::None);
@@ -151,6 +168,8 @@ std::optional<QColor> Dialogs::colour(QWidget* parent, const QColor& initial) {
 
 std::optional<QString> Dialogs::input(QWidget* parent, const QString& caption, const QString& label,
                                       const QString& text, bool masked) {
+    if (g_unattended)
+        return std::nullopt;
     if (g_responder) {
         const QVariant v = scripted(QStringLiteral("input"), caption, label, Icon::None);
         if (!v.isValid())
@@ -166,6 +185,8 @@ std::optional<QString> Dialogs::input(QWidget* parent, const QString& caption, c
 }
 
 bool Dialogs::print(QWidget* parent, QPrinter* printer, const QString& caption, int lastPage) {
+    if (g_unattended)
+        return false;
     if (g_responder) {
         g_responder->asked << Asked{QStringLiteral("print"), caption, {}, Icon::None, {}, lastPage};
         const QVariant answer = g_responder->next();

@@ -74,6 +74,11 @@ public:
     // the user may choose a range of pages from 1 to it.
     static bool print(QWidget* parent, QPrinter* printer, const QString& caption, int lastPage = 0);
 
+    // While the desktop session ends nobody is there to answer: no dialog is
+    // shown, a message goes to the standard error, which the session logs,
+    // and every question counts as cancelled (No, no file, no text).
+    static void setUnattended(bool unattended);
+
     // Tests install a responder; nullptr restores the real dialogs. Either
     // forgets the folders chosen before, so each test starts from the default.
     static void setResponder(ScriptedResponder* responder);
