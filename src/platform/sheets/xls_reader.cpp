@@ -147,9 +147,9 @@ QByteArray checkedWorkbook(const QString& path, const ReadLimits& limits) {
     return workbook;
 }
 
-// Excel 5.0/95 workbooks, which FreeXL reads, and the cells it reads wrong
-// read again.
-Sheet readWithFreeXl(const QString& path, QByteArrayView workbook, const ReadLimits& limits) {
+} // namespace
+
+Sheet readWithFreeXl(const QString& path, const ReadLimits& limits) {
     const Handle xls(path);
     unsigned int sheets = 0;
     check(freexl_get_info(xls.get(), FREEXL_BIFF_SHEET_COUNT, &sheets));
@@ -174,25 +174,25 @@ Sheet readWithFreeXl(const QString& path, QByteArrayView workbook, const ReadLim
             }
         }
     }
-    const QString sheetName = QString::fromUtf8(name);
-    for (Sheet::Entry& e : freeXlMisreads(workbook, sheetName, limits)) {
-        limits.checkRoomForCell(qint64(entries.size()));
-        entries.push_back(std::move(e));
-    }
-    return Sheet(sheetName, std::move(entries));
+    return Sheet(QString::fromUtf8(name), std::move(entries));
 }
-
-} // namespace
 
 void checkXls(const QString& path, const ReadLimits& limits) {
     checkedWorkbook(path, limits);
 }
 
-Sheet readXls(const QString& path, const ReadLimits& limits) {
+Sheet readXls(const QString& path, const ReadLimits& limits, FreeXlRead freeXl) {
     const QByteArray workbook = checkedWorkbook(path, limits);
     if (isBiff8(workbook))
         return readBiff8(workbook, limits);
-    return readWithFreeXl(path, workbook, limits);
+    // FreeXL's cells, and the cells it reads wrong read again.
+    const Sheet read = freeXl(path, limits);
+    std::vector<Sheet::Entry> entries = read.entries();
+    for (Sheet::Entry& e : freeXlMisreads(workbook, read.name(), limits)) {
+        limits.checkRoomForCell(qint64(entries.size()));
+        entries.push_back(std::move(e));
+    }
+    return Sheet(read.name(), std::move(entries));
 }
 
 } // namespace platform::sheets
