@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <new>
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 using namespace platform::sheets;
@@ -62,13 +63,16 @@ INSTANTIATE_TEST_SUITE_P(
         ChildCase{"outOfMemory",
                   +[](const QString&, const ReadLimits&) -> Sheet { throw std::bad_alloc(); },
                   "读取 Excel 5.0/95 工作簿的子进程所需内存超过 512 MB。"},
-        // An allocation past the child's address space fails there.
+        // Memory past the child's address space is not there to take, as
+        // FreeXL finds it (mapped directly, which no sanitizer reports).
         ChildCase{"pastTheAddressSpace",
                   +[](const QString&, const ReadLimits& limits) -> Sheet {
-                      void* all = std::malloc(size_t(limits.readerAddressSpace) * 2);
-                      if (!all)
+                      const size_t size = size_t(limits.readerAddressSpace) * 2;
+                      void* all = ::mmap(nullptr, size, PROT_READ | PROT_WRITE,
+                                         MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+                      if (all == MAP_FAILED)
                           throw std::bad_alloc();
-                      std::free(all);
+                      ::munmap(all, size);
                       return {};
                   },
                   "读取 Excel 5.0/95 工作簿的子进程所需内存超过 512 MB。"},

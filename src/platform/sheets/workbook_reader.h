@@ -16,9 +16,9 @@ namespace platform::sheets {
 // here, as its reader is ours and bounded in memory and time.
 Sheet readWorkbook(const QString& path, const ReadLimits& limits = {});
 
-// The same, with an .xls read in this process too, FreeXL's part where
-// `freeXl` runs it: for the fuzzer, whose sanitizers see the faults of our
-// own readers where they happen, and FreeXL's only where it chooses.
+// The same, with an .xls read in this process too, but FreeXL's part run by
+// `freeXl`: for the fuzzer, whose sanitizers see our own readers' faults
+// where they happen, and which runs FreeXL in a child process.
 Sheet readWorkbookInProcess(const QString& path, const ReadLimits& limits,
                             FreeXlRead freeXl = readWithFreeXl);
 
