@@ -1,5 +1,7 @@
 #include "fuzz_entries.h"
 
+#include "freexl_child.h"
+
 #include "platform/ini_file.h"
 #include "platform/richtext/body_loader.h"
 #include "platform/richtext/native_format.h"
@@ -116,10 +118,14 @@ QString workbookReader(const QByteArray& data) {
     ReadLimits limits;
     limits.maxUnpackedBytes = 8 << 20;
     limits.maxCells = 100'000;
+    limits.readerAddressSpace = 512 << 20;
+    limits.readerCpuSeconds = 5;
+    limits.readerWallMilliseconds = 10'000;
     Sheet sheet;
     try {
-        // FreeXL too runs here, where the sanitizers see its faults.
-        sheet = readWorkbookInProcess(path, limits);
+        // Our readers run here, where the sanitizers see their faults;
+        // FreeXL's faults are refusals, as in the program.
+        sheet = readWorkbookInProcess(path, limits, readWithFreeXlInChild);
     } catch (const SheetError& e) {
         return e.message().isEmpty() ? QStringLiteral("refused without a reason") : QString();
     }

@@ -1,5 +1,6 @@
-// One libFuzzer program per entry of fuzz_entries.h, chosen by
-// TESMORA_FUZZ_ENTRY when the program is built.
+// One program per entry of fuzz_entries.h, chosen by TESMORA_FUZZ_ENTRY when
+// the program is built: a libFuzzer program, or one that replays files
+// (replay_main.cpp).
 #include "fuzz_entries.h"
 
 #include <QGuiApplication>

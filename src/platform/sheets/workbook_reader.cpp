@@ -23,9 +23,9 @@ Format sniff(const QByteArray& head) {
     return Format::Other;
 }
 
-enum class XlsIn { ReaderProcess, ThisProcess };
-
-Sheet readFormat(const QString& path, const ReadLimits& limits, XlsIn where) {
+// An .xls is read by the reader program, or here when `inProcess` says how
+// FreeXL's part runs.
+Sheet readFormat(const QString& path, const ReadLimits& limits, FreeXlRead inProcess) {
     QFile file;
     const QString refused = openRegularFile(file, path);
     if (!refused.isEmpty())
@@ -34,8 +34,8 @@ Sheet readFormat(const QString& path, const ReadLimits& limits, XlsIn where) {
     case Format::Xlsx:
         return readXlsx(path, limits);
     case Format::Xls:
-        if (where == XlsIn::ThisProcess)
-            return readXls(path, limits);
+        if (inProcess)
+            return readXls(path, limits, inProcess);
         // The container is checked here too, where its fault is told
         // plainly rather than as the reader's refusal.
         return readXlsInReaderProcess(path, checkXls(path, limits), limits);
@@ -45,9 +45,9 @@ Sheet readFormat(const QString& path, const ReadLimits& limits, XlsIn where) {
     throw SheetError::notWorkbook();
 }
 
-Sheet readNamingThePath(const QString& path, const ReadLimits& limits, XlsIn where) {
+Sheet readNamingThePath(const QString& path, const ReadLimits& limits, FreeXlRead inProcess) {
     try {
-        return readFormat(path, limits, where);
+        return readFormat(path, limits, inProcess);
     } catch (const SheetError& e) {
         throw SheetError(QStringLiteral("无法读取工作簿“%1”：%2").arg(path, e.message()));
     }
@@ -56,11 +56,11 @@ Sheet readNamingThePath(const QString& path, const ReadLimits& limits, XlsIn whe
 } // namespace
 
 Sheet readWorkbook(const QString& path, const ReadLimits& limits) {
-    return readNamingThePath(path, limits, XlsIn::ReaderProcess);
+    return readNamingThePath(path, limits, nullptr);
 }
 
-Sheet readWorkbookInProcess(const QString& path, const ReadLimits& limits) {
-    return readNamingThePath(path, limits, XlsIn::ThisProcess);
+Sheet readWorkbookInProcess(const QString& path, const ReadLimits& limits, FreeXlRead freeXl) {
+    return readNamingThePath(path, limits, freeXl);
 }
 
 } // namespace platform::sheets

@@ -2,6 +2,7 @@
 
 #include "platform/sheets/read_limits.h"
 #include "platform/sheets/sheet.h"
+#include "platform/sheets/xls_reader.h"
 
 #include <QString>
 
@@ -15,8 +16,10 @@ namespace platform::sheets {
 // here, as its reader is ours and bounded in memory and time.
 Sheet readWorkbook(const QString& path, const ReadLimits& limits = {});
 
-// The same, with an .xls read by FreeXL in this process too: for the fuzzer,
-// whose sanitizers find FreeXL's faults where they happen.
-Sheet readWorkbookInProcess(const QString& path, const ReadLimits& limits);
+// The same, with an .xls read in this process too, but FreeXL's part run by
+// `freeXl`: for the fuzzer, whose sanitizers see our own readers' faults
+// where they happen, and which runs FreeXL in a child process.
+Sheet readWorkbookInProcess(const QString& path, const ReadLimits& limits,
+                            FreeXlRead freeXl = readWithFreeXl);
 
 } // namespace platform::sheets

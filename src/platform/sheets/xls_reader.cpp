@@ -202,11 +202,9 @@ private:
     XlsKind m_kind = XlsKind::Container;
 };
 
-// Excel 5.0/95 workbooks, which FreeXL reads, and the cells it reads wrong
-// read again. The sheet's records are found first: FreeXL, which holds a
-// sheet as a table of every place, may take seconds over a large one.
+} // namespace
+
 Sheet readWithFreeXl(const QString& path, QByteArrayView workbook, const ReadLimits& limits) {
-    const ListedSheet first = firstOldSheet(workbook);
     const Handle xls(path, workbook);
     unsigned int sheets = 0;
     xls.check(freexl_get_info(xls.get(), FREEXL_BIFF_SHEET_COUNT, &sheets));
@@ -216,7 +214,6 @@ Sheet readWithFreeXl(const QString& path, QByteArrayView workbook, const ReadLim
     const char* name = nullptr;
     xls.check(freexl_get_worksheet_name(xls.get(), 0, &name));
     const QString sheetName = QString::fromUtf8(name);
-    std::vector<Sheet::Entry> misread = freeXlMisreads(workbook, first, limits);
     unsigned int rows = 0;
     unsigned short columns = 0;
     xls.check(freexl_worksheet_dimensions(xls.get(), &rows, &columns));
@@ -233,24 +230,28 @@ Sheet readWithFreeXl(const QString& path, QByteArrayView workbook, const ReadLim
             }
         }
     }
-    for (Sheet::Entry& e : misread) {
-        limits.checkRoomForCell(qint64(entries.size()));
-        entries.push_back(std::move(e));
-    }
     return Sheet(sheetName, std::move(entries));
 }
-
-} // namespace
 
 XlsKind checkXls(const QString& path, const ReadLimits& limits) {
     return CheckedXls(path, limits).kind();
 }
 
-Sheet readXls(const QString& path, const ReadLimits& limits) {
+Sheet readXls(const QString& path, const ReadLimits& limits, FreeXlRead freeXl) {
     const CheckedXls xls(path, limits);
     if (xls.kind() == XlsKind::Excel97)
         return readBiff8(xls.workbook(), limits);
-    return readWithFreeXl(path, xls.workbook(), limits);
+    // The sheet's records are found first: FreeXL, which holds a sheet as a
+    // table of every place, may take seconds over a large one.
+    const ListedSheet first = firstOldSheet(xls.workbook());
+    const Sheet read = freeXl(path, xls.workbook(), limits);
+    // FreeXL's cells, and the cells it reads wrong read again.
+    std::vector<Sheet::Entry> entries = read.entries();
+    for (Sheet::Entry& e : freeXlMisreads(xls.workbook(), first, limits)) {
+        limits.checkRoomForCell(qint64(entries.size()));
+        entries.push_back(std::move(e));
+    }
+    return Sheet(read.name(), std::move(entries));
 }
 
 } // namespace platform::sheets
