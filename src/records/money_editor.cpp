@@ -2,6 +2,7 @@
 
 #include "controls/combo_calculator.h"
 #include "controls/combo_calendar.h"
+#include "core/money_sides.h"
 #include "core/node_kind.h"
 #include "core/workspace.h"
 #include "platform/db/sql_text.h"
@@ -9,7 +10,6 @@
 #include "records/editor_layout.h"
 #include "records/editor_messages.h"
 #include "records/field_lengths.h"
-#include "records/money_sides.h"
 #include "records/number_ranges.h"
 
 #include <QComboBox>
@@ -18,6 +18,9 @@
 
 namespace records {
 
+using core::moneySide;
+using core::sideAmount;
+using core::sideValue;
 using platform::db::sqlText;
 
 namespace {

@@ -22,7 +22,7 @@ class TreeNode;
 namespace records {
 
 // The money editor: an entry is an expense or an income, never both; its
-// amount is shown and stored by the one rule of records/money_sides.h, so a
+// amount is shown and stored by the one rule of core/money_sides.h, so a
 // refund typed as a negative expense counts as one everywhere; cash moves
 // to or from a bank account only through "取款" and "存款" on that account.
 class MoneyEditor final : public RecordEditor {

@@ -1,17 +1,21 @@
 #include "records/pie_statements.h"
 
+#include "core/money_sides.h"
 #include "platform/db/sql_text.h"
 #include "platform/locale.h"
-#include "records/money_sides.h"
 
 namespace records {
 
+using core::expenseRows;
+using core::incomeRows;
+using core::kExpenseValue;
+using core::kIncomeValue;
 using platform::db::sqlDate;
 using platform::db::sqlText;
 
 namespace {
 
-// Each row adds its value on its side (records/money_sides.h), summed
+// Each row adds its value on its side (core/money_sides.h), summed
 // exactly in ten-thousandths.
 const QString kMoneyPie = QStringLiteral(
     "Select %1 As myLabel, exact_sum(%5,4) As Amount From my_Money Where Year(AtDate)=%2%3 And "

@@ -8,7 +8,7 @@
 #include "platform/db/sql_text.h"
 #include "platform/money.h"
 #include "platform/widgets/dc_tree.h"
-#include "records/money_sides.h"
+#include "core/money_sides.h"
 
 #include <QLabel>
 
@@ -25,7 +25,7 @@ using platform::db::sqlText;
 namespace {
 
 // Money is summed as exact_sum's ten-thousandths, which cannot overflow.
-// A row counts on its category's side (records/money_sides.h); deposits and
+// A row counts on its category's side (core/money_sides.h); deposits and
 // withdrawals move money between cash and the bank and count only on the
 // account they move.
 const QString kSelectTotalIn =

@@ -1,4 +1,5 @@
 #include "controls/pie_chart.h"
+#include "core/calendar_panel.h"
 #include "core/main_controls.h"
 #include "platform/db/connection.h"
 #include "support/filled_window_fixture.h"
@@ -51,6 +52,18 @@ protected:
         QApplication::processEvents();
         QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
     }
+    // What the finance calendar writes into the day cell of `date`.
+    QStringList dayCell(const QDate& date) {
+        select(controls().TreeCorvel, {kFinance});
+        QStringList texts;
+        for (const core::CalendarPanel::CellEntry& e : form().calendarPanel().CellEntries(date))
+            texts << e.text;
+        return texts;
+    }
+    static QStringList balance(const char* figure) {
+        return {QStringLiteral("今日收支:"),
+                QString::fromLatin1(figure).rightJustified(12) + QStringLiteral("(元)")};
+    }
     // The figure after `label` on the status line.
     QString figure(const QString& label) {
         const QString text = statusText();
@@ -91,6 +104,14 @@ TEST_F(MoneySidesTest, EveryFigureCountsARowOnItsCategorysSide) {
     EXPECT_EQ(figure(QStringLiteral("当前收入：")), QStringLiteral("1000.00"));
     EXPECT_EQ(figure(QStringLiteral("当前支出：")), QStringLiteral("-30.00"));
     EXPECT_EQ(figure(QStringLiteral("当前结余：")), QStringLiteral("1030.00"));
+
+    // The calendar's days balance the same rows: the refund, the row naming
+    // both categories, none for the row naming none or the deposit.
+    EXPECT_EQ(dayCell(QDate(2024, 5, 4)), balance("30.00"));
+    EXPECT_EQ(dayCell(QDate(2024, 5, 6)), balance("-500.00"));
+    EXPECT_EQ(dayCell(QDate(2024, 5, 7)), balance("12.00"));
+    EXPECT_TRUE(dayCell(QDate(2024, 5, 8)).isEmpty());
+    EXPECT_TRUE(dayCell(QDate(2024, 5, 9)).isEmpty());
 }
 
 // The pie's legend rounds money as the status line does: from the four
@@ -110,7 +131,9 @@ TEST_F(MoneySidesTest, ThePieAndTheStatusLineRoundAlike) {
                   QString::fromUtf8(subject) == QStringLiteral("甲") ? QStringLiteral("1.01")
                                                                      : QStringLiteral("2.68"));
     }
-    // The grid shows the amounts the same way.
+    // The calendar and the grid show the amounts the same way.
+    EXPECT_EQ(dayCell(QDate(2024, 5, 2)), balance("-1.01"));
+    ASSERT_TRUE(select(controls().TreeCorvel, {kFinance, QStringLiteral("日常收支"), "乙"}));
     EXPECT_EQ(columnTexts(controls().grid(core::RecordGrid::Money), QStringLiteral("金额(元)")),
               QStringList{QStringLiteral("-2.68")});
 }

@@ -1,8 +1,8 @@
-#include "records/money_sides.h"
+#include "core/money_sides.h"
 
 #include <cmath>
 
-namespace records {
+namespace core {
 
 MoneySide moneySide(const QString& categoryOut, const QString& categoryIn) {
     if (!categoryOut.isEmpty())
@@ -37,4 +37,4 @@ QString incomeRows(bool withTransfers) {
     return withTransfers ? income : income + QStringLiteral(" And CategoryIn<>'存款'");
 }
 
-} // namespace records
+} // namespace core

@@ -2,10 +2,10 @@
 
 #include <QString>
 
-namespace records {
+namespace core {
 
 // The one rule of a money row's sign, which the money editor, the status
-// line's sums and the money pies share. The category says on which side a
+// line's sums, the money pies and the finance calendar share. The category says on which side a
 // row counts: an expense category makes it an expense (also beside an
 // income category), else an income category an income; a row naming
 // neither is neither. The amount is signed, income positive and expense
@@ -32,4 +32,4 @@ QString incomeRows(bool withTransfers = false);
 inline const QString kExpenseValue = QStringLiteral("-Amount");
 inline const QString kIncomeValue = QStringLiteral("Amount");
 
-} // namespace records
+} // namespace core
