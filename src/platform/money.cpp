@@ -9,13 +9,6 @@ namespace platform {
 
 namespace {
 
-__int128 powerOfTen(int exponent) {
-    __int128 power = 1;
-    for (int i = 0; i < exponent; ++i)
-        power *= 10;
-    return power;
-}
-
 // 128 bits hold 39 digits; past 33 whole digits the four decimals might not fit.
 constexpr int kMostWholeDigits = 33;
 
@@ -31,6 +24,19 @@ QString grouped(const QString& digits) {
 }
 
 } // namespace
+
+__int128 powerOfTen(int exponent) {
+    __int128 power = 1;
+    for (int i = 0; i < exponent; ++i)
+        power *= 10;
+    return power;
+}
+
+__int128 roundedQuotient(__int128 value, __int128 divisor) {
+    const __int128 size = value < 0 ? -value : value;
+    const __int128 rounded = size / divisor + (2 * (size % divisor) >= divisor ? 1 : 0);
+    return value < 0 ? -rounded : rounded;
+}
 
 std::optional<__int128> decimalUnits(double value, int decimals) {
     decimals = std::clamp(decimals, 0, 18);
@@ -101,11 +107,8 @@ std::optional<Money> moneyOf(QStringView text) {
 
 QString moneyText(Money value, int decimals, bool grouping) {
     decimals = std::clamp(decimals, 0, kMoneyDecimals);
-    const Money scale = powerOfTen(kMoneyDecimals - decimals);
-    const Money size = value < 0 ? -value : value;
-    Money rounded = size / scale;
-    if (2 * (size % scale) >= scale && scale > 1)
-        ++rounded;
+    const Money signedRounded = roundedQuotient(value, powerOfTen(kMoneyDecimals - decimals));
+    const Money rounded = signedRounded < 0 ? -signedRounded : signedRounded;
     const Money places = powerOfTen(decimals);
     QString whole = wholeText(rounded / places);
     if (grouping)

@@ -43,6 +43,11 @@ QString figureText(const std::optional<Money>& value, int decimals = 2);
 // else (more decimals, or too large) plainly to `decimals` places.
 QString numberText(double value, int decimals, bool grouping = false);
 
+// 10^exponent, for exponents up to 38.
+__int128 powerOfTen(int exponent);
+// value ÷ divisor (positive), rounded half away from zero.
+__int128 roundedQuotient(__int128 value, __int128 divisor);
+
 // The digits of a 128-bit whole number, with its sign.
 QString wholeText(__int128 value);
 // A whole number written in digits (with an optional sign) that 128 bits hold.

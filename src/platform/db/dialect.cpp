@@ -238,13 +238,6 @@ std::optional<__int128> unitsOf(double value, int decimals) {
     return units;
 }
 
-__int128 tenTo(int exponent) {
-    __int128 power = 1;
-    while (exponent-- > 0)
-        power *= 10;
-    return power;
-}
-
 // Past 18 decimals no value but 0 stays within 64 bits.
 int decimalsOf(sqlite3_value* v) {
     return std::clamp(sqlite3_value_int(v), 0, 18);
@@ -253,7 +246,7 @@ int decimalsOf(sqlite3_value* v) {
 // A value in units of 10^-decimals; an integer exactly however large.
 std::optional<__int128> valueUnits(sqlite3_value* v, int decimals) {
     if (sqlite3_value_numeric_type(v) == SQLITE_INTEGER)
-        return __int128(sqlite3_value_int64(v)) * tenTo(decimals);
+        return __int128(sqlite3_value_int64(v)) * platform::powerOfTen(decimals);
     return unitsOf(sqlite3_value_double(v), decimals);
 }
 
@@ -303,10 +296,7 @@ std::optional<__int128> productUnits(sqlite3_value* a, sqlite3_value* b, int dec
     const std::optional<__int128> right = valueUnits(b, decimals);
     if (!right || __builtin_mul_overflow(*left, *right, &product))
         return std::nullopt;
-    const __int128 scale = tenTo(decimals);
-    const __int128 size = product < 0 ? -product : product;
-    const __int128 rounded = size / scale + (2 * (size % scale) >= scale ? 1 : 0);
-    return product < 0 ? -rounded : rounded;
+    return platform::roundedQuotient(product, platform::powerOfTen(decimals));
 }
 
 // exact_sum_product(a, b, d) adds the products a × b in units of 10^-d in
