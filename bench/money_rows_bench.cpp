@@ -136,17 +136,27 @@ void BM_FinanceSummary(benchmark::State& state) {
     runPaired(
         state, [&] { form.records().ShowFinanceSummary(); },
         [&] {
-            double figures = sumOf(c, "Select exact_sum(Amount,4) From my_Money Where Amount>0 "
-                                      "And CategoryIn<>'存款' And AtDate<='2024-06-15'");
-            figures += sumOf(c, "Select exact_sum(-1*Amount,4) From my_Money Where Amount<0 And "
-                                "CategoryOut<>'取款' And AtDate<='2024-06-15'");
+            const char* const income =
+                "ifnull(CategoryOut,'')='' And CategoryIn<>'' And CategoryIn<>'存款'";
+            const char* const expense = "CategoryOut<>'' And CategoryOut<>'取款'";
+            const auto sum = [&c](const QString& sql) {
+                return sumOf(c, sql.toUtf8().constData());
+            };
+            double figures = sum(QStringLiteral("Select exact_sum(Amount,4) From my_Money Where "
+                                                "%1 And AtDate<='2024-06-15'")
+                                     .arg(QLatin1String(income)));
+            figures += sum(QStringLiteral("Select exact_sum(-Amount,4) From my_Money Where %1 And "
+                                          "AtDate<='2024-06-15'")
+                               .arg(QLatin1String(expense)));
             c.setDateParameter(QStringLiteral("2024-06-15"));
             figures += sumOf(c, "Select exact_sum(Amount,4), exact_sum(TotalRate,4) From qs_Bank");
             c.setDateParameter(QString());
-            figures += sumOf(c, "Select exact_sum(Amount,4) From my_Money Where "
-                                "Year(AtDate)=2024 And Amount>0 And CategoryIn<>'存款'");
-            figures += sumOf(c, "Select exact_sum(-1*Amount,4) From my_Money Where "
-                                "Year(AtDate)=2024 And Amount<0 And CategoryOut<>'取款'");
+            figures += sum(QStringLiteral("Select exact_sum(Amount,4) From my_Money Where "
+                                          "Year(AtDate)=2024 And %1")
+                               .arg(QLatin1String(income)));
+            figures += sum(QStringLiteral("Select exact_sum(-Amount,4) From my_Money Where "
+                                          "Year(AtDate)=2024 And %1")
+                               .arg(QLatin1String(expense)));
             benchmark::DoNotOptimize(figures);
         });
 }

@@ -2,12 +2,11 @@
 
 #include "controls/flat_screen_calculator.h"
 #include "platform/locale.h"
+#include "platform/money.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMimeData>
-
-#include <cmath>
 
 namespace controls {
 
@@ -189,34 +188,8 @@ std::optional<double> TFlatComboCalculator::textValue(const QString& text) {
 
 QString TFlatComboCalculator::formatNumber(double value, const QString& format) {
     const int point = format.indexOf(QLatin1Char('.'));
-    const int decimals = point < 0 ? 0 : int(format.size()) - point - 1;
-    // Round the number's 15-digit decimal form, so 1.005 shows as 1.01.
-    const QString shortest = QString::number(std::abs(value), 'g', 15);
-    QString digits;
-    if (shortest.contains(QLatin1Char('e'))) {
-        digits = QString::number(std::abs(value), 'f', decimals).remove(QLatin1Char('.'));
-    } else {
-        const int dot = int(shortest.indexOf(QLatin1Char('.')));
-        const QString whole = dot < 0 ? shortest : shortest.left(dot);
-        const QString fraction = (dot < 0 ? QString() : shortest.mid(dot + 1))
-                                     .leftJustified(decimals + 1, QLatin1Char('0'));
-        digits = whole + fraction.left(decimals);
-        if (fraction.at(decimals) >= QLatin1Char('5')) {
-            int i = int(digits.size()) - 1;
-            for (; i >= 0 && digits.at(i) == QLatin1Char('9'); --i)
-                digits[i] = QLatin1Char('0');
-            if (i < 0)
-                digits.prepend(QLatin1Char('1'));
-            else
-                digits[i] = QChar(digits.at(i).unicode() + 1);
-        }
-    }
-    digits = digits.rightJustified(decimals + 1, QLatin1Char('0'));
-    QString shown = digits.left(digits.size() - decimals);
-    if (decimals > 0)
-        shown += QLatin1Char('.') + digits.right(decimals);
-    const bool zero = digits.count(QLatin1Char('0')) == digits.size();
-    return value < 0 && !zero ? QLatin1Char('-') + shown : shown;
+    // Money's one rounding: the value's four decimals, then the format's.
+    return platform::numberText(value, point < 0 ? 0 : int(format.size()) - point - 1);
 }
 
 } // namespace controls

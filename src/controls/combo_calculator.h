@@ -46,7 +46,8 @@ public:
     bool typeCharacter(QChar ch);
 
     // A number as `format` shows it ("0" a digit, "." the decimal point),
-    // rounded half away from zero.
+    // by the one rounding of money: its four decimals, then the format's,
+    // half away from zero.
     static QString formatNumber(double value, const QString& format);
     // The text as a number: 0 when empty, none when it is no number or no
     // finite one.

@@ -36,25 +36,41 @@ TPieChart::TPieChart(QWidget* parent) : QWidget(parent) {
     resize(65, 65);
 }
 
-QString TPieChart::valueText(double value) {
-    return QString::asprintf("%10.2f", value);
+QString TPieChart::valueText(const std::optional<platform::Money>& value) {
+    return platform::figureText(value).rightJustified(10);
 }
 
 void TPieChart::SetData(const QStringList& lines) {
-    m_items.clear();
-    m_total = 0;
+    QVector<TLabelAndValue> items;
     for (const QString& line : lines) {
         const QString text = line.trimmed();
         const qsizetype blank = text.indexOf(QLatin1Char(' '));
+        const QString number = blank < 0 ? text : text.left(blank);
         double value = 0;
-        if (!readNumber(blank < 0 ? text : text.left(blank), &value)) {
+        if (!readNumber(number, &value)) {
             platform::ui::Dialogs::message(this, QStringLiteral("原始数据错误。"),
                                            platform::ui::Icon::None);
             continue;
         }
-        m_items.append({blank < 0 ? QString() : text.mid(blank).trimmed(), value});
-        if (value > 0)
-            m_total += value;
+        items.append({blank < 0 ? QString() : text.mid(blank).trimmed(), value,
+                      platform::moneyOf(QStringView(number))});
+    }
+    SetItems(items);
+}
+
+void TPieChart::SetItems(const QVector<TLabelAndValue>& items) {
+    m_items = items;
+    m_total = 0;
+    m_money = 0;
+    for (const TLabelAndValue& item : m_items) {
+        if (item.value <= 0)
+            continue;
+        m_total += item.value;
+        platform::Money sum;
+        if (!m_money || !item.money || __builtin_add_overflow(*m_money, *item.money, &sum))
+            m_money = std::nullopt;
+        else
+            m_money = sum;
     }
     describe();
     update();
@@ -67,15 +83,15 @@ void TPieChart::SetTitle(const QString& title) {
 
 void TPieChart::describe() {
     QStringList rows;
-    const auto row = [&rows](const QString& label, double value) {
+    const auto row = [&rows](const QString& label, const std::optional<platform::Money>& value) {
         const QString number = valueText(value).trimmed();
         rows << (label.isEmpty() ? number : label + QLatin1Char(' ') + number);
     };
     for (const TLabelAndValue& item : m_items)
         if (item.value > 0)
-            row(item.label, item.value);
+            row(item.label, item.money);
     if (m_total > 0)
-        row(kTotalLabel, m_total);
+        row(kTotalLabel, m_money);
     setAccessibleDescription(rows.join(QLatin1Char('\n')));
 }
 
@@ -91,16 +107,17 @@ void TPieChart::paintEvent(QPaintEvent*) {
         return;
 
     int labelWidth = metrics.horizontalAdvance(kTotalLabel);
-    int valueWidth = metrics.horizontalAdvance(valueText(m_total));
+    int valueWidth = metrics.horizontalAdvance(valueText(m_money));
     for (const TLabelAndValue& item : m_items) {
         if (item.value > 0) {
             labelWidth = qMax(labelWidth, metrics.horizontalAdvance(item.label));
-            valueWidth = qMax(valueWidth, metrics.horizontalAdvance(valueText(item.value)));
+            valueWidth = qMax(valueWidth, metrics.horizontalAdvance(valueText(item.money)));
         }
     }
     const int rowHeight = metrics.height() + 5;
     const int valueLeft = width() - m_marginH - valueWidth;
-    const auto legendRow = [&](int row, const QString& label, double value, const QColor& colour) {
+    const auto legendRow = [&](int row, const QString& label,
+                               const std::optional<platform::Money>& value, const QColor& colour) {
         const int top = rowHeight * row + m_marginT;
         painter.setPen(colour);
         painter.drawText(QRect(valueLeft, top, valueWidth, rowHeight),
@@ -125,11 +142,11 @@ void TPieChart::paintEvent(QPaintEvent*) {
                 painter.setBrush(fill);
                 painter.drawPie(pie, from, sixteenths(angle) - from);
             }
-            legendRow(row, item.label, item.value, fill);
+            legendRow(row, item.label, item.money, fill);
         }
         ++row;
     }
-    legendRow(row, kTotalLabel, m_total, Qt::black);
+    legendRow(row, kTotalLabel, m_money, Qt::black);
 }
 
 } // namespace controls

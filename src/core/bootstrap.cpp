@@ -8,6 +8,8 @@
 #include "platform/db/sql_text.h"
 #include "platform/password_hash.h"
 
+#include <algorithm>
+
 namespace core {
 
 namespace {
@@ -19,18 +21,24 @@ QString normalised(const QString& statement) {
 }
 
 // A view the file holds as earlier versions defined it, with plain sums
-// that overflow on numbers beyond their fields' ranges, is made again as
-// defined now, in one step, so that a failure leaves the old one. Any other
-// view the file holds, and every table, stays as it is.
+// that overflow on numbers beyond their fields' ranges or a stock left
+// taken through a floating sum, is made again as defined now, in one step,
+// so that a failure leaves the old one. Any other view the file holds, and
+// every table, stays as it is.
 void renewView(platform::db::Connection& connection, const schema::Object& view) {
-    const QString older =
+    QStringList older = view.formerSql;
+    const QString plainSums =
         QString(view.createSql).replace(QLatin1String("exact_sum("), QLatin1String("sum("));
-    if (older == view.createSql)
+    if (plainSums != view.createSql)
+        older << plainSums;
+    if (older.isEmpty())
         return;
     const QVariant stored = connection.scalar(
         QStringLiteral("select sql from sqlite_master where type='view' and name=? collate nocase"),
         {view.name});
-    if (normalised(stored.toString()) != normalised(older))
+    const QString storedSql = normalised(stored.toString());
+    if (std::none_of(older.cbegin(), older.cend(),
+                     [&](const QString& sql) { return normalised(sql) == storedSql; }))
         return;
     platform::db::Transaction renewal(connection);
     connection.execute(QStringLiteral("drop view ") + platform::db::sqlName(view.name));

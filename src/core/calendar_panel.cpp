@@ -15,6 +15,7 @@
 #include "platform/db/field_format.h"
 #include "platform/db/sql_text.h"
 #include "platform/locale.h"
+#include "platform/money.h"
 #include "platform/widgets/dc_tree.h"
 
 #include <QLabel>
@@ -163,7 +164,8 @@ QList<CalendarPanel::CellEntry> CalendarPanel::CellEntries(const QDate& date) co
         for (int r = 0; r < rows.count(); ++r)
             if (rows.dateTime(r, "AtDate") == day) {
                 entries.append({QStringLiteral("今日收支:"), Qt::AlignLeft | Qt::AlignTop, false});
-                entries.append({QString::asprintf("%12.2f", rows.value(r, "Amount").toDouble()) +
+                entries.append({platform::numberText(rows.value(r, "Amount").toDouble(), 2)
+                                        .rightJustified(12) +
                                     QStringLiteral("(元)"),
                                 Qt::AlignRight | Qt::AlignVCenter, true});
                 break;

@@ -1,3 +1,4 @@
+#include "core/money_sides.h"
 #include "core/node_kind.h"
 #include "core/record_view_parts.h"
 #include "platform/db/sql_text.h"
@@ -12,10 +13,11 @@ namespace {
 const QColor kFinanceCalendarColour(224, 230, 222);
 const QString kMoneyFormat = QStringLiteral("0.00");
 
-// Each day's sum, without the transfers between cash and bank.
-const QString kSelectDailySums = QStringLiteral(
-    "Select AtDate,Sum(Amount) As Amount From my_Money Where AtDate>=%1 and AtDate<=%2 And "
-    "CategoryOut<>'取款' And CategoryIn<>'存款' Group By AtDate Order By AtDate");
+// Each day's balance of its incomes and expenses, which is the sum of their
+// amounts; the transfers between cash and bank are neither.
+const QString kSelectDailySums =
+    QStringLiteral("Select AtDate,Sum(Amount) As Amount From my_Money Where AtDate>=%1 and "
+                   "AtDate<=%2 And ((%3) Or (%4)) Group By AtDate Order By AtDate");
 const QString kSelectMoney = QStringLiteral("Select * From my_Money Where ");
 const QString kNewestFirst = QStringLiteral(" Order By AtDate DESC");
 const QString kSelectBanks = QStringLiteral("Select * From qs_bank");
@@ -24,7 +26,8 @@ const QString kSelectBanks = QStringLiteral("Select * From qs_bank");
 
 RecordView moneyView(const ViewContext& c) {
     if (c.kind == nkFinanceCalendar) {
-        RecordView v = calendarView(kSelectDailySums.arg(sqlDate(c.firstCell), sqlDate(c.lastCell)),
+        RecordView v = calendarView(kSelectDailySums.arg(sqlDate(c.firstCell), sqlDate(c.lastCell),
+                                                         expenseRows(), incomeRows()),
                                     kFinanceCalendarColour);
         addFormats(v, {"Amount"}, kMoneyFormat);
         return v;

@@ -79,19 +79,38 @@ const char* const kWork =
     "[atdate] datetime, [person] nvarchar(128), [note] longtext)";
 
 // The sums of the views are exact_sum's, which cannot overflow: a file
-// holding a number too large for the others still opens every view.
+// holding a number too large for the others still opens every view. A
+// material's stock left (sy) is its quantity less its requests, summed as
+// one: exact also where the requests alone are too large for 64 bits.
+const char* const kStockLeft =
+    "(select id,exact_sum(sl) as sy from (select id,sl from my_library union all select "
+    "bb,-sl from my_application) group by id)";
 const char* const kViewApplication =
+    "create view qs_application as\n"
+    "select b.id,b.c1,b.c2,b.c3,b.mc,b.ph,b.th,b.js,b.jg,b.sl,b.yf,b.zj,b.rqcg,b.wl,b.rqrk,"
+    "iif(b.sl is null,null,c.sy) as sy,a.id as bb,a.bm,a.sl as slsq,a.xm,a.sq,a.rqsq,a.sh,"
+    "a.rqsh,a.ck,a.rqck\n"
+    "from (my_application as a left outer join my_library as b on a.bb=b.id) left outer join "
+    "%1 as c on a.bb=c.id";
+const char* const kViewLibrary =
+    "create view qs_library as\n"
+    "select a.id,a.c1,a.c2,a.c3,a.mc,a.ph,a.th,a.js,a.jg,a.sl,a.yf,a.zj,a.rqcg,a.wl,a.rqrk,a.dw,"
+    "a.lx,a.dh,a.nt,iif(a.sl is null,null,b.sy) as sy\n"
+    "from my_library as a left outer join %1 as b on a.id = b.id";
+// As the program defined the two before the stock left was exact, with
+// exact_sum and, earlier still, with plain sums.
+const char* const kFormerApplication =
     "create view qs_application as\n"
     "select b.id,b.c1,b.c2,b.c3,b.mc,b.ph,b.th,b.js,b.jg,b.sl,b.yf,b.zj,b.rqcg,b.wl,b.rqrk,(b.sl-"
     "iif(c.sl is null,0,c.sl)) as sy,a.id as bb,a.bm,a.sl as slsq,a.xm,a.sq,a.rqsq,a.sh,a.rqsh,"
     "a.ck,a.rqck\n"
     "from (my_application as a left outer join my_library as b on a.bb=b.id) left outer join "
-    "(select bb,exact_sum(sl) as sl from my_application group by bb) as c on a.bb=c.bb";
-const char* const kViewLibrary =
+    "(select bb,%1(sl) as sl from my_application group by bb) as c on a.bb=c.bb";
+const char* const kFormerLibrary =
     "create view qs_library as\n"
     "select a.id,a.c1,a.c2,a.c3,a.mc,a.ph,a.th,a.js,a.jg,a.sl,a.yf,a.zj,a.rqcg,a.wl,a.rqrk,a.dw,"
     "a.lx,a.dh,a.nt,(a.sl-iif(b.sl is null,0,b.sl)) as sy\n"
-    "from my_library as a left outer join (select bb,exact_sum(sl) as sl from my_application "
+    "from my_library as a left outer join (select bb,%1(sl) as sl from my_application "
     "group by bb) as b on a.id = b.bb";
 const char* const kViewPlan =
     "create view qs_plan as\n"
@@ -138,6 +157,12 @@ const char* const kViewBank =
     "*ifnull(b.interestrate,0)/100.0/365.0*(1-ifnull(b.interesttaxrate,0)/100.0) as TotalRate\n"
     "from my_bank as b";
 
+// A definition of earlier versions, with exact_sum and with plain sums.
+QStringList formerDefinitions(const char* sql) {
+    const QString former = QString::fromUtf8(sql);
+    return {former.arg(QLatin1String("exact_sum")), former.arg(QLatin1String("sum"))};
+}
+
 } // namespace
 
 QVector<Object> sharedObjects(const QString& initialPassword) {
@@ -158,8 +183,12 @@ QVector<Object> sharedObjects(const QString& initialPassword) {
         {QStringLiteral("my_supplier"), QString::fromUtf8(kSupplier)},
         {QStringLiteral("my_support"), QString::fromUtf8(kSupport)},
         {QStringLiteral("my_work"), QString::fromUtf8(kWork)},
-        {QStringLiteral("qs_application"), QString::fromUtf8(kViewApplication)},
-        {QStringLiteral("qs_library"), QString::fromUtf8(kViewLibrary)},
+        {QStringLiteral("qs_application"),
+         QString::fromUtf8(kViewApplication).arg(QLatin1String(kStockLeft)),
+         formerDefinitions(kFormerApplication)},
+        {QStringLiteral("qs_library"),
+         QString::fromUtf8(kViewLibrary).arg(QLatin1String(kStockLeft)),
+         formerDefinitions(kFormerLibrary)},
         {QStringLiteral("qs_plan"), QString::fromUtf8(kViewPlan)},
         {QStringLiteral("qs_project"), QString::fromUtf8(kViewProject)},
         {QStringLiteral("qs_docxscore"), QString::fromUtf8(kViewDocxScore)},

@@ -1,14 +1,18 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 namespace core::schema {
 
-// One table or view of the data file and the statement that creates it.
+// One table or view of the data file and the statement that creates it;
+// for a view, besides the plain sums' form of that statement, how earlier
+// versions created it.
 struct Object {
     QString name;
     QString createSql;
+    QStringList formerSql = {};
 };
 
 // The 16 shared tables, then the views, in creation order. The pswd default

@@ -7,8 +7,8 @@
 #include "core/node_kind.h"
 #include "core/record_hooks.h"
 #include "core/workspace.h"
-#include "platform/db/field_format.h"
 #include "platform/db/sql_text.h"
+#include "platform/money.h"
 #include "platform/widgets/dc_tree.h"
 
 #include <QEvent>
@@ -73,7 +73,7 @@ bool isMaterialKind(int kind) {
 }
 
 QString money(platform::db::Field field) {
-    return platform::db::formatDisplay(field.asCurrency(), QStringLiteral("0.00"), false);
+    return platform::figureText(platform::moneyOf(field.asFloat()));
 }
 
 // Runs `entered` whenever the watched widget takes the keyboard focus.

@@ -74,13 +74,15 @@ void BankEditor::SaveBankRecord() {
         return;
     platform::db::Query& row = m_workspace.rsCorvel;
     row.edit();
-    row.field(QStringLiteral("Type")).setString(ComboBoxType->currentText());
-    row.field(QStringLiteral("Name")).setString(EditBankName->text());
+    saveText(row.field(QStringLiteral("Type")), ComboBoxType);
+    saveText(row.field(QStringLiteral("Name")), EditBankName);
     saveStoredDate(ComboCalendarDateInput, row.field(QStringLiteral("DateInput")));
     saveStoredDate(ComboCalendarDateExpire, row.field(QStringLiteral("DateExpire")));
-    row.field(QStringLiteral("InterestRate")).setFloat(rates->at(0));
-    row.field(QStringLiteral("InterestTaxRate")).setFloat(rates->at(1));
-    row.field(QStringLiteral("BankName")).setString(EditBankNote->text());
+    saveChanged(row.field(QStringLiteral("InterestRate")), {ComboCalculatorInterestRate},
+                rates->at(0));
+    saveChanged(row.field(QStringLiteral("InterestTaxRate")), {ComboCalendarInerestTaxRate},
+                rates->at(1));
+    saveText(row.field(QStringLiteral("BankName")), EditBankNote);
     row.post();
 }
 

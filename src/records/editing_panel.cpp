@@ -10,6 +10,7 @@
 #include "core/workspace.h"
 #include "platform/ui/dialogs.h"
 #include "platform/widgets/tree_node.h"
+#include "records/editor_fields.h"
 #include "records/editor_messages.h"
 #include "records/record_editor.h"
 
@@ -17,6 +18,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <vector>
@@ -137,10 +139,15 @@ bool EditingPanel::eventFilter(QObject* watched, QEvent* event) {
     return true;
 }
 
-RecordEditor* EditingPanel::loaderOfCurrentKind() const {
+std::optional<EditPanel> EditingPanel::editorOfCurrentKind() const {
     const platform::widgets::TreeNode* node = m_workspace.FCurrentNode;
     const KindRule* rule = node ? ruleOf(node->imageIndex()) : nullptr;
-    return rule && rule->editor ? m_editors[size_t(*rule->editor)] : nullptr;
+    return rule ? rule->editor : std::nullopt;
+}
+
+RecordEditor* EditingPanel::loaderOfCurrentKind() const {
+    const std::optional<EditPanel> editor = editorOfCurrentKind();
+    return editor ? m_editors[size_t(*editor)] : nullptr;
 }
 
 RecordEditor* EditingPanel::saverOfCurrentKind() const {
@@ -182,8 +189,12 @@ std::optional<bool> EditingPanel::editRight() const {
 }
 
 void EditingPanel::rsCorvelAfterScroll() {
-    if (RecordEditor* loader = loaderOfCurrentKind())
+    if (RecordEditor* loader = loaderOfCurrentKind()) {
         loader->Show();
+        // The fields now show the row as loaded: a save writes only what the
+        // user changes after this.
+        markLoaded(m_panels.panel(*editorOfCurrentKind()));
+    }
     const std::optional<bool> right = editRight();
     if (!right)
         return;
@@ -203,8 +214,17 @@ void EditingPanel::BtnCorvelModifyClick() {
         return;
     // The strip is the edit right: a key must not save where it is hidden.
     RecordEditor* saver = saverOfCurrentKind();
-    if (saver && m_panels.PanelEdit->isVisible() && editRight().value_or(false))
+    if (saver && m_panels.PanelEdit->isVisible() && editRight().value_or(false)) {
+        // A row the saver stored holds what the fields show: a later save
+        // writes only what changes after this one.
+        bool stored = false;
+        const QMetaObject::Connection watch =
+            connect(&rows, &platform::db::Query::rowChanged, this, [&stored] { stored = true; });
+        const auto unwatch = qScopeGuard([&watch] { disconnect(watch); });
         saver->Save();
+        if (stored)
+            markLoaded(m_panels.panel(*editorOfCurrentKind()));
+    }
     m_statusLine.UpdateStatusLine(m_workspace.FCurrentNode);
 }
 

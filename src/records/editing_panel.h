@@ -44,6 +44,8 @@ private:
     // Whether the strip may be shown for the current node and row; none
     // where the node's kind leaves it as it is.
     std::optional<bool> editRight() const;
+    // The editor of the current node's kind; none for kinds without one.
+    std::optional<core::EditPanel> editorOfCurrentKind() const;
     RecordEditor* loaderOfCurrentKind() const;
     RecordEditor* saverOfCurrentKind() const;
 

@@ -11,6 +11,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 
 #include <cmath>
@@ -23,8 +24,24 @@ namespace {
 
 // Marks the item that stands for a stored value the list does not offer.
 constexpr int kStoredOnlyRole = Qt::UserRole + 1;
-// Marks a date edit whose loaded value was no date.
-constexpr const char* kUnreadableDate = "unreadableDate";
+// What a field showed when its row was loaded.
+constexpr const char* kLoadedState = "loadedState";
+
+// What a field shows, as far as the user can change it; none for a widget
+// that is no field.
+QVariant shownState(const QWidget* field) {
+    if (const auto* number = qobject_cast<const controls::TFlatComboCalculator*>(field))
+        return QVariantList{number->text(), number->Value()};
+    if (const auto* date = qobject_cast<const controls::TFlatComboCalendar*>(field))
+        return QVariantList{date->text(), date->CalendarDate()};
+    if (const auto* edit = qobject_cast<const QLineEdit*>(field))
+        return edit->text();
+    if (const auto* list = qobject_cast<const QComboBox*>(field))
+        return QVariantList{list->currentIndex(), list->currentText()};
+    if (const auto* memo = qobject_cast<const QPlainTextEdit*>(field))
+        return memo->toPlainText();
+    return {};
+}
 
 const QString kNotANumber = QStringLiteral("输入或修改失败！%1不符合数值型格式。");
 const QString kNotWhole = QStringLiteral("输入或修改失败！%1必须是整数。");
@@ -81,16 +98,54 @@ void selectStoredValue(QComboBox* box, const QString& value) {
         box->clearEditText();
 }
 
+void markLoaded(QWidget* panel) {
+    for (QWidget* field : panel->findChildren<QWidget*>()) {
+        const QVariant state = shownState(field);
+        if (state.isValid())
+            field->setProperty(kLoadedState, state);
+    }
+}
+
+bool changedSinceLoad(std::initializer_list<const QWidget*> fields) {
+    for (const QWidget* field : fields) {
+        const QVariant loaded = field->property(kLoadedState);
+        if (!loaded.isValid() || loaded != shownState(field))
+            return true;
+    }
+    return false;
+}
+
+void saveChanged(platform::db::Field column, std::initializer_list<const QWidget*> fields,
+                 const QVariant& value) {
+    if (changedSinceLoad(fields))
+        column.setValue(value);
+}
+
+void saveText(platform::db::Field column, const QWidget* field) {
+    if (!changedSinceLoad({field}))
+        return;
+    if (const auto* list = qobject_cast<const QComboBox*>(field))
+        column.setString(list->currentText());
+    else if (const auto* memo = qobject_cast<const QPlainTextEdit*>(field))
+        column.setString(memo->toPlainText());
+    else
+        column.setString(qobject_cast<const QLineEdit*>(field)->text());
+}
+
+void saveTexts(platform::db::Query& row,
+               std::initializer_list<std::pair<const char*, const QWidget*>> fields) {
+    for (const auto& [column, field] : fields)
+        saveText(row.field(QLatin1String(column)), field);
+}
+
 void loadStoredDate(controls::TFlatComboCalendar* edit, const platform::db::Field& field) {
     const QDate date = field.asDate();
     edit->setCalendarDate(date.isValid() ? date : platform::emptyDate());
-    edit->setProperty(kUnreadableDate, !field.isNull() && !date.isValid());
 }
 
 void saveStoredDate(const controls::TFlatComboCalendar* edit, platform::db::Field field) {
-    if (edit->property(kUnreadableDate).toBool() && edit->CalendarDate() == platform::emptyDate())
-        return;
-    field.setDate(edit->CalendarDate());
+    if (changedSinceLoad({edit}))
+        field.setDate(edit->CalendarDate());
 }
 
 bool dateGiven(QWidget* window, controls::TFlatComboCalendar* edit) {
@@ -102,8 +157,7 @@ bool dateGiven(QWidget* window, controls::TFlatComboCalendar* edit) {
     return false;
 }
 
-std::optional<QList<double>> calculatorValues(QWidget* window,
-                                              const QList<RangedNumber>& numbers) {
+std::optional<QList<double>> calculatorValues(QWidget* window, const QList<RangedNumber>& numbers) {
     QList<double> values;
     for (const auto& [calculator, range] : numbers) {
         // The text is checked as the user left it; the number stored is the

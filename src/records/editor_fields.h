@@ -2,8 +2,11 @@
 
 #include <QList>
 #include <QString>
+#include <QVariant>
 
+#include <initializer_list>
 #include <optional>
+#include <utility>
 
 class QComboBox;
 class QPlainTextEdit;
@@ -36,9 +39,29 @@ QComboBox* newPickList(bool typing);
 // drops that item.
 void selectStoredValue(QComboBox* box, const QString& value);
 
+// Remembers what each field of an editor's `panel` shows once its loader
+// has filled them from the current row. The savers then write a column
+// only where the user changed what its fields show, so that a column left
+// alone keeps exactly what the file holds: a number with more digits than
+// shown, a fraction in a whole-number column, a text longer than its edit
+// takes, a date with a time of day, a value no list offers, a sign.
+void markLoaded(QWidget* panel);
+// Whether the user changed what any of `fields` shows since it was loaded
+// (a field never loaded counts as changed).
+bool changedSinceLoad(std::initializer_list<const QWidget*> fields);
+// Writes `value` into `column` where one of `fields` changed since it was
+// loaded; otherwise the column keeps what the file holds.
+void saveChanged(platform::db::Field column, std::initializer_list<const QWidget*> fields,
+                 const QVariant& value);
+// The text a field shows (an edit, a list, a memo) into `column`, so.
+void saveText(platform::db::Field column, const QWidget* field);
+// The same for each field and the column of `row` it shows.
+void saveTexts(platform::db::Query& row,
+               std::initializer_list<std::pair<const char*, const QWidget*>> fields);
+
 // A stored date into a date edit: null shows as the empty date, and so does
-// a text that is no date, which `saveStoredDate` then leaves as the file
-// holds it until the user picks a date.
+// a text that is no date. The date is written back only where the user
+// changed it.
 void loadStoredDate(controls::TFlatComboCalendar* edit, const platform::db::Field& field);
 void saveStoredDate(const controls::TFlatComboCalendar* edit, platform::db::Field field);
 
@@ -59,8 +82,7 @@ struct RangedNumber {
 // that is no number, or a number outside its field's range, is refused with
 // a message naming its field, which takes the focus: nothing is stored
 // rather than the number shown before.
-std::optional<QList<double>> calculatorValues(QWidget* window,
-                                              const QList<RangedNumber>& numbers);
+std::optional<QList<double>> calculatorValues(QWidget* window, const QList<RangedNumber>& numbers);
 
 // The whole number a whole-number calculator edit shows, read digit for
 // digit, which its parent's check and its integer column both take. Besides

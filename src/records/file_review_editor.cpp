@@ -92,8 +92,8 @@ void FileReviewEditor::SaveFileRecord() {
         (row.field(QStringLiteral("suser")).asString() != EditFileSuser->text() ||
          row.field(QStringLiteral("files")).asString() != EditFileFileS->text())) {
         row.edit();
-        row.field(QStringLiteral("suser")).setString(EditFileSuser->text());
-        row.field(QStringLiteral("files")).setString(EditFileFileS->text());
+        saveText(row.field(QStringLiteral("suser")), EditFileSuser);
+        saveText(row.field(QStringLiteral("files")), EditFileFileS);
         row.post();
     }
     if (!SaveReview(*score))
@@ -127,9 +127,12 @@ bool FileReviewEditor::SaveReview(double score) {
             .setString(core::NewReviewId(m_workspace.ADOConnection, user));
         review.field(QStringLiteral("bb")).setString(row.field(QStringLiteral("id")).asString());
         review.field(QStringLiteral("reader")).setString(user);
+        review.field(QStringLiteral("score")).setFloat(score);
+        review.field(QStringLiteral("remark")).setString(remark);
     } else {
-        if (scoreText(review.field(QStringLiteral("score"))) == shownScore &&
-            review.field(QStringLiteral("remark")).asString() == remark)
+        if (!changedSinceLoad({EditFileScore, MemoFileRemark}) ||
+            (scoreText(review.field(QStringLiteral("score"))) == shownScore &&
+             review.field(QStringLiteral("remark")).asString() == remark))
             return true;
         if (!core::isAccountName(review.field(QStringLiteral("reader")).asString(), user)) {
             showFailure(&m_window, kOthersReview);
@@ -137,9 +140,9 @@ bool FileReviewEditor::SaveReview(double score) {
             return false;
         }
         review.edit();
+        saveChanged(review.field(QStringLiteral("score")), {EditFileScore}, score);
+        saveText(review.field(QStringLiteral("remark")), MemoFileRemark);
     }
-    review.field(QStringLiteral("score")).setFloat(score);
-    review.field(QStringLiteral("remark")).setString(remark);
     review.field(QStringLiteral("atdate")).setDateTime(now);
     review.post();
     return true;

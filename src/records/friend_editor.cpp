@@ -157,17 +157,17 @@ void FriendEditor::SaveFriendRecord() {
 
 void FriendEditor::writeFields(bool ownAccount) {
     platform::db::Query& row = m_workspace.rsCorvel;
-    row.field(QStringLiteral("Name")).setString(EditFriendName->text());
+    saveText(row.field(QStringLiteral("Name")), EditFriendName);
     saveStoredDate(ComboCalendarBirthday, row.field(QStringLiteral("Birthday")));
     saveStoredDate(ComboCalendarEmployeeDate, row.field(QStringLiteral("EmployeeDate")));
-    row.field(QStringLiteral("College")).setString(EditFriendCollege->text());
-    row.field(QStringLiteral("Mobile")).setString(EditFriendMobile->text());
-    row.field(QStringLiteral("Telephone")).setString(EditFriendTelephone->text());
-    row.field(QStringLiteral("Email")).setString(EditFriendEmail->text());
-    row.field(QStringLiteral("Post")).setString(EditFriendPost->text());
-    row.field(QStringLiteral("EmployeeID")).setString(EditFriendEmployeeID->text());
+    saveTexts(row, {{"College", EditFriendCollege},
+                    {"Mobile", EditFriendMobile},
+                    {"Telephone", EditFriendTelephone},
+                    {"Email", EditFriendEmail},
+                    {"Post", EditFriendPost},
+                    {"EmployeeID", EditFriendEmployeeID}});
     if (!ownAccount)
-        row.field(QStringLiteral("Class")).setString(ComboBoxFriendClass->currentText());
+        saveText(row.field(QStringLiteral("Class")), ComboBoxFriendClass);
 }
 
 void FriendEditor::followOwnRename(const QString& newName) {

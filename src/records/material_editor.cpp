@@ -102,22 +102,23 @@ void MaterialEditor::SaveMaterialRecord() {
         return;
     platform::db::Query& row = m_workspace.rsCorvel;
     row.edit();
-    row.field(QStringLiteral("MC")).setString(EditBookMC->text());
-    row.field(QStringLiteral("PH")).setString(EditBookPH->text());
-    row.field(QStringLiteral("TH")).setString(EditBookTH->text());
-    row.field(QStringLiteral("WL")).setString(EditBookWL->text());
-    row.field(QStringLiteral("JS")).setInteger(*pieces);
-    row.field(QStringLiteral("SL")).setInteger(*bought);
-    row.field(QStringLiteral("JG")).setFloat(prices->at(0));
-    row.field(QStringLiteral("YF")).setFloat(prices->at(1));
-    row.field(QStringLiteral("DW")).setString(EditBookDW->text());
-    row.field(QStringLiteral("LX")).setString(EditBookLX->text());
-    row.field(QStringLiteral("DH")).setString(EditBookDH->text());
-    // The total follows from the values just written, as the file holds them.
-    row.field(QStringLiteral("ZJ"))
-        .setFloat(row.field(QStringLiteral("JG")).asFloat() *
-                      row.field(QStringLiteral("SL")).asFloat() +
-                  row.field(QStringLiteral("YF")).asFloat());
+    saveTexts(row, {{"MC", EditBookMC},
+                    {"PH", EditBookPH},
+                    {"TH", EditBookTH},
+                    {"WL", EditBookWL},
+                    {"DW", EditBookDW},
+                    {"LX", EditBookLX},
+                    {"DH", EditBookDH}});
+    saveChanged(row.field(QStringLiteral("JS")), {ComboCalculatorBookJS}, *pieces);
+    saveChanged(row.field(QStringLiteral("SL")), {ComboCalculatorBookSL}, *bought);
+    saveChanged(row.field(QStringLiteral("JG")), {ComboCalculatorBookJG}, prices->at(0));
+    saveChanged(row.field(QStringLiteral("YF")), {ComboCalculatorBookYF}, prices->at(1));
+    // The total follows from the values the row now holds, where one changed.
+    if (changedSinceLoad({ComboCalculatorBookJG, ComboCalculatorBookSL, ComboCalculatorBookYF}))
+        row.field(QStringLiteral("ZJ"))
+            .setFloat(row.field(QStringLiteral("JG")).asFloat() *
+                          row.field(QStringLiteral("SL")).asFloat() +
+                      row.field(QStringLiteral("YF")).asFloat());
     saveStoredDate(ComboCalendarCG, row.field(QStringLiteral("RQCG")));
     saveStoredDate(ComboCalendarRK, row.field(QStringLiteral("RQRK")));
     row.post();

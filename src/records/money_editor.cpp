@@ -2,6 +2,7 @@
 
 #include "controls/combo_calculator.h"
 #include "controls/combo_calendar.h"
+#include "core/money_sides.h"
 #include "core/node_kind.h"
 #include "core/workspace.h"
 #include "platform/db/sql_text.h"
@@ -15,10 +16,11 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include <cmath>
-
 namespace records {
 
+using core::moneySide;
+using core::sideAmount;
+using core::sideValue;
 using platform::db::sqlText;
 
 namespace {
@@ -147,9 +149,10 @@ void MoneyEditor::ShowMoneyRecord() {
     if (!row.isActive() || row.isEmpty() || !row.hasField(QStringLiteral("CategoryOut")))
         return;
     loadStoredDate(ComboCalendarMoneyAtDate, row.field(QStringLiteral("AtDate")));
-    ComboCalculatorAmount->setValue(std::abs(row.field(QStringLiteral("Amount")).asFloat()));
     const QString out = row.field(QStringLiteral("CategoryOut")).asString();
     const QString in = row.field(QStringLiteral("CategoryIn")).asString();
+    ComboCalculatorAmount->setValue(
+        sideValue(row.field(QStringLiteral("Amount")).asFloat(), moneySide(out, in)));
     // An entry without either category shows none, rather than keeping the
     // previous entry's, which saving would then write into this one.
     selectStoredValue(ComboBoxCategoryOut, out);
@@ -195,15 +198,18 @@ void MoneyEditor::SaveMoneyRecord() {
         calculatorValues(&m_window, {{ComboCalculatorAmount, &kAmount}});
     if (!values)
         return;
-    const double amount = values->at(0);
     row.edit();
     saveStoredDate(ComboCalendarMoneyAtDate, row.field(QStringLiteral("AtDate")));
-    row.field(QStringLiteral("Amount")).setFloat(in.isEmpty() ? -amount : amount);
-    row.field(QStringLiteral("CategoryOut")).setString(out);
-    row.field(QStringLiteral("CategoryIn")).setString(in);
-    row.field(QStringLiteral("Note")).setString(EditMoneyNote->text());
-    row.field(QStringLiteral("AccountId")).setString(accountId);
-    row.field(QStringLiteral("ProjectId")).setString(ComboBoxProjectId->currentText());
+    // The amount shown counts on the side the category gives it; the sign
+    // stored follows from both, and stays as it is while neither changes.
+    saveChanged(row.field(QStringLiteral("Amount")),
+                {ComboCalculatorAmount, ComboBoxCategoryOut, ComboBoxCategoryIn},
+                sideAmount(values->at(0), moneySide(out, in)));
+    saveText(row.field(QStringLiteral("CategoryOut")), ComboBoxCategoryOut);
+    saveText(row.field(QStringLiteral("CategoryIn")), ComboBoxCategoryIn);
+    saveText(row.field(QStringLiteral("Note")), EditMoneyNote);
+    saveChanged(row.field(QStringLiteral("AccountId")), {ComboBoxAccount}, accountId);
+    saveText(row.field(QStringLiteral("ProjectId")), ComboBoxProjectId);
     row.post();
 }
 

@@ -22,8 +22,9 @@ class TreeNode;
 namespace records {
 
 // The money editor: an entry is an expense or an income, never both; its
-// sign follows the category, and cash moves to or from a bank account only
-// through "取款" and "存款" on that account.
+// amount is shown and stored by the one rule of core/money_sides.h, so a
+// refund typed as a negative expense counts as one everywhere; cash moves
+// to or from a bank account only through "取款" and "存款" on that account.
 class MoneyEditor final : public RecordEditor {
 public:
     // The fixed cash account, stored as its own id.

@@ -1,19 +1,26 @@
 #include "records/pie_statements.h"
 
+#include "core/money_sides.h"
 #include "platform/db/sql_text.h"
 #include "platform/locale.h"
 
 namespace records {
 
+using core::expenseRows;
+using core::incomeRows;
+using core::kExpenseValue;
+using core::kIncomeValue;
 using platform::db::sqlDate;
 using platform::db::sqlText;
 
 namespace {
 
+// Each row adds its value on its side (core/money_sides.h), summed
+// exactly in ten-thousandths.
 const QString kMoneyPie = QStringLiteral(
-    "Select %1 As myLabel, Sum(Abs(Amount)) As Amount From my_Money Where Year(AtDate)=%2%3 And "
-    "%4<>'' And %4<>%5%6 Group By %1%7");
-const QString kByAmount = QStringLiteral(" Order By Sum(Abs(Amount)) Desc");
+    "Select %1 As myLabel, exact_sum(%5,4) As Amount From my_Money Where Year(AtDate)=%2%3 And "
+    "%4%6 Group By %1%7");
+const QString kByAmount = QStringLiteral(" Order By exact_sum(%1,4) Desc");
 
 const QString kPersonPie = QStringLiteral(
     "Select person As mylabel,%1 As amount From qs_project Where person in (Select a.name From "
@@ -41,13 +48,15 @@ PieQuery moneyPieQuery(MoneyPie pie, const std::optional<QString>& subject, cons
                                     : QStringLiteral("projectid");
     PieQuery q;
     q.monthLabels = perMonth;
+    q.moneyUnits = true;
+    const QString value = expenses ? kExpenseValue : kIncomeValue;
     q.sql = kMoneyPie.arg(
         label, QString::number(calendar.year()),
         ofMonth ? QStringLiteral(" And Month(AtDate)=") + QString::number(calendar.month())
                 : QString(),
-        category, sqlText(expenses ? QStringLiteral("取款") : QStringLiteral("存款")),
+        expenses ? expenseRows() : incomeRows(), value,
         subject ? QStringLiteral(" And Projectid=") + sqlText(*subject) : QString(),
-        perMonth ? QString() : kByAmount);
+        perMonth ? QString() : kByAmount.arg(value));
     q.title = QStringLiteral("%1年").arg(calendar.year(), 4, 10, QLatin1Char('0'));
     if (ofMonth)
         q.title += QStringLiteral("%1月").arg(calendar.month(), 2, 10, QLatin1Char('0'));

@@ -19,11 +19,15 @@ struct PieQuery {
     QString title;
     // The labels are month numbers, shown as "03月".
     bool monthLabels = false;
+    // The amounts are money in ten-thousandths.
+    bool moneyUnits = false;
 };
 
 // The expenses or incomes of the calendar's month or year: by subject, or
-// with `subject` by that subject's categories; or by month. Withdrawals,
-// deposits and rows without a category are left out.
+// with `subject` by that subject's categories; or by month. Each row counts
+// on its category's side as the status line counts it; withdrawals,
+// deposits and rows without a category are left out. The sums `amount` are
+// exact_sum's ten-thousandths.
 PieQuery moneyPieQuery(MoneyPie pie, const std::optional<QString>& subject, const QDate& calendar,
                        const QDate& today);
 

@@ -5,6 +5,7 @@
 #include "core/error_report.h"
 #include "core/main_controls.h"
 #include "core/workspace.h"
+#include "platform/money.h"
 
 #include <QComboBox>
 #include <QRadioButton>
@@ -17,9 +18,16 @@ const QString kSelectSubjects =
     QStringLiteral("Select Distinct ProjectId From my_Money Order By ProjectId");
 const QString kAllSubjects = QStringLiteral("全部");
 
-// The chart reads a point as the decimal sign whatever the locale.
-QString amountText(double value) {
-    return QString::number(value, 'g', 15);
+// A slice's value: the money pies' exact_sum of ten-thousandths (floating
+// where it could not be held), the person pies' counts and days.
+controls::TLabelAndValue slice(const QString& label, const QVariant& amount, bool inUnits) {
+    if (amount.typeId() == QMetaType::LongLong || amount.typeId() == QMetaType::Int) {
+        const platform::Money money =
+            inUnits ? platform::Money(amount.toLongLong()) : platform::moneyOf(amount.toLongLong());
+        return {label, double(money) / double(platform::kMoneyScale), money};
+    }
+    const double value = amount.toDouble() / (inUnits ? double(platform::kMoneyScale) : 1.0);
+    return {label, value, inUnits ? std::nullopt : platform::moneyOf(value)};
 }
 
 } // namespace
@@ -96,17 +104,17 @@ void PieStatistics::showPie(const PieQuery& query) {
     rows.close();
     rows.setSql(query.sql);
     rows.open();
-    QStringList lines;
+    QVector<controls::TLabelAndValue> items;
     for (rows.first(); !rows.eof(); rows.next()) {
         const platform::db::Field label = rows.field(u"mylabel");
-        lines << amountText(rows.field(u"amount").asFloat()) + QLatin1Char(' ') +
-                     (query.monthLabels
-                          ? QStringLiteral("%1月").arg(label.asInteger(), 2, 10, QLatin1Char('0'))
-                          : label.asString());
+        items << slice(query.monthLabels
+                           ? QStringLiteral("%1月").arg(label.asInteger(), 2, 10, QLatin1Char('0'))
+                           : label.asString(),
+                       rows.field(u"amount").value(), query.moneyUnits);
     }
     controls::TPieChart* chart = m_grids.PieChart;
     chart->SetTitle(query.title);
-    chart->SetData(lines);
+    chart->SetItems(items);
     core::BringToFront(m_grids.PanelCorvel);
     core::BringToFront(m_grids.PanelPieChart);
     m_editPanels.PanelEdit->hide();

@@ -119,7 +119,10 @@ void PlanEditor::SavePlanRecord() {
     parent.open();
     const bool hasParent = !parent.isEmpty();
 
-    if (!fieldsUnchanged()) {
+    // A plan whose fields show what was loaded, or what the row holds, has no change.
+    if (!fieldsUnchanged() &&
+        changedSinceLoad({ComboCalendarBegin, ComboCalendarEnd, EditPlanProject, EditPlanPerson,
+                          EditPlanInput, ComboCalculatorPersondays})) {
         // The plan lists and the Gantt chart place a plan by both its dates.
         if (!dateGiven(&m_window, ComboCalendarBegin) || !dateGiven(&m_window, ComboCalendarEnd))
             return;
@@ -145,16 +148,20 @@ void PlanEditor::SavePlanRecord() {
         }
         const QString id = row.field(QStringLiteral("ID")).asString();
         const QString oldProject = row.field(QStringLiteral("Project")).asString();
+        const bool renamed =
+            changedSinceLoad({EditPlanProject}) && EditPlanProject->text() != oldProject;
         row.edit();
-        row.field(QStringLiteral("DateBegin")).setString(platform::shortDate(begin));
-        row.field(QStringLiteral("DateEnd")).setString(platform::shortDate(end));
-        row.field(QStringLiteral("Project")).setString(EditPlanProject->text());
-        row.field(QStringLiteral("Person")).setString(EditPlanPerson->text());
-        row.field(QStringLiteral("Input")).setString(EditPlanInput->text());
-        row.field(QStringLiteral("PersonDays")).setInteger(days);
+        saveChanged(row.field(QStringLiteral("DateBegin")), {ComboCalendarBegin},
+                    platform::shortDate(begin));
+        saveChanged(row.field(QStringLiteral("DateEnd")), {ComboCalendarEnd},
+                    platform::shortDate(end));
+        saveText(row.field(QStringLiteral("Project")), EditPlanProject);
+        saveText(row.field(QStringLiteral("Person")), EditPlanPerson);
+        saveText(row.field(QStringLiteral("Input")), EditPlanInput);
+        saveChanged(row.field(QStringLiteral("PersonDays")), {ComboCalculatorPersondays}, days);
         row.post();
         // The tree follows the file only once the row is stored.
-        if (EditPlanProject->text() != oldProject)
+        if (renamed)
             renameChildNode(m_workspace.FCurrentNode, id, EditPlanProject->text());
         row.refresh();
     }

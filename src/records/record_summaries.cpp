@@ -5,13 +5,13 @@
 #include "core/record_view.h"
 #include "core/view_dispatch.h"
 #include "core/workspace.h"
-#include "platform/db/field_format.h"
 #include "platform/db/sql_text.h"
+#include "platform/money.h"
 #include "platform/widgets/dc_tree.h"
+#include "core/money_sides.h"
 
 #include <QLabel>
 
-#include <cmath>
 #include <limits>
 #include <optional>
 
@@ -25,33 +25,33 @@ using platform::db::sqlText;
 namespace {
 
 // Money is summed as exact_sum's ten-thousandths, which cannot overflow.
-// Deposits and withdrawals move money between cash and the bank: they are
-// neither income nor expense.
+// A row counts on its category's side (core/money_sides.h); deposits and
+// withdrawals move money between cash and the bank and count only on the
+// account they move.
 const QString kSelectTotalIn =
-    QStringLiteral("Select exact_sum(Amount,4) as TotalIn From my_Money Where Amount>0 And "
-                   "CategoryIn<>'存款' And AtDate<=%1");
+    QStringLiteral("Select exact_sum(%1,4) as TotalIn From my_Money Where %2 And AtDate<=%3")
+        .arg(kIncomeValue, incomeRows());
 const QString kSelectTotalOut =
-    QStringLiteral("Select exact_sum(-1*Amount,4) as TotalOut From my_Money Where Amount<0 And "
-                   "CategoryOut<>'取款' And AtDate<=%1");
+    QStringLiteral("Select exact_sum(%1,4) as TotalOut From my_Money Where %2 And AtDate<=%3")
+        .arg(kExpenseValue, expenseRows());
 const QString kSelectBankTotals =
     QStringLiteral("Select exact_sum(Amount,4) as TotalSave, exact_sum(TotalRate,4) As "
                    "TotalInterest From qs_Bank");
 const QString kSelectCurIn =
-    QStringLiteral("Select exact_sum(Amount,4) As TotalCurIn From my_Money Where %1 And Amount>0");
-const QString kSelectCurOut = QStringLiteral(
-    "Select exact_sum(-1*Amount,4) As TotalCurOut From my_Money Where %1 And Amount<0");
-const QString kNoDeposits = QStringLiteral(" And CategoryIn<>'存款'");
-const QString kNoWithdrawals = QStringLiteral(" And CategoryOut<>'取款'");
+    QStringLiteral("Select exact_sum(%1,4) As TotalCurIn From my_Money Where %3 And %2");
+const QString kSelectCurOut =
+    QStringLiteral("Select exact_sum(%1,4) As TotalCurOut From my_Money Where %3 And %2");
 
-const QString kSelectRequests = QStringLiteral("Select Count(ID) As SumID,exact_sum(SLSQ) As SumSL,"
-                                               "Sum(JG*SLSQ) As SumZJ From qs_Application Where ");
+// A material's value is its price as money times its quantity, each
+// product exact.
+const QString kSelectRequests =
+    QStringLiteral("Select Count(ID) As SumID,exact_sum(SLSQ) As SumSL,"
+                   "exact_sum_product(JG,SLSQ,4) As SumZJ From qs_Application Where ");
 const QString kSelectStock =
-    QStringLiteral("Select Count(ID) As SumID,exact_sum(SY) As SumSL,Sum(JG*SY) "
+    QStringLiteral("Select Count(ID) As SumID,exact_sum(SY) As SumSL,exact_sum_product(JG,SY,4) "
                    "As SumZJ From qs_Library Where SY>0");
 
 const QString kSeparator = QStringLiteral("　");
-// Stands where a sum too large to be held would be.
-const QString kNoSum = QStringLiteral("无法合计");
 
 // Money in ten-thousandths, as a currency field holds it in 64 bits, so that
 // the differences of the line are exact; none where the sum cannot be held
@@ -69,6 +69,15 @@ std::optional<qint64> wholeSum(const platform::db::Field& field) {
     return std::nullopt;
 }
 
+// A sum of exact_sum_product: as exact_sum's, or its digits where only
+// 128 bits hold it.
+std::optional<platform::Money> productSum(const platform::db::Field& field) {
+    const QVariant value = field.value();
+    if (value.typeId() == QMetaType::QString)
+        return platform::wholeOf(value.toString());
+    return wholeSum(field);
+}
+
 Money difference(Money a, Money b) {
     if (!a || !b)
         return std::nullopt;
@@ -78,20 +87,8 @@ Money difference(Money a, Money b) {
     return qint64(rest);
 }
 
-// "0.00", rounded half away from zero from the exact ten-thousandths.
 QString moneyText(Money value) {
-    if (!value)
-        return kNoSum;
-    const quint64 units = *value < 0 ? 0 - quint64(*value) : quint64(*value);
-    const quint64 cents = units / 100 + (units % 100 >= 50 ? 1 : 0);
-    return QStringLiteral("%1%2.%3")
-        .arg(*value < 0 && cents > 0 ? QStringLiteral("-") : QString())
-        .arg(cents / 100)
-        .arg(cents % 100, 2, 10, QLatin1Char('0'));
-}
-
-QString formatted(double value, const char* format) {
-    return platform::db::formatDisplay(value, QString::fromLatin1(format), false);
+    return value ? platform::moneyText(*value) : platform::kCannotSum;
 }
 
 QString textOf(const platform::widgets::TreeNode* node) {
@@ -137,9 +134,9 @@ void RecordSummaries::ShowFinanceSummary() {
         // An account's own rows count its deposits and withdrawals too.
         const bool account = context.kind == nkBankAccount;
         const QString rows = moneyRowsOf(context);
-        curIn = wholeSum(openTemp(kSelectCurIn.arg(rows) + (account ? QString() : kNoDeposits))
+        curIn = wholeSum(openTemp(kSelectCurIn.arg(kIncomeValue, incomeRows(account), rows))
                              .field(QStringLiteral("TotalCurIn")));
-        curOut = wholeSum(openTemp(kSelectCurOut.arg(rows) + (account ? QString() : kNoWithdrawals))
+        curOut = wholeSum(openTemp(kSelectCurOut.arg(kExpenseValue, expenseRows(account), rows))
                               .field(QStringLiteral("TotalCurOut")));
     }
 
@@ -197,13 +194,15 @@ void RecordSummaries::ShowMaterialSummary(TreeNode* node) {
     }
     platform::db::Query& sums = openTemp(sql);
     const std::optional<qint64> quantity = wholeSum(sums.field(QStringLiteral("SumSL")));
-    const double value = sums.field(QStringLiteral("SumZJ")).asFloat();
+    const std::optional<platform::Money> value = productSum(sums.field(QStringLiteral("SumZJ")));
     m_status.StatusBar->setText(
-        QLatin1Char(' ') + formatted(sums.field(QStringLiteral("SumID")).asFloat(), "0") +
+        QLatin1Char(' ') + sums.field(QStringLiteral("SumID")).asString() +
         QStringLiteral("种物料") +
-        (quantity ? QStringLiteral("共计%1件").arg(*quantity) : QStringLiteral("数量") + kNoSum) +
+        (quantity ? QStringLiteral("共计%1件").arg(*quantity)
+                  : QStringLiteral("数量") + platform::kCannotSum) +
         QStringLiteral("，价值") +
-        (std::isfinite(value) ? formatted(value, "0.00") + u'元' : kNoSum) + QStringLiteral("。"));
+        (value ? platform::moneyText(*value) + u'元' : platform::kCannotSum) +
+        QStringLiteral("。"));
 }
 
 } // namespace records

@@ -85,25 +85,29 @@ void SupportEditor::SaveSupportRecord() {
     const double price = prices->at(0);
     platform::db::Query& row = m_workspace.rsCorvel;
     row.edit();
-    row.field(QStringLiteral("mc")).setString(EditSupportMC->text());
-    row.field(QStringLiteral("ph")).setString(EditSupportPH->text());
-    row.field(QStringLiteral("bh")).setString(EditSupportBH->text());
-    row.field(QStringLiteral("taitao")).setString(EditSupportTaitao->text());
-    row.field(QStringLiteral("responsible")).setString(EditSupportResponsible->text());
-    row.field(QStringLiteral("priority")).setString(EditSupportPriority->text());
-    row.field(QStringLiteral("quantity")).setFloat(quantity);
-    row.field(QStringLiteral("exchange")).setFloat(rate);
-    // A rate means the price is foreign; the home values follow from it.
-    const double foreignPrice = rate != 0 ? price : 0;
-    const double homePrice = rate != 0 ? rate * price : price;
-    row.field(QStringLiteral("price_dollar")).setFloat(foreignPrice);
-    row.field(QStringLiteral("amount_dollar")).setFloat(quantity * foreignPrice);
-    row.field(QStringLiteral("price_rmb")).setFloat(homePrice);
-    row.field(QStringLiteral("amount_rmb")).setFloat(quantity * homePrice);
-    row.field(QStringLiteral("performance")).setString(EditSupportPerformance->text());
-    row.field(QStringLiteral("tender")).setString(EditSupportTender->text());
-    row.field(QStringLiteral("memo")).setString(EditSupportMemo->text());
-    row.field(QStringLiteral("supplier")).setString(EditSupportSupplier->text());
+    saveTexts(row, {{"mc", EditSupportMC},
+                    {"ph", EditSupportPH},
+                    {"bh", EditSupportBH},
+                    {"taitao", EditSupportTaitao},
+                    {"responsible", EditSupportResponsible},
+                    {"priority", EditSupportPriority}});
+    saveChanged(row.field(QStringLiteral("quantity")), {ComboCalculatorQuantity}, quantity);
+    saveChanged(row.field(QStringLiteral("exchange")), {ComboCalculatorExchange}, rate);
+    // A rate means the price is foreign; the home values follow from it,
+    // where quantity, rate or price changed.
+    if (changedSinceLoad(
+            {ComboCalculatorQuantity, ComboCalculatorExchange, ComboCalculatorPrice})) {
+        const double foreignPrice = rate != 0 ? price : 0;
+        const double homePrice = rate != 0 ? rate * price : price;
+        row.field(QStringLiteral("price_dollar")).setFloat(foreignPrice);
+        row.field(QStringLiteral("amount_dollar")).setFloat(quantity * foreignPrice);
+        row.field(QStringLiteral("price_rmb")).setFloat(homePrice);
+        row.field(QStringLiteral("amount_rmb")).setFloat(quantity * homePrice);
+    }
+    saveTexts(row, {{"performance", EditSupportPerformance},
+                    {"tender", EditSupportTender},
+                    {"memo", EditSupportMemo},
+                    {"supplier", EditSupportSupplier}});
     row.post();
     renameChildNode(m_workspace.FCurrentNode, row.field(QStringLiteral("id")).asString(),
                     row.field(QStringLiteral("mc")).asString());

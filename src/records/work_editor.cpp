@@ -64,7 +64,7 @@ void WorkEditor::SaveWorkRecord() {
     saveStoredDate(ComboCalendarWorkAtDate, row.field(QStringLiteral("AtDate")));
     row.field(QStringLiteral("ProjectId")).setString(project ? project->dataText() : QString());
     row.field(QStringLiteral("Person")).setString(state.CurrentUser);
-    row.field(QStringLiteral("Note")).setString(MemoWorkNote->toPlainText());
+    saveText(row.field(QStringLiteral("Note")), MemoWorkNote);
     row.post();
     row.refresh();
 }

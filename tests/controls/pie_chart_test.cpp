@@ -51,7 +51,9 @@ protected:
         for (const QString& label : labels)
             labelWidth = qMax(labelWidth, metrics.horizontalAdvance(label));
         for (double value : values)
-            valueWidth = qMax(valueWidth, metrics.horizontalAdvance(TPieChart::valueText(value)));
+            valueWidth =
+                qMax(valueWidth,
+                     metrics.horizontalAdvance(TPieChart::valueText(platform::moneyOf(value))));
         return chart.width() - 50 - valueWidth - 5 - labelWidth;
     }
 
@@ -129,8 +131,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{"", false, 0, ""}));
 
 TEST(PieChart, ValuesShowTwoDecimalsInTenCharacters) {
-    EXPECT_EQ(TPieChart::valueText(1234.5), QStringLiteral("   1234.50"));
-    EXPECT_EQ(TPieChart::valueText(100051), QStringLiteral(" 100051.00"));
+    EXPECT_EQ(TPieChart::valueText(platform::moneyOf(1234.5)), QStringLiteral("   1234.50"));
+    EXPECT_EQ(TPieChart::valueText(platform::moneyOf(100051.0)), QStringLiteral(" 100051.00"));
 }
 
 TEST(PieChart, NewChartHasItsDefaults) {

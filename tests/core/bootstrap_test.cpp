@@ -39,6 +39,18 @@ protected:
         return c;
     }
 
+    // Every view of the file as the program defines it now.
+    void expectViewsAsDefinedNow() {
+        for (const core::schema::Object& view : core::schema::sharedObjects("581427"))
+            if (view.name.startsWith(QLatin1String("qs_")))
+                EXPECT_EQ(db().scalar("select sql from sqlite_master where name=?", {view.name})
+                              .toString()
+                              .simplified()
+                              .toLower(),
+                          view.createSql.simplified().toLower())
+                    << view.name.toStdString();
+    }
+
     DataFile file;
     Connection c;
     QString role;
@@ -138,21 +150,33 @@ TEST_F(Bootstrap, OlderViewsAreMadeAgainSoThatHugeNumbersStillSum) {
     EXPECT_DOUBLE_EQ(db().scalar("select workdays from qs_plan where id='P'").toDouble(),
                      9223372036854775808.0);
     EXPECT_EQ(db().scalar("select workdays from qs_plan where id='C2'").toLongLong(), 1);
-    EXPECT_DOUBLE_EQ(db().scalar("select sy from qs_library").toDouble(),
-                     100 - 9223372036854775808.0);
+    EXPECT_EQ(db().scalar("select sy from qs_library").toLongLong(), -9223372036854775708LL);
     EXPECT_EQ(db().scalar("select count(*) from qs_application").toInt(), 2);
     EXPECT_EQ(db().scalar("select count(*) from my_plan").toInt(), 3);
     EXPECT_EQ(db().scalar("select sql from sqlite_master where name='qs_project'").toString(),
               project);
-    const QVector<core::schema::Object> objects = core::schema::sharedObjects("581427");
-    for (const core::schema::Object& view : objects)
-        if (view.name.startsWith(QLatin1String("qs_")))
-            EXPECT_EQ(db().scalar("select sql from sqlite_master where name=?", {view.name})
-                          .toString()
-                          .simplified()
-                          .toLower(),
-                      view.createSql.simplified().toLower())
-                << view.name.toStdString();
+    expectViewsAsDefinedNow();
+}
+
+// A file whose stock views the version before made, subtracting a sum of
+// the requests that can be a floating number, gets them as defined now:
+// the stock left is exact, also where the requests pass 64 bits.
+TEST_F(Bootstrap, StockViewsOfTheVersionBeforeAreMadeAgainSoTheStockLeftIsExact) {
+    login("tesmora", "581427");
+    Connection& d = db();
+    makeInexactStockViews(d);
+    d.execute("insert into my_library (id,mc,sl) values ('L','螺栓',9223372036854775807)");
+    d.execute("insert into my_library (id,mc,sl) values ('M',' or ''1''=''1',3)");
+    d.execute("insert into my_application (id,bb,sl) values ('A1','L',9223372036854775807)");
+    d.execute("insert into my_application (id,bb,sl) values ('A2','L',5)");
+    EXPECT_EQ(d.scalar("select sy from qs_library where id='L'").toDouble(), 0.0);
+    c.close();
+
+    ASSERT_TRUE(login("tesmora", "581427"));
+    EXPECT_EQ(db().scalar("select sy from qs_library where id='L'"), QVariant(-5LL));
+    EXPECT_EQ(db().scalar("select sy from qs_library where id='M'"), QVariant(3LL));
+    EXPECT_EQ(db().scalar("select count(*) from qs_application where sy=-5").toInt(), 2);
+    expectViewsAsDefinedNow();
 }
 
 TEST_F(Bootstrap, LookupIndexesAreAddedOnceWhereMissingAndUsed) {

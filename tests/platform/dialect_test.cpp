@@ -116,4 +116,54 @@ INSTANTIATE_TEST_SUITE_P(
         ExactSumCase{"infinitiesOfBothSigns", {kInfinity, -kInfinity}, "exact_sum(n)", kInfinity}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct ProductSumCase {
+    const char* name;
+    QList<QVariantList> rows; // a price and a quantity each
+    QVariant total;           // exact_sum_product(price, quantity, 4)
+};
+
+void PrintTo(const ProductSumCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ExactProductSums : public ::testing::TestWithParam<ProductSumCase> {};
+
+// Each price is taken as the money it stands for and multiplied by its
+// quantity exactly; the products add up in 128 bits.
+TEST_P(ExactProductSums, AddExactProducts) {
+    const ProductSumCase& c = GetParam();
+    DataFile file;
+    Connection db;
+    file.open(db);
+    db.execute("create table t ([p] float, [q] integer, [f] float)");
+    for (const QVariantList& row : c.rows)
+        db.execute(row[1].typeId() == QMetaType::Double ? "insert into t (p,f) values (?,?)"
+                                                        : "insert into t (p,q) values (?,?)",
+                   row);
+    const QVariant total = db.scalar(
+        "select exact_sum_product(p,iif(q is null,f,q),4) from t where p is not null or q is "
+        "not null or f is not null");
+    EXPECT_EQ(total.typeId(), c.total.typeId()) << total.typeName();
+    EXPECT_EQ(total, c.total);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, ExactProductSums,
+    ::testing::Values(
+        ProductSumCase{"noRows", {}, QVariant()},
+        ProductSumCase{"within64Bits",
+                       {{1.5, qlonglong(4)}, {0.25, qlonglong(3)}, {12.34567, qlonglong(-7)}},
+                       qlonglong(60000 + 7500 - 864199)},
+        // 12.3457 × 7 + 89999999.99 × 999999999 in ten-thousandths.
+        ProductSumCase{"onlyIn128Bits",
+                       {{12.34567, qlonglong(7)}, {89999999.99, qlonglong(999999999)}},
+                       QStringLiteral("899999999000000864299")},
+        ProductSumCase{"quantitiesPastSixtyFourBitsOfMoney",
+                       {{1.0, qlonglong(9223372036854775807)}, {1.0, qlonglong(5)}},
+                       QStringLiteral("92233720368547758120000")},
+        ProductSumCase{
+            "aFractionalQuantityRoundsTheProduct", {{2.0, 0.5}, {0.0001, 0.5}}, qlonglong(10001)},
+        ProductSumCase{"aPriceNoMoneyHolds", {{0x1p70, qlonglong(1)}}, 0x1p70 * 10000}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace

@@ -49,3 +49,17 @@ TEST(FieldFormat, StoredDatesReadAsTheGeneralParserReadsThem) {
               QDateTime(QDate(2024, 1, 5), QTime(0, 0)));
     EXPECT_FALSE(parseStoredDateTime(QVariant()).isValid());
 }
+
+// The grids and the printed grids show numbers by money's one rounding:
+// the four decimals a value stands for, then half away from zero; whole
+// numbers digit for digit.
+TEST(FieldFormat, NumbersShowAsMoneyIsRounded) {
+    EXPECT_EQ(formatDisplay(1.005, "0.00", false), QStringLiteral("1.01"));
+    EXPECT_EQ(formatDisplay(2.675, "0.00", false), QStringLiteral("2.68"));
+    EXPECT_EQ(formatDisplay(-2.675, "￥#,##0.00元", false), QStringLiteral("￥-2.68元"));
+    EXPECT_EQ(formatDisplay(1234567.891, "#,##0.00", false), QStringLiteral("1,234,567.89"));
+    EXPECT_EQ(formatDisplay(qlonglong(9223372036854775807), "0", false),
+              QStringLiteral("9223372036854775807"));
+    EXPECT_EQ(formatDisplay(qlonglong(-5), "0.00", false), QStringLiteral("-5.00"));
+    EXPECT_EQ(formatDisplay(2.5, "0", false), QStringLiteral("3"));
+}

@@ -11,8 +11,11 @@
 #include "records/work_editor.h"
 #include "support/editor_fixture.h"
 #include "support/sample_data.h"
+#include "support/typing.h"
 
+#include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTest>
 
 #include <functional>
@@ -36,43 +39,62 @@ using DateEdit = std::function<controls::TFlatComboCalendar*(RecordBehaviours&)>
 // Changes a field of the editor other than the one under test.
 using OtherChange = std::function<void(RecordBehaviours&)>;
 
-struct StoredNumber {
-    friend void PrintTo(const StoredNumber& c, std::ostream* out) { *out << c.name; }
+struct StoredValue {
+    friend void PrintTo(const StoredValue& c, std::ostream* out) { *out << c.name; }
     const char* name;
     QStringList path;
     const char* user;
     const char* table;
     const char* id;
     const char* column;
-    QVariant value;
-    Calculator calculator;
+    QVariant value;        // as the file holds it; null for a null
+    Calculator calculator; // the number's edit; none for another field
     OtherChange change;
 };
 
-class UntouchedNumbers : public EditorFixture,
-                         public ::testing::WithParamInterface<StoredNumber> {};
+// The sample file with one value of a row set as the test needs it.
+class StoredValueFixture : public EditorFixture {
+protected:
+    // Opens the file with `value` in `column` of row `id` of `table`, as
+    // `user`, on the row in the view of `path`.
+    void openWith(const QStringList& path, const char* user, const char* table, const char* id,
+                  const char* column, const QVariant& value) {
+        m_table = QString::fromLatin1(table);
+        m_id = QString::fromLatin1(id);
+        m_column = QString::fromLatin1(column);
+        openFilled(
+            [&](Connection& file) {
+                fillSampleData(file);
+                file.execute(QStringLiteral("update %1 set %2=? where id=?").arg(m_table, m_column),
+                             {value, m_id});
+            },
+            QString::fromUtf8(user));
+        select(controls().TreeCorvel, path);
+        moveTo(m_id);
+    }
+    // The value as the file holds it after `change` and a save of the row,
+    // which refuses nothing.
+    QVariant savedAfter(const OtherChange& change) {
+        change(records());
+        save();
+        EXPECT_TRUE(messages().isEmpty()) << messages().join(' ').toStdString();
+        return stored(m_table, m_id, m_column);
+    }
+
+private:
+    QString m_table, m_id, m_column;
+};
+
+class UntouchedNumbers : public StoredValueFixture,
+                         public ::testing::WithParamInterface<StoredValue> {};
 
 // The editor shows fewer decimals than the file holds; a save that changes
 // another field writes the number back as it was, not as it shows.
 TEST_P(UntouchedNumbers, AreStoredBackExactly) {
-    const StoredNumber& c = GetParam();
-    openFilled(
-        [&c](Connection& file) {
-            fillSampleData(file);
-            file.execute(QStringLiteral("update %1 set %2=? where id=?")
-                             .arg(QLatin1String(c.table), QLatin1String(c.column)),
-                         {c.value, QString::fromLatin1(c.id)});
-        },
-        QString::fromUtf8(c.user));
-    select(controls().TreeCorvel, c.path);
-    moveTo(QString::fromLatin1(c.id));
-    controls::TFlatComboCalculator* calculator = c.calculator(records());
-    ASSERT_TRUE(calculator->isVisible());
-    c.change(records());
-    save();
-    EXPECT_TRUE(messages().isEmpty()) << messages().join(' ').toStdString();
-    const QVariant stored = EditorFixture::stored(
-        QString::fromLatin1(c.table), QString::fromLatin1(c.id), QString::fromLatin1(c.column));
+    const StoredValue& c = GetParam();
+    openWith(c.path, c.user, c.table, c.id, c.column, c.value);
+    ASSERT_TRUE(c.calculator(records())->isVisible());
+    const QVariant stored = savedAfter(c.change);
     if (c.value.typeId() == QMetaType::LongLong)
         EXPECT_EQ(stored.toLongLong(), c.value.toLongLong());
     else
@@ -115,30 +137,30 @@ OtherChange supportMemo = [](RecordBehaviours& r) {
 
 INSTANTIATE_TEST_SUITE_P(
     Fields, UntouchedNumbers,
-    ::testing::Values(StoredNumber{"personDays", kPlans, "tesmora", "my_plan", "P2", "persondays",
-                                   QVariant(123456789LL), persondays, planNote},
-                      StoredNumber{"anExpense", kRent, "tesmora", "my_money", "M3", "amount",
-                                   -12.345, amount, moneyNote},
-                      StoredNumber{"aLongExpense", kRent, "tesmora", "my_money", "M3", "amount",
-                                   -123456.78912345678, amount, moneyNote},
-                      StoredNumber{"anIncome", kWages, "tesmora", "my_money", "M1", "amount", 0.125,
-                                   amount, moneyNote},
-                      StoredNumber{"interestRate", kAccounts, "tesmora", "my_bank", "B1",
-                                   "interestrate", 1.755, interestRate, holder},
-                      StoredNumber{"interestTaxRate", kAccounts, "tesmora", "my_bank", "B1",
-                                   "interesttaxrate", 20.123456789012345, taxRate, holder},
-                      StoredNumber{"unitPrice", kStock, "tesmora", "my_library", "L1", "jg",
-                                   1.23456, unitPrice, logistics},
-                      StoredNumber{"freight", kStock, "tesmora", "my_library", "L1", "yf",
-                                   98765.432109876, freight, logistics},
-                      StoredNumber{"piecesPerUnit", kStock, "tesmora", "my_library", "L1", "js",
-                                   QVariant(987654321LL), pieces, logistics},
-                      StoredNumber{"quantity", kSupport, "tesmora", "my_support", "S1", "quantity",
-                                   2.123456789, quantity, supportMemo},
-                      StoredNumber{"exchangeRate", kSupport, "tesmora", "my_support", "S1",
-                                   "exchange", 7.123456789, exchange, supportMemo},
-                      StoredNumber{"homePrice", kSupport, "tesmora", "my_support", "S1",
-                                   "price_rmb", 30000.123456789, supportPrice, supportMemo}),
+    ::testing::Values(StoredValue{"personDays", kPlans, "tesmora", "my_plan", "P2", "persondays",
+                                  QVariant(123456789LL), persondays, planNote},
+                      StoredValue{"anExpense", kRent, "tesmora", "my_money", "M3", "amount",
+                                  -12.345, amount, moneyNote},
+                      StoredValue{"aLongExpense", kRent, "tesmora", "my_money", "M3", "amount",
+                                  -123456.78912345678, amount, moneyNote},
+                      StoredValue{"anIncome", kWages, "tesmora", "my_money", "M1", "amount", 0.125,
+                                  amount, moneyNote},
+                      StoredValue{"interestRate", kAccounts, "tesmora", "my_bank", "B1",
+                                  "interestrate", 1.755, interestRate, holder},
+                      StoredValue{"interestTaxRate", kAccounts, "tesmora", "my_bank", "B1",
+                                  "interesttaxrate", 20.123456789012345, taxRate, holder},
+                      StoredValue{"unitPrice", kStock, "tesmora", "my_library", "L1", "jg", 1.23456,
+                                  unitPrice, logistics},
+                      StoredValue{"freight", kStock, "tesmora", "my_library", "L1", "yf",
+                                  98765.432109876, freight, logistics},
+                      StoredValue{"piecesPerUnit", kStock, "tesmora", "my_library", "L1", "js",
+                                  QVariant(987654321LL), pieces, logistics},
+                      StoredValue{"quantity", kSupport, "tesmora", "my_support", "S1", "quantity",
+                                  2.123456789, quantity, supportMemo},
+                      StoredValue{"exchangeRate", kSupport, "tesmora", "my_support", "S1",
+                                  "exchange", 7.123456789, exchange, supportMemo},
+                      StoredValue{"homePrice", kSupport, "tesmora", "my_support", "S1", "price_rmb",
+                                  30000.123456789, supportPrice, supportMemo}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct EmptiedDate {
@@ -230,6 +252,65 @@ INSTANTIATE_TEST_SUITE_P(
         EmptiedDate{"employed", kDepartment, "tesmora", "my_friend", "F1", "employeedate",
                     [](RecordBehaviours& r) { return r.friendEditor().ComboCalendarEmployeeDate; },
                     nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class UntouchedFields : public StoredValueFixture,
+                        public ::testing::WithParamInterface<StoredValue> {};
+
+const QString kLongText = QString(300, QChar(u'注'));
+
+// Whatever a field holds, a save that changes another field leaves it as
+// the file holds it: the editor shows it as it can, and writes only what
+// the user changed.
+TEST_P(UntouchedFields, KeepWhatTheFileHolds) {
+    const StoredValue& c = GetParam();
+    openWith(c.path, c.user, c.table, c.id, c.column, c.value);
+    const QVariant stored = savedAfter(c.change);
+    EXPECT_EQ(stored.isNull(), c.value.isNull()) << stored.toString().toStdString();
+    if (!c.value.isNull())
+        EXPECT_EQ(stored, c.value) << stored.toString().toStdString();
+}
+
+OtherChange typedName = [](RecordBehaviours& r) {
+    typeText(r.materialEditor().EditBookMC, QStringLiteral("乙"));
+};
+OtherChange typedAmount = [](RecordBehaviours& r) {
+    r.moneyEditor().ComboCalculatorAmount->selectAll();
+    QTest::keyClicks(r.moneyEditor().ComboCalculatorAmount, QStringLiteral("12.5"));
+};
+OtherChange typedMoneyNote = [](RecordBehaviours& r) {
+    typeText(r.moneyEditor().EditMoneyNote, QStringLiteral("改"));
+};
+OtherChange typedPost = [](RecordBehaviours& r) {
+    typeText(r.friendEditor().EditFriendPost, QStringLiteral("组长"));
+};
+OtherChange todayClicked = [](RecordBehaviours& r) {
+    QTest::mouseClick(r.workEditor().LblWorkAtDate, Qt::LeftButton);
+};
+OtherChange typedSupportMemo = [](RecordBehaviours& r) {
+    typeText(r.supportEditor().EditSupportMemo, QStringLiteral("改 ' or '1'='1"));
+};
+OtherChange typedPlanNote = [](RecordBehaviours& r) {
+    typeText(r.planEditor().EditPlanInput, QStringLiteral("；"));
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, UntouchedFields,
+    ::testing::Values(StoredValue{"piecesWithAFraction", kStock, "tesmora", "my_library", "L1",
+                                  "js", 3.7, nullptr, typedName},
+                      StoredValue{"aNoteLongerThanItsEdit", kRent, "tesmora", "my_money", "M3",
+                                  "note", kLongText, nullptr, typedAmount},
+                      StoredValue{"aDayWithItsTime", kRent, "tesmora", "my_money", "M3", "atdate",
+                                  QStringLiteral("2024-04-18 10:30:00"), nullptr, typedMoneyNote},
+                      StoredValue{"noMobile", kDepartment, "tesmora", "my_friend", "F1", "mobile",
+                                  QVariant(), nullptr, typedPost},
+                      StoredValue{"aWorkNoteLongerThanTheMemo", kProject, "李四", "my_work", "W2",
+                                  "note", kLongText, nullptr, todayClicked},
+                      StoredValue{"anAmountNotFromThePrices", kSupport, "tesmora", "my_support",
+                                  "S1", "amount_rmb", 12345.6789, nullptr, typedSupportMemo},
+                      StoredValue{"aPlanStartWithItsTime", kPlans, "tesmora", "my_plan", "P2",
+                                  "datebegin", QStringLiteral("2024-01-01 09:00:00"), nullptr,
+                                  typedPlanNote}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

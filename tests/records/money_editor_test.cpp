@@ -1,5 +1,7 @@
 #include "controls/combo_calculator.h"
 #include "controls/combo_calendar.h"
+#include "controls/flat_screen_calculator.h"
+#include "controls/pie_chart.h"
 #include "core/main_controls.h"
 #include "platform/db/connection.h"
 #include "records/money_editor.h"
@@ -7,6 +9,8 @@
 #include "support/editor_fixture.h"
 #include "support/sample_data.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -53,7 +57,31 @@ protected:
     void chooseAccount(const QString& account) {
         editor().ComboBoxAccount->setCurrentIndex(editor().ComboBoxAccount->findText(account));
     }
+    // Opens the amount's keypad and clicks `keys` on it.
+    void clickKeypad(const QString& keys) {
+        controls::TFlatComboCalculator* amount = editor().ComboCalculatorAmount;
+        QTest::mouseClick(amount->buttonImage(), Qt::LeftButton);
+        ASSERT_TRUE(amount->isDroppedDown());
+        controls::TFlatScreenCalculator* keypad = amount->keypad();
+        for (const QChar key : keys)
+            for (int row = 0; row < controls::TFlatScreenCalculator::kRows; ++row)
+                for (int col = 0; col < controls::TFlatScreenCalculator::kColumns; ++col)
+                    if (controls::TFlatScreenCalculator::keyAt(col, row) == key)
+                        QTest::mouseClick(keypad, Qt::LeftButton, {},
+                                          keypad->cellRect(col, row).center());
+    }
+    QString pieLegend() {
+        return QAccessible::queryAccessibleInterface(controls().PieChart)
+            ->text(QAccessible::Description);
+    }
 };
+
+// Sample entries and a meal of 20 on 2024-05-10.
+void meal(Connection& c) {
+    fillSampleData(c);
+    c.execute("insert into my_money (id,projectid,atdate,amount,categoryout,categoryin,accountid) "
+              "values ('M6','餐饮','2024-05-10',-20,'餐饮','','现金账户')");
+}
 
 TEST_F(MoneyEditorTest, TheSignFollowsTheCategory) {
     openSubject();
@@ -193,6 +221,66 @@ TEST_F(MoneyEditorTest, AnEntryWithoutCategoriesDoesNotTakeThePreviousOnes) {
     save();
     EXPECT_EQ(messages(), QStringList{"保存失败！收入类别和支出类别仅允许其中之一不为空！"});
     EXPECT_EQ(stored("my_money", "M5", "categoryout").toString(), QString());
+}
+
+// A refund typed on the keypad as a negative expense (the edit itself takes
+// no minus) is stored +5 under its expense category and shown as -5.00
+// again; the status line and the month's pie both count it as 5 less
+// expense, neither as an income.
+TEST_F(MoneyEditorTest, ARefundTypedOnTheKeypadIsALowerExpenseEverywhere) {
+    openFilled(meal);
+    select(controls().TreeCorvel, {kFinance, QStringLiteral("日常收支"), QStringLiteral("餐饮")});
+    moveTo(QStringLiteral("M6"));
+    controls::TFlatComboCalculator* amount = editor().ComboCalculatorAmount;
+    EXPECT_EQ(amount->text(), QStringLiteral("20.00"));
+    amount->setFocus();
+    amount->selectAll();
+    QTest::keyClick(amount, Qt::Key_Minus);
+    EXPECT_EQ(amount->text(), QStringLiteral("20.00")) << "a typed minus is dropped";
+    ASSERT_NO_FATAL_FAILURE(clickKeypad(QStringLiteral("5!=")));
+    EXPECT_EQ(amount->text(), QStringLiteral("-5.00"));
+    save();
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(' ').toStdString();
+    EXPECT_EQ(stored("my_money", "M6", "amount").toDouble(), 5.0);
+    EXPECT_EQ(stored("my_money", "M6", "categoryout").toString(), QStringLiteral("餐饮"));
+
+    select(controls().TreeCorvel, {kFinance, QStringLiteral("本月账目")});
+    EXPECT_TRUE(statusText().endsWith(
+        QStringLiteral("当前收入：8000.00　当前支出：2495.00　当前结余：5505.00")))
+        << statusText().toStdString();
+    select(controls().TreeCorvel, {kFinance, QStringLiteral("日常收支")});
+    QApplication::processEvents();
+    EXPECT_EQ(pieLegend(), QStringLiteral("房租 2500.00\n合计 2500.00"))
+        << "the refund is no slice of its own";
+
+    select(controls().TreeCorvel, {kFinance, QStringLiteral("日常收支"), QStringLiteral("餐饮")});
+    moveTo(QStringLiteral("M6"));
+    EXPECT_EQ(amount->text(), QStringLiteral("-5.00"));
+    EXPECT_EQ(editor().ComboBoxCategoryOut->currentText(), QStringLiteral("餐饮"));
+}
+
+// An older file's expense stored with a positive amount shows as the
+// negative expense it counts as; a save that changes only the note keeps
+// the amount, sign and all.
+TEST_F(MoneyEditorTest, AnAmountLeftAloneKeepsItsSign) {
+    openFilled([](Connection& c) {
+        meal(c);
+        c.execute("update my_money set amount=5.5 where id='M6'");
+    });
+    select(controls().TreeCorvel, {kFinance, QStringLiteral("日常收支"), QStringLiteral("餐饮")});
+    moveTo(QStringLiteral("M6"));
+    EXPECT_EQ(editor().ComboCalculatorAmount->text(), QStringLiteral("-5.50"));
+    type(editor().EditMoneyNote, QStringLiteral("退款 ' or '1'='1"));
+    save();
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(' ').toStdString();
+    EXPECT_EQ(stored("my_money", "M6", "amount").toDouble(), 5.5);
+    EXPECT_EQ(stored("my_money", "M6", "note").toString(), QStringLiteral("退款 ' or '1'='1"));
+
+    // Another category of the same entry keeps the amount shown as it shows.
+    typeCategory(editor().ComboBoxCategoryIn, QStringLiteral("退款"));
+    save();
+    EXPECT_EQ(stored("my_money", "M6", "amount").toDouble(), -5.5);
+    EXPECT_EQ(stored("my_money", "M6", "categoryout").toString(), QString());
 }
 
 TEST_F(MoneyEditorTest, TheDateCaptionSetsToday) {

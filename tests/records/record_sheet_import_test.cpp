@@ -1,5 +1,7 @@
 #include "record_sheet_window.h"
 
+#include "controls/pie_chart.h"
+#include "core/main_controls.h"
 #include "platform/db/sql_text.h"
 #include "platform/sheets/workbook_writer.h"
 #include "platform/widgets/dc_tree.h"
@@ -11,6 +13,7 @@
 #include "support/waiting_pipe.h"
 #include "support/xls_by_hand.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QFile>
 #include <QFileInfo>
@@ -106,6 +109,28 @@ TEST_F(RecordSheetImportTest, ASubjectOrAnAccountGivesItsOwnColumn) {
                    "accountid"),
               (QList<QVariantList>{{"随便", "B1"}, {"O'Neil's 书", "现金账户"}}));
     EXPECT_EQ(statusText(), imported(1));
+}
+
+// A sheet's amounts keep their signs, and the figures read them by the rule
+// the editor stores them by: a refund under an expense category, a
+// positive amount, is 5 less expense, and never an income.
+TEST_F(RecordSheetImportTest, ARefundInASheetCountsAsLessExpense) {
+    open();
+    const QString path =
+        workbook("退款.xlsx", RecordSheet::Money,
+                 {{1, "餐饮", QDate(2024, 5, 10), -20, "午餐", "", "", "现金账户"},
+                  {2, "餐饮", QDate(2024, 5, 11), 5, "午餐", "", "退款", "现金账户"}});
+    importAt(kMoneyRoot, path);
+    EXPECT_EQ(statusText(), imported(2));
+    EXPECT_EQ(rows("Select amount From my_money Where note='退款'"), QList<QVariantList>{{5.0}});
+    select({"迷你财务－财务日历", "本月账目"});
+    EXPECT_TRUE(statusText().endsWith(
+        QStringLiteral("当前收入：8000.00　当前支出：2515.00　当前结余：5485.00")))
+        << statusText().toStdString();
+    select(kMoneyRoot);
+    EXPECT_EQ(
+        QAccessible::queryAccessibleInterface(controls().PieChart)->text(QAccessible::Description),
+        QStringLiteral("房租 2500.00\n餐饮 15.00\n合计 2515.00"));
 }
 
 TEST_F(RecordSheetImportTest, APlanSheetBecomesChildrenOfTheSelectedPlan) {

@@ -1,10 +1,13 @@
 #include "records/record_summaries.h"
 
 #include "controls/cn_calendar.h"
+#include "core/main_controls.h"
 #include "core/view_dispatch.h"
 #include "platform/db/connection.h"
 #include "platform/widgets/dc_tree.h"
 #include "support/filled_window_fixture.h"
+#include "support/grid_column.h"
+#include "support/money_rows.h"
 
 #include <QLabel>
 #include <QTest>
@@ -20,29 +23,16 @@ const QString kAccount = QStringLiteral("6222' or '1'='1");
 // withdrawal from a term account (3.65 % a year, no tax), rows before and
 // after that week, and a subject with a quote.
 void fillMoney(platform::db::Connection& c) {
-    struct Row {
-        const char* id;
-        QString subject;
-        const char* date;
-        double amount;
-        const char* out;
-        const char* in;
-        QString account;
-    };
-    const QVector<Row> rows = {
-        {"M1", "工资", "2024-05-15", 8000, "", "工资", kCash},
-        {"M2", "房租", "2024-05-12", -2500, "住房", "", kCash},
-        {"M3", "转存", "2024-05-14", 3000, "", "存款", "B1"},
-        {"M4", "取现", "2024-05-18", -500, "取款", "", "B1"},
-        {"M5", "餐饮", "2024-05-11", -100.25, "餐饮", "", kCash},
-        {"M6", "奖金", "2024-05-19", 1000.5, "", "奖金", kCash},
-        {"M7", "杂项", "2024-04-30", -50, "杂费", "", kCash},
-        {"M8", "O'Neil's 书", "2023-12-01", -88.5, "图书", "", kCash},
-    };
-    for (const Row& r : rows)
-        c.execute("insert into my_money (id,projectid,atdate,amount,categoryout,categoryin,"
-                  "accountid) values (?,?,?,?,?,?,?)",
-                  {r.id, r.subject, r.date, r.amount, r.out, r.in, r.account});
+    insertMoneyRows(c, {
+                           {"M1", "工资", "2024-05-15", 8000, "", "工资", kCash},
+                           {"M2", "房租", "2024-05-12", -2500, "住房", "", kCash},
+                           {"M3", "转存", "2024-05-14", 3000, "", "存款", "B1"},
+                           {"M4", "取现", "2024-05-18", -500, "取款", "", "B1"},
+                           {"M5", "餐饮", "2024-05-11", -100.25, "餐饮", "", kCash},
+                           {"M6", "奖金", "2024-05-19", 1000.5, "", "奖金", kCash},
+                           {"M7", "杂项", "2024-04-30", -50, "杂费", "", kCash},
+                           {"M8", "O'Neil's 书", "2023-12-01", -88.5, "图书", "", kCash},
+                       });
     c.execute("insert into my_bank (id,account,type,name,dateinput,dateexpire,interestrate,"
               "interesttaxrate) values (?,?,?,?,?,?,?,?)",
               {"B1", kAccount, "定期", "张三", "2024-01-01", "2025-01-01", 3.65, 0.0});
@@ -342,7 +332,7 @@ TEST_F(MaterialSummaryTest, CategoryTextsComeFromTheSelectedNode) {
 }
 
 // Quantities too large to be summed in 64 bits (an older file's) are named;
-// the value, a floating sum, is shown.
+// the value, a sum of exact products, is shown.
 TEST_F(MaterialSummaryTest, AQuantityThatCannotBeSummedIsNamed) {
     ASSERT_NO_FATAL_FAILURE(openFilled([](platform::db::Connection& c) {
         fillMaterials(c);
@@ -350,4 +340,36 @@ TEST_F(MaterialSummaryTest, AQuantityThatCannotBeSummedIsNamed) {
     }));
     ASSERT_TRUE(select(controls().TreeCorvel, {"物料管理－采购日历", "当前库存"}));
     EXPECT_EQ(controls().StatusBar->text(), " 3种物料数量无法合计，价值22.50元。");
+}
+
+// A material's value is its price, as the money it stands for, times its
+// quantity, each product exact: prices and quantities within the editors'
+// ranges make values that floating products would miss by cents.
+TEST_F(MaterialSummaryTest, TheValueIsExactToTheCent) {
+    ASSERT_NO_FATAL_FAILURE(openFilled([](platform::db::Connection& c) {
+        c.execute("insert into my_library (id,c1,c2,c3,mc,sl,jg) values "
+                  "('L1','电子','元件','电阻','电阻器',7,12.34567),"
+                  "('L2','机械','整机','大型','大件',999999999,89999999.99)");
+    }));
+    ASSERT_TRUE(select(controls().TreeCorvel, {"物料管理－采购日历", "当前库存"}));
+    EXPECT_EQ(controls().StatusBar->text(),
+              QStringLiteral(" 2种物料共计1000000006件，价值89999999900000086.43元。"));
+}
+
+// Requests that 64 bits cannot sum (an older file's): their quantity is
+// named as one that cannot be summed, their value is exact, and the grid
+// shows the stock left as the true negative it is.
+TEST_F(MaterialSummaryTest, RequestsPastSixtyFourBitsLeaveAnExactStock) {
+    ASSERT_NO_FATAL_FAILURE(openFilled([](platform::db::Connection& c) {
+        c.execute("insert into my_library (id,c1,c2,c3,mc,sl,jg) values "
+                  "('L1','机械','紧固件','螺栓','螺栓',9223372036854775807,1)");
+        c.execute("insert into my_application (id,bb,sl,sq,rqsq) values "
+                  "('A1','L1',9223372036854775807,'李四','2024-05-14'),"
+                  "('A2','L1',5,'张三 '' or ''1''=''1','2024-05-13')");
+    }));
+    ASSERT_TRUE(select(controls().TreeCorvel, {"物料管理－采购日历", "出库审核"}));
+    EXPECT_EQ(controls().StatusBar->text(),
+              QStringLiteral(" 2种物料数量无法合计，价值9223372036854775812.00元。"));
+    EXPECT_EQ(columnTexts(controls().grid(core::RecordGrid::Application), "库存余量"),
+              (QStringList{"-5", "-5"}));
 }

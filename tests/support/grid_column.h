@@ -6,3 +6,6 @@
 // aligned alike.
 controls::GridColumn gridColumn(const QString& field, const QString& title, int width,
                                 Qt::Alignment alignment = Qt::AlignLeft);
+
+// The texts the cells of the column titled `title` show, top to bottom.
+QStringList columnTexts(const controls::DBGridTen* grid, const QString& title);

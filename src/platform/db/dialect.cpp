@@ -3,6 +3,7 @@
 #include "platform/db/field_format.h"
 
 #include "platform/locale.h"
+#include "platform/money.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -161,12 +162,10 @@ void queryParamDate(sqlite3_context* ctx, int, sqlite3_value**) {
         resultText(ctx, param->left(10));
 }
 
-// exact_sum(x) adds whole numbers in 128 bits, so that no number of rows
-// overflows; exact_sum(x, d) first takes each value in units of 10^-d,
-// rounded half away from zero. The total is an integer where 64 bits hold
-// it; where they do not, or a value is no whole number or too large for 64
-// bits, it is the floating total, never an error. Null without values.
-struct ExactSum {
+// The running total of exact_sum and exact_sum_product: whole units in 128
+// bits, beside the floating total for where a value cannot be taken
+// exactly. Null without values.
+struct ExactTotal {
     // The engine's memory for it is aligned to 8 bytes only: the 128-bit
     // total is kept as bytes and copied in and out.
     unsigned char whole[sizeof(__int128)];
@@ -179,62 +178,28 @@ struct ExactSum {
         std::memcpy(&value, whole, sizeof value);
         return value;
     }
-    void add(__int128 units) {
-        const __int128 sum = total() + units;
-        std::memcpy(whole, &sum, sizeof sum);
+    void add(const std::optional<__int128>& units) {
+        __int128 sum;
+        if (!units || __builtin_add_overflow(total(), *units, &sum))
+            inexact = true;
+        else
+            std::memcpy(whole, &sum, sizeof sum);
     }
 };
 
-// A floating value in units of 10^-decimals, exactly as the double holds
-// it: its whole part scaled in 128 bits, only its fraction through a double.
-std::optional<__int128> unitsOf(double value, int decimals) {
-    // 2^63: the doubles below it have whole parts that 64 bits hold.
-    if (!std::isfinite(value) || std::fabs(value) >= 0x1p63)
-        return std::nullopt;
-    const double whole = std::trunc(value);
-    const double fraction = value - whole;
-    if (decimals == 0)
-        return fraction == 0 ? std::optional<__int128>(sqlite3_int64(whole)) : std::nullopt;
-    __int128 scale = 1;
-    for (int i = 0; i < decimals; ++i)
-        scale *= 10;
-    const __int128 units = __int128(sqlite3_int64(whole)) * scale +
-                           sqlite3_int64(std::round(fraction * double(scale)));
-    // Each value within 64 bits: no number of rows then overflows 128.
-    if (units < std::numeric_limits<sqlite3_int64>::min() ||
-        units > std::numeric_limits<sqlite3_int64>::max())
-        return std::nullopt;
-    return units;
-}
-
-void exactSumStep(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
-    auto* sum = static_cast<ExactSum*>(sqlite3_aggregate_context(ctx, sizeof(ExactSum)));
-    if (!sum) {
+// The total of the aggregate's context; null where out of memory.
+ExactTotal* totalOf(sqlite3_context* ctx) {
+    auto* total = static_cast<ExactTotal*>(sqlite3_aggregate_context(ctx, sizeof(ExactTotal)));
+    if (!total)
         sqlite3_result_error_nomem(ctx);
-        return;
-    }
-    const int type = sqlite3_value_numeric_type(argv[0]);
-    if (type == SQLITE_NULL)
-        return;
-    sum->any = true;
-    // Past 18 decimals no value but 0 stays within 64 bits.
-    const int decimals = argc > 1 ? std::clamp(sqlite3_value_int(argv[1]), 0, 18) : 0;
-    if (type == SQLITE_INTEGER && decimals == 0) {
-        const sqlite3_int64 value = sqlite3_value_int64(argv[0]);
-        sum->add(value);
-        sum->floating += double(value);
-        return;
-    }
-    const double value = sqlite3_value_double(argv[0]);
-    sum->floating += value * std::pow(10.0, decimals);
-    if (const std::optional<__int128> units = unitsOf(value, decimals))
-        sum->add(*units);
-    else
-        sum->inexact = true;
+    return total;
 }
 
-void exactSumFinal(sqlite3_context* ctx) {
-    const auto* sum = static_cast<ExactSum*>(sqlite3_aggregate_context(ctx, 0));
+// An integer where 64 bits hold the total; past them its digits as text
+// where `digitsPast64` asks for them, else the floating total; the floating
+// total where a value could not be taken exactly. Null without values.
+void resultOf(sqlite3_context* ctx, bool digitsPast64) {
+    const auto* sum = static_cast<ExactTotal*>(sqlite3_aggregate_context(ctx, 0));
     if (!sum || !sum->any) {
         sqlite3_result_null(ctx);
         return;
@@ -246,10 +211,110 @@ void exactSumFinal(sqlite3_context* ctx) {
         sqlite3_result_int64(ctx, sqlite3_int64(whole));
         return;
     }
+    if (!sum->inexact && digitsPast64) {
+        resultText(ctx, platform::wholeText(whole));
+        return;
+    }
     const double total = sum->inexact ? sum->floating : double(whole);
     // The engine would make a NaN (infinities of both signs) a null, which
     // reads as no values at all.
     sqlite3_result_double(ctx, std::isnan(total) ? std::numeric_limits<double>::infinity() : total);
+}
+
+// A floating value in units of 10^-decimals, as money is rounded
+// everywhere: its whole part exact, its fraction rounded half away from zero.
+std::optional<__int128> unitsOf(double value, int decimals) {
+    // 2^63: the doubles below it have whole parts that 64 bits hold.
+    if (!std::isfinite(value) || std::fabs(value) >= 0x1p63)
+        return std::nullopt;
+    if (decimals == 0)
+        return value == std::trunc(value) ? std::optional<__int128>(sqlite3_int64(value))
+                                          : std::nullopt;
+    const std::optional<__int128> units = platform::decimalUnits(value, decimals);
+    // Each value within 64 bits: no number of rows then overflows 128.
+    if (!units || *units < std::numeric_limits<sqlite3_int64>::min() ||
+        *units > std::numeric_limits<sqlite3_int64>::max())
+        return std::nullopt;
+    return units;
+}
+
+// Past 18 decimals no value but 0 stays within 64 bits.
+int decimalsOf(sqlite3_value* v) {
+    return std::clamp(sqlite3_value_int(v), 0, 18);
+}
+
+// A value in units of 10^-decimals; an integer exactly however large.
+std::optional<__int128> valueUnits(sqlite3_value* v, int decimals) {
+    if (sqlite3_value_numeric_type(v) == SQLITE_INTEGER)
+        return __int128(sqlite3_value_int64(v)) * platform::powerOfTen(decimals);
+    return unitsOf(sqlite3_value_double(v), decimals);
+}
+
+// exact_sum(x) adds whole numbers in 128 bits, so that no number of rows
+// overflows; exact_sum(x, d) first takes each value in units of 10^-d,
+// rounded half away from zero. The total is an integer where 64 bits hold
+// it; where they do not, or a value is no whole number or too large for 64
+// bits, it is the floating total, never an error.
+void exactSumStep(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    ExactTotal* sum = totalOf(ctx);
+    if (!sum || sqlite3_value_numeric_type(argv[0]) == SQLITE_NULL)
+        return;
+    sum->any = true;
+    const int decimals = argc > 1 ? decimalsOf(argv[1]) : 0;
+    sum->floating += sqlite3_value_double(argv[0]) * std::pow(10.0, decimals);
+    if (sqlite3_value_numeric_type(argv[0]) == SQLITE_INTEGER && decimals == 0)
+        sum->add(sqlite3_value_int64(argv[0]));
+    else
+        sum->add(unitsOf(sqlite3_value_double(argv[0]), decimals));
+}
+
+void exactSumFinal(sqlite3_context* ctx) {
+    resultOf(ctx, false);
+}
+
+// A whole number as itself: an integer, or a floating value without fraction.
+std::optional<sqlite3_int64> wholeOf(sqlite3_value* v) {
+    if (sqlite3_value_numeric_type(v) == SQLITE_INTEGER)
+        return sqlite3_value_int64(v);
+    const double value = sqlite3_value_double(v);
+    if (value != std::trunc(value) || std::fabs(value) >= 0x1p63)
+        return std::nullopt;
+    return sqlite3_int64(value);
+}
+
+// a × b in units of 10^-decimals: a taken in those units, b as a whole
+// number, or in those units too with the product rounded half away from zero.
+std::optional<__int128> productUnits(sqlite3_value* a, sqlite3_value* b, int decimals) {
+    const std::optional<__int128> left = valueUnits(a, decimals);
+    if (!left)
+        return std::nullopt;
+    __int128 product;
+    if (const std::optional<sqlite3_int64> times = wholeOf(b))
+        return __builtin_mul_overflow(*left, __int128(*times), &product)
+                   ? std::nullopt
+                   : std::optional<__int128>(product);
+    const std::optional<__int128> right = valueUnits(b, decimals);
+    if (!right || __builtin_mul_overflow(*left, *right, &product))
+        return std::nullopt;
+    return platform::roundedQuotient(product, platform::powerOfTen(decimals));
+}
+
+// exact_sum_product(a, b, d) adds the products a × b in units of 10^-d in
+// 128 bits; its total past 64 bits comes as its digits.
+void exactProductSumStep(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    ExactTotal* sum = totalOf(ctx);
+    if (!sum || sqlite3_value_numeric_type(argv[0]) == SQLITE_NULL ||
+        sqlite3_value_numeric_type(argv[1]) == SQLITE_NULL)
+        return;
+    sum->any = true;
+    const int decimals = decimalsOf(argv[2]);
+    sum->floating +=
+        sqlite3_value_double(argv[0]) * sqlite3_value_double(argv[1]) * std::pow(10.0, decimals);
+    sum->add(productUnits(argv[0], argv[1], decimals));
+}
+
+void exactProductSumFinal(sqlite3_context* ctx) {
+    resultOf(ctx, true);
 }
 
 } // namespace
@@ -282,6 +347,8 @@ void registerFunctions(sqlite3* db, const QString* dateParameter) {
     for (const int arguments : {1, 2})
         sqlite3_create_function(db, "exact_sum", arguments, flags | SQLITE_DETERMINISTIC, nullptr,
                                 nullptr, &exactSumStep, &exactSumFinal);
+    sqlite3_create_function(db, "exact_sum_product", 3, flags | SQLITE_DETERMINISTIC, nullptr,
+                            nullptr, &exactProductSumStep, &exactProductSumFinal);
 }
 
 } // namespace platform::db::dialect

@@ -2,9 +2,9 @@
 
 #include "platform/db/blob_stream.h"
 #include "platform/locale.h"
+#include "platform/money.h"
 
 #include <QDateTime>
-#include <QLocale>
 #include <QRegularExpression>
 
 namespace platform::db {
@@ -44,7 +44,9 @@ QString qtDateFormat(const QString& format) {
     return out;
 }
 
-QString formatNumber(double value, const QString& format) {
+// A number as the format shows it, by the one rounding of money: a whole
+// number digit for digit, a floating one as the money it stands for.
+QString formatNumber(const QVariant& value, const QString& format) {
     const int dot = format.indexOf(QLatin1Char('.'));
     int decimals = 0;
     if (dot >= 0)
@@ -53,13 +55,18 @@ QString formatNumber(double value, const QString& format) {
              ++i)
             ++decimals;
     const bool grouping = format.contains(QLatin1Char(','));
-    QLocale locale = QLocale::c();
-    locale.setNumberOptions(grouping ? QLocale::NumberOptions() : QLocale::OmitGroupSeparator);
     const int first = int(format.indexOf(QRegularExpression(QStringLiteral("[#0]"))));
     const int lastDigit = int(format.lastIndexOf(QRegularExpression(QStringLiteral("[#0]"))));
     const QString prefix = first > 0 ? format.left(first) : QString();
     const QString suffix = lastDigit >= 0 ? format.mid(lastDigit + 1) : QString();
-    const QString number = locale.toString(value, 'f', decimals);
+    QString number;
+    if (value.typeId() == QMetaType::Double) {
+        number = numberText(value.toDouble(), decimals, grouping);
+    } else {
+        number = moneyText(moneyOf(qint64(value.toLongLong())), 0, grouping);
+        if (decimals > 0)
+            number += QLatin1Char('.') + QString(decimals, QLatin1Char('0'));
+    }
     return prefix + number + suffix;
 }
 
@@ -137,7 +144,7 @@ QString formatDisplay(const QVariant& value, const QString& format, bool isDateT
     const bool numeric = value.typeId() == QMetaType::Double ||
                          value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Int;
     if (numeric && !format.isEmpty())
-        return formatNumber(value.toDouble(), format);
+        return formatNumber(value, format);
     if (value.typeId() == QMetaType::Double)
         return QString::number(value.toDouble(), 'g', 15);
     return value.toString();
