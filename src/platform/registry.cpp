@@ -1,6 +1,7 @@
 #include "platform/registry.h"
 
 #include "platform/ini_file.h"
+#include "platform/regular_file.h"
 #include "platform/safe_file.h"
 
 #include <QDir>
@@ -9,6 +10,8 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+
+#include <optional>
 
 namespace platform {
 
@@ -33,22 +36,70 @@ bool sameValues(const QSettings& a, const QSettings& b) {
     return true;
 }
 
-// The settings file as it reads with `name` set to `value`. QSettings
-// writes its files without checking that the data reached the disk, so it
-// writes a scratch copy, which is read back before it is used.
+// The settings file's bytes, read only when it is a regular file (a link
+// to one too) and without waiting: a named pipe there would hold the window
+// for good. A missing file reads as empty; anything else gives no bytes and
+// why, in Chinese.
+std::optional<QByteArray> storedBytes(const QString& file, QString* refusal) {
+    if (!QFileInfo::exists(file))
+        return QByteArray();
+    QFile stored;
+    *refusal = openRegularFile(stored, file);
+    if (!refusal->isEmpty())
+        return std::nullopt;
+    return stored.readAll();
+}
+
+// QSettings on a scratch copy of the settings file: it opens its file by
+// itself, so it never sees the file in place, and it writes its files
+// without checking that the data reached the disk.
+class ScratchSettings {
+public:
+    explicit ScratchSettings(const QString& file)
+        : m_copy(m_scratch.filePath(QStringLiteral("registry.ini"))) {
+        const std::optional<QByteArray> bytes = storedBytes(file, &m_refusal);
+        if (!bytes)
+            return;
+        QFile copy(m_copy);
+        if (!m_scratch.isValid() || !copy.open(QIODevice::WriteOnly) ||
+            copy.write(*bytes) != bytes->size()) {
+            m_refusal = QStringLiteral("临时文件夹无法写入");
+            return;
+        }
+        copy.close();
+        m_settings.emplace(m_copy, QSettings::IniFormat);
+    }
+
+    // None where the file is not read, with `refusal()` saying why.
+    QSettings* settings() { return m_settings ? &*m_settings : nullptr; }
+    QString refusal() const { return m_refusal; }
+    QString copyPath() const { return m_copy; }
+
+private:
+    QTemporaryDir m_scratch;
+    QString m_copy;
+    QString m_refusal;
+    std::optional<QSettings> m_settings;
+};
+
+// The settings file as it reads with `name` set to `value`; throws
+// IniWriteError, naming the file and why, where it cannot be made.
 QByteArray withValue(const QString& file, const QString& name, const QVariant& value) {
-    const QTemporaryDir scratch;
-    const QString copy = scratch.filePath(QStringLiteral("registry.ini"));
-    if (!scratch.isValid() || (QFile::exists(file) && !QFile::copy(file, copy)))
-        return {};
-    QSettings changed(copy, QSettings::IniFormat);
-    changed.setValue(name, value);
-    changed.sync();
-    const QSettings written(copy, QSettings::IniFormat);
-    QFile bytes(copy);
-    if (changed.status() != QSettings::NoError || !sameValues(changed, written) ||
+    ScratchSettings scratch(file);
+    QSettings* changed = scratch.settings();
+    const auto refused = [&file](const QString& why) {
+        return IniWriteError(
+            QStringLiteral("无法写入文件“%1”：%2").arg(QDir::toNativeSeparators(file), why));
+    };
+    if (!changed)
+        throw refused(scratch.refusal());
+    changed->setValue(name, value);
+    changed->sync();
+    const QSettings written(scratch.copyPath(), QSettings::IniFormat);
+    QFile bytes(scratch.copyPath());
+    if (changed->status() != QSettings::NoError || !sameValues(*changed, written) ||
         !bytes.open(QIODevice::ReadOnly))
-        return {};
+        throw refused(QStringLiteral("临时文件夹无法写入"));
     return bytes.readAll();
 }
 
@@ -66,16 +117,14 @@ void Registry::setFile(const QString& path) {
 }
 
 QVariant Registry::read(const QString& key, const QString& name, const QVariant& def) {
-    QSettings settings(file(), QSettings::IniFormat);
-    return settings.value(settingsKey(key, name), def);
+    ScratchSettings scratch(file());
+    QSettings* settings = scratch.settings();
+    return settings ? settings->value(settingsKey(key, name), def) : def;
 }
 
 void Registry::write(const QString& key, const QString& name, const QVariant& value) {
     const QString path = file();
     const QByteArray bytes = withValue(path, settingsKey(key, name), value);
-    if (bytes.isEmpty())
-        throw IniWriteError(QStringLiteral("无法写入文件“%1”：临时文件夹无法写入")
-                                .arg(QDir::toNativeSeparators(path)));
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder))
         throw IniWriteError(
@@ -85,8 +134,9 @@ void Registry::write(const QString& key, const QString& name, const QVariant& va
 }
 
 bool Registry::valueExists(const QString& key, const QString& name) {
-    QSettings settings(file(), QSettings::IniFormat);
-    return settings.contains(settingsKey(key, name));
+    ScratchSettings scratch(file());
+    QSettings* settings = scratch.settings();
+    return settings && settings->contains(settingsKey(key, name));
 }
 
 } // namespace platform

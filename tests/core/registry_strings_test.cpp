@@ -3,8 +3,11 @@
 #include "support/main_window_fixture.h"
 #include "support/qt_printers.h"
 #include "support/refusing_disk.h"
+#include "support/waiting_pipe.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -44,6 +47,41 @@ TEST_F(RegistryStringsTest, ARegistryThatCannotBeWrittenSaysSo) {
     EXPECT_THROW(WriteRegistryString(kKey, QStringLiteral("MinLock"), QStringLiteral("yes")),
                  platform::IniWriteError);
     EXPECT_EQ(ReadRegistryString(kKey, QStringLiteral("MinLock")), QString());
+}
+
+// A registry file that is no regular file is never opened, so a named pipe
+// there holds nothing: reads give the defaults, and a write is refused with
+// what the file is, leaving it as it was.
+TEST_F(RegistryStringsTest, ANamedPipeForTheRegistryIsNeitherReadNorWaitedOn) {
+    const QString path = file.folder() + QStringLiteral("/注册表.ini");
+    const WaitingPipe pipe(path, "[software]\nTesmora\\MinLock=yes\n");
+    platform::Registry::setFile(path);
+    EXPECT_EQ(ReadRegistryString(kKey, QStringLiteral("MinLock")), QString());
+    EXPECT_FALSE(platform::Registry::valueExists(kKey, QStringLiteral("MinLock")));
+    try {
+        WriteRegistryString(kKey, QStringLiteral("MinLock"), QStringLiteral("no"));
+        ADD_FAILURE() << "written through a named pipe";
+    } catch (const platform::IniWriteError& error) {
+        EXPECT_EQ(error.message(),
+                  QStringLiteral("无法写入文件“%1”：这是命名管道，不是普通文件。").arg(path));
+    }
+    EXPECT_FALSE(pipe.opened());
+    EXPECT_FALSE(QFileInfo(path).isFile());
+}
+
+TEST_F(RegistryStringsTest, AFolderForTheRegistryIsRefusedWithWhatItIs) {
+    const QString path = file.folder() + QStringLiteral("/注册表");
+    ASSERT_TRUE(QDir().mkpath(path));
+    platform::Registry::setFile(path);
+    EXPECT_EQ(ReadRegistryString(kKey, QStringLiteral("MinLock")), QString());
+    try {
+        WriteRegistryString(kKey, QStringLiteral("MinLock"), QStringLiteral("no"));
+        ADD_FAILURE() << "written over a folder";
+    } catch (const platform::IniWriteError& error) {
+        EXPECT_EQ(error.message(),
+                  QStringLiteral("无法写入文件“%1”：这是文件夹，不是文件。").arg(path));
+    }
+    EXPECT_TRUE(QFileInfo(path).isDir());
 }
 
 // The registry that was there survives a disk that refuses the new one, and
