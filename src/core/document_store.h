@@ -59,8 +59,9 @@ public:
     // and, as sub-folders, its sub-directories, each folder written
     // together with its files. Links are not followed: one to a folder is
     // left out, any other is listed as failed, as are pipes, sockets and
-    // devices, each with what it is. Each directory's failures are listed
-    // in a report document of their own.
+    // devices, each with what it is, and directories that cannot be read,
+    // with why. Each directory's failures are listed in a report document of
+    // their own.
     void UploadDirectory(const QString& parentKey, const QString& dir, const QString& treeTag);
 
     void PopupMenuViewFileClick();
@@ -85,6 +86,9 @@ private:
     // One file under `parentKey`, stored whole or not at all; throws when
     // it fails.
     void UploadFile(const QString& path, const QString& parentKey, const QString& treeTag);
+    // UploadDirectory but for the directory itself: why it was not stored
+    // when it cannot be read, for its parent's list; empty when stored.
+    QString UploadTree(const QString& parentKey, const QString& dir, const QString& treeTag);
     void ReportFailedUploads(const QString& failed);
     QString FreeReportId();
     void UpdateFolderPathsFrom(const QString& id, QSet<QString>& done);

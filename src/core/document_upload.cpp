@@ -9,6 +9,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
 #include "platform/db/sql_text.h"
+#include "platform/folder_listing.h"
 #include "platform/regular_file.h"
 #include "platform/ui/dialogs.h"
 #include "platform/widgets/dc_tree.h"
@@ -110,9 +111,20 @@ void DocumentStore::UploadFiles(const QStringList& files, const QString& treeTag
 
 void DocumentStore::UploadDirectory(const QString& parentKey, const QString& dir,
                                     const QString& treeTag) {
+    if (const QString refused = UploadTree(parentKey, dir, treeTag); !refused.isEmpty())
+        ReportFailedUploads(failedLine(dir, refused));
+}
+
+QString DocumentStore::UploadTree(const QString& parentKey, const QString& dir,
+                                  const QString& treeTag) {
+    // A folder that cannot be read whole is not made at all: stored empty or
+    // in part, it would tell that its files are there.
+    const platform::FolderListing listing = platform::listFolder(dir);
+    if (!listing.refusal.isEmpty())
+        return listing.refusal;
     const QString folderId = newRecordId();
     QString failed;
-    QFileInfoList subDirectories;
+    QStringList subDirectories;
     {
         // A folder is written together with its files: an upload cut short
         // leaves both or neither, never a folder without its files.
@@ -122,22 +134,20 @@ void DocumentStore::UploadDirectory(const QString& parentKey, const QString& dir
                               sqlText(QFileInfo(QDir::cleanPath(dir)).fileName()),
                               sqlText(m_workspace.LoginState.CurrentUser)));
         // Pipes, sockets, devices and broken links too, to be listed.
-        const QFileInfoList entries = QDir(dir).entryInfoList(
-            QDir::Dirs | QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
-            QDir::Name);
-        for (const QFileInfo& entry : entries) {
-            if (entry.fileName().startsWith(QLatin1Char('.')))
+        for (const QString& name : listing.names) {
+            if (name.startsWith(QLatin1Char('.')))
                 continue;
+            const QFileInfo entry(QDir(dir).filePath(name));
+            const QString path = entry.filePath();
             // A link may lead back up the tree or anywhere outside it: the
             // walk stays inside the chosen folder. A link to a folder is
             // left out; any other is listed as not uploaded.
             if (entry.isSymLink() && entry.isDir())
                 continue;
             if (entry.isDir()) {
-                subDirectories << entry;
+                subDirectories << path;
                 continue;
             }
-            const QString path = entry.filePath();
             if (const QString refused = platform::regularEntryRefusal(path); !refused.isEmpty()) {
                 failed += failedLine(path, refused);
                 continue;
@@ -150,10 +160,12 @@ void DocumentStore::UploadDirectory(const QString& parentKey, const QString& dir
         }
         folder.commit();
     }
-    for (const QFileInfo& subDirectory : subDirectories)
-        UploadDirectory(folderId, subDirectory.filePath(), treeTag);
+    for (const QString& subDirectory : subDirectories)
+        if (const QString refused = UploadTree(folderId, subDirectory, treeTag); !refused.isEmpty())
+            failed += failedLine(subDirectory, refused);
     if (!failed.isEmpty())
         ReportFailedUploads(failed);
+    return {};
 }
 
 QString DocumentStore::FreeReportId() {

@@ -25,15 +25,6 @@ QString notRegular(mode_t mode) {
     return QStringLiteral("这不是普通文件。");
 }
 
-// The system's own text is English, so it only follows in brackets.
-QString failure(int code) {
-    const QString reason = code == ENOENT ? QStringLiteral("文件不存在")
-                           : code == EACCES || code == EPERM
-                               ? QStringLiteral("没有读取此文件的权限")
-                               : QStringLiteral("系统无法读取此文件");
-    return QStringLiteral("%1。（%2）").arg(reason, qt_error_string(code));
-}
-
 RegularOpen systemRefused(int code) {
     return {-1, code, {}};
 }
@@ -42,7 +33,24 @@ RegularOpen typeRefused(mode_t mode) {
     return {-1, 0, notRegular(mode)};
 }
 
+QString failure(int code) {
+    return readFailure(code, ReadTarget::File);
+}
+
 } // namespace
+
+QString readFailure(int code, ReadTarget target) {
+    const bool folder = target == ReadTarget::Folder;
+    const QString reason =
+        code == ENOENT ? (folder ? QStringLiteral("文件夹不存在") : QStringLiteral("文件不存在"))
+        : code == EACCES || code == EPERM ? (folder ? QStringLiteral("没有读取此文件夹的权限")
+                                                    : QStringLiteral("没有读取此文件的权限"))
+        : code == ENOTDIR && folder       ? QStringLiteral("这不是文件夹")
+        : folder                          ? QStringLiteral("系统无法读取此文件夹")
+                                          : QStringLiteral("系统无法读取此文件");
+    // The system's own text is English, so it only follows in brackets.
+    return QStringLiteral("%1。（%2）").arg(reason, qt_error_string(code));
+}
 
 QString regularFileRefusal(const QString& path) {
     struct stat status {};

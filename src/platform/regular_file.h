@@ -40,6 +40,12 @@ QString regularFileRefusal(const QString& path);
 // followed but told as a link, with where it leads.
 QString regularEntryRefusal(const QString& path);
 
+enum class ReadTarget { File, Folder };
+
+// Why the system would not let a file or a folder be read, from its error
+// number, in Chinese; the system's own words follow in brackets.
+QString readFailure(int code, ReadTarget target);
+
 // "无法读取文件“/path/name”：" and the reason, as the user is told.
 QString unreadableFileText(const QString& path, const QString& reason);
 

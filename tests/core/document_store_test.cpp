@@ -17,6 +17,7 @@
 #include "support/bound_socket.h"
 #include "support/dialog_folder.h"
 #include "support/file_bytes.h"
+#include "support/file_faults.h"
 #include "support/filled_window_fixture.h"
 #include "support/opened_urls.h"
 #include "support/own_desktop.h"
@@ -406,6 +407,91 @@ TEST_F(DocumentStoreTest, SpecialFilesOfADirectoryAreListedWithWhatTheyAre) {
     // The editor shows the report.
     EXPECT_TRUE(controls().RichViewEdit->toPlainText().contains(expected[0]));
     EXPECT_EQ(statusText(), QStringLiteral(" 上传完毕。"));
+}
+
+// A folder that cannot be read is no folder stored empty: it is listed as not
+// uploaded with why, as is a file that cannot be opened. Root reads
+// everything, so the upload runs without the rights that pass over modes.
+TEST_F(DocumentStoreTest, FoldersAndFilesThatCannotBeReadAreListedWithWhy) {
+    openFilled(fillSampleData, QStringLiteral("张三"));
+    const QString top = disk.file(QStringLiteral("受限资料"));
+    writeFile(top + QStringLiteral("/公开.txt"), "公开");
+    const QString lockedFile = top + QStringLiteral("/锁住的' or '1'='1;文件.txt");
+    writeFile(lockedFile, "机密");
+    writeFile(top + QStringLiteral("/子目录/可读.txt"), "可读");
+    // Closed each in one way, each with a file that must not be taken as stored.
+    const QList<std::pair<QString, mode_t>> closed = {
+        {top + QStringLiteral("/无权目录 ' or '1'='1; --"), 0},
+        {top + QStringLiteral("/只能列出"), 0444},
+        {top + QStringLiteral("/只能进入"), 0111},
+        {top + QStringLiteral("/子目录/深处"), 0}};
+    for (const auto& [folder, mode] : closed)
+        writeFile(folder + QStringLiteral("/内含.txt"), "不该进来");
+    const int foldersBefore = count(QStringLiteral("select count(*) from my_doct"));
+    const int filesBefore = count(QStringLiteral("select count(*) from my_docx"));
+    std::vector<std::unique_ptr<ReadsRefused>> refused;
+    refused.push_back(std::make_unique<ReadsRefused>(lockedFile));
+    for (const auto& [folder, mode] : closed)
+        refused.push_back(std::make_unique<ReadsRefused>(folder, mode));
+    ASSERT_FALSE(QFile(lockedFile).open(QIODevice::ReadOnly)) << "the file can still be read";
+
+    selectFolder();
+    dialogs.answer(top);
+    choose(PopupItem::UploadDirectory, kOnTreeCorvel);
+    refused.clear();
+
+    const QString data = folderId(QStringLiteral("受限资料"), QStringLiteral("06"));
+    const QString sub = folderId(QStringLiteral("子目录"), data);
+    EXPECT_EQ(storedBytes(fileId(QStringLiteral("公开.txt"), data)), QByteArray("公开"));
+    EXPECT_EQ(storedBytes(fileId(QStringLiteral("可读.txt"), sub)), QByteArray("可读"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from my_doct")), foldersBefore + 2);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from my_docx")), filesBefore + 2);
+    EXPECT_EQ(messages(), QStringList({kSomeFailed, kSomeFailed}));
+    const QString noRight =
+        QStringLiteral("：没有读取此文件夹的权限。（%1）").arg(qt_error_string(EACCES));
+    QStringList expected = {lockedFile +
+                            QStringLiteral("：无法读取文件“%1”：没有读取此文件的权限。（%2）")
+                                .arg(lockedFile, qt_error_string(EACCES))};
+    for (const auto& [folder, mode] : closed.mid(0, 3))
+        expected << folder + noRight;
+    const QStringList ids = reportIds();
+    ASSERT_EQ(ids.size(), 2);
+    // Each level lists its own: the sub-folder's first, its parent's after
+    // the whole walk.
+    EXPECT_EQ(articleText(ids[0]).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+              QStringList{closed[3].first + noRight});
+    QStringList listed = articleText(ids[1]).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    listed.sort();
+    expected.sort();
+    EXPECT_EQ(listed, expected);
+    EXPECT_EQ(statusText(), QStringLiteral(" 上传完毕。"));
+}
+
+TEST_F(DocumentStoreTest, AChosenFolderThatCannotBeReadIsListedAndNotMade) {
+    openFilled(fillSampleData, QStringLiteral("张三"));
+    const int foldersBefore = count(QStringLiteral("select count(*) from my_doct"));
+    const int filesBefore = count(QStringLiteral("select count(*) from my_docx"));
+    selectFolder();
+    for (const mode_t mode : {0, 0444, 0111}) {
+        const QString top = disk.file(QStringLiteral("锁住的 ' or '1'='1; 顶层%1").arg(mode, 0, 8));
+        writeFile(top + QStringLiteral("/文件.txt"), "不该进来");
+        {
+            const ReadsRefused refused(top, mode);
+            dialogs.answer(top);
+            choose(PopupItem::UploadDirectory, kOnTreeCorvel);
+        }
+        const QStringList ids = reportIds();
+        ASSERT_FALSE(ids.isEmpty());
+        EXPECT_EQ(articleText(ids.last()).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+                  QStringList{top + QStringLiteral("：没有读取此文件夹的权限。（%1）")
+                                        .arg(qt_error_string(EACCES))})
+            << mode;
+        EXPECT_EQ(statusText(), QStringLiteral(" 上传完毕。"));
+    }
+    EXPECT_EQ(reportIds().size(), 3);
+    EXPECT_EQ(messages(), QStringList({kSomeFailed, kSomeFailed, kSomeFailed}));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from my_doct")), foldersBefore);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from my_docx")), filesBefore);
 }
 
 TEST_F(DocumentStoreTest, AnUploadCutShortLeavesNoFolderWithoutItsFiles) {

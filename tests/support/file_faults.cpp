@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <linux/capability.h>
 #include <pwd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 void cutShort(const QString& path, qint64 size) {
@@ -40,7 +42,42 @@ uid_t unprivilegedUser() {
     return nobody ? nobody->pw_uid : 65534;
 }
 
+// This thread's capabilities, two words of each set.
+struct Capabilities {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2]{};
+};
+
+Capabilities threadCapabilities() {
+    Capabilities capabilities;
+    EXPECT_EQ(::syscall(SYS_capget, &capabilities.header, capabilities.data), 0);
+    return capabilities;
+}
+
+void setThreadCapabilities(Capabilities capabilities) {
+    EXPECT_EQ(::syscall(SYS_capset, &capabilities.header, capabilities.data), 0);
+}
+
 } // namespace
+
+ReadsRefused::ReadsRefused(const QString& path, mode_t mode) : m_path(path), m_mode(modeOf(path)) {
+    Capabilities capabilities = threadCapabilities();
+    // Both below 32: the first word of the set holds them.
+    static_assert(CAP_DAC_OVERRIDE < 32 && CAP_DAC_READ_SEARCH < 32);
+    m_effective = capabilities.data[0].effective;
+    capabilities.data[0].effective &=
+        ~(CAP_TO_MASK(CAP_DAC_OVERRIDE) | CAP_TO_MASK(CAP_DAC_READ_SEARCH));
+    // Still permitted, so the destructor may take them up again.
+    setThreadCapabilities(capabilities);
+    setMode(m_path, mode);
+}
+
+ReadsRefused::~ReadsRefused() {
+    setMode(m_path, m_mode);
+    Capabilities capabilities = threadCapabilities();
+    capabilities.data[0].effective = m_effective;
+    setThreadCapabilities(capabilities);
+}
 
 WritesRefused::WritesRefused(const QString& path)
     : m_path(path), m_folder(QFileInfo(path).absolutePath()), m_mode(modeOf(path)),

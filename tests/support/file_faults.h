@@ -30,6 +30,26 @@ private:
     bool m_asRoot = false;
 };
 
+// While it lives, this thread may not read `path`, a file or a folder: its
+// mode is `mode` (0444 leaves a folder's names readable but none of its
+// entries reachable, 0111 the reverse) and the thread's capabilities that
+// pass over modes, which root has, are put down. The thread keeps its user,
+// so it writes the files it owns, the data file among them, as before.
+// Capabilities belong to a thread: what is to be refused must run on this one.
+class ReadsRefused {
+public:
+    explicit ReadsRefused(const QString& path, mode_t mode = 0);
+    ~ReadsRefused();
+    ReadsRefused(const ReadsRefused&) = delete;
+    ReadsRefused& operator=(const ReadsRefused&) = delete;
+
+private:
+    QString m_path;
+    mode_t m_mode = 0;
+    // The first word of the thread's effective capabilities, as it was.
+    quint32 m_effective = 0;
+};
+
 // While it lives, no file of the process may grow past `bytes`, as on a disk
 // with no room left: a write beyond fails instead of ending the process.
 class FileSizeLimit {
