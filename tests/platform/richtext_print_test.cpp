@@ -2,6 +2,7 @@
 
 #include "platform/richtext/pictures.h"
 #include "platform/richtext/rich_print.h"
+#include "platform/richtext/rtf_reader.h"
 #include "platform/richtext/table_editing.h"
 #include "support/pdf_pictures.h"
 #include "support/pdf_text.h"
@@ -23,6 +24,10 @@
 #include <QTextDocument>
 #include <QTextList>
 #include <QTextTable>
+
+#include <algorithm>
+#include <memory>
+#include <numeric>
 
 using namespace platform::richtext;
 
@@ -267,10 +272,222 @@ TEST_P(RichTextPrintPicture, LargerThanAPagePrintsScaledToFitIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Places, RichTextPrintPicture,
-    // A table's columns share the page's width by their own rules, which a
-    // wide picture's width does not enter.
+    // In a table a picture wider than its cell fits the cell.
     ::testing::Values(PicturePlace{"Alone", false, {QSize(300, 3000), QSize(3000, 300)}},
-                      PicturePlace{"InATableCell", true, {QSize(300, 3000)}}),
+                      PicturePlace{"InATableCell", true, {QSize(300, 3000), QSize(2000, 400)}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A document wider than the page's text width, with what it must print.
+struct WideDocument {
+    QStringList words;       // each once, whole, inside the margins
+    QVector<QColor> colours; // one-coloured pictures, each whole
+    QVector<QSize> sizes;    // and their sizes
+};
+
+QString nextWord(WideDocument& wide) {
+    wide.words << QStringLiteral("w%1").arg(wide.words.size() + 1, 4, 10, QLatin1Char('0'));
+    return wide.words.last();
+}
+
+// RTF of the text, Chinese written as its code points.
+QByteArray rtfText(const QString& text) {
+    QByteArray out;
+    for (const QChar ch : text)
+        out += ch.unicode() < 128 ? QByteArray(1, char(ch.unicode()))
+                                  : "\\u" + QByteArray::number(ch.unicode()) + "?";
+    return out;
+}
+
+// A table as a word processor's RTF brings it: four columns of 200 pixels
+// (3000 twips) each, wider than the page, and rows over more than a page.
+void fixedColumnsFromRtf(QTextDocument& doc, WideDocument& wide) {
+    QByteArray rtf = "{\\rtf1\\ansi\\ansicpg936{\\fonttbl{\\f0 Arial;}}\\pard " +
+                     rtfText(QStringLiteral("表前文字 ") + nextWord(wide)) + "\\par\n";
+    for (int row = 0; row < 80; ++row) {
+        rtf += "\\trowd\\cellx3000\\cellx6000\\cellx9000\\cellx12000\n";
+        for (int col = 0; col < 4; ++col)
+            rtf += "\\pard\\intbl " + rtfText(QStringLiteral("格 ") + nextWord(wide)) + "\\cell\n";
+        rtf += "\\row\n";
+    }
+    rtf += "\\pard " + rtfText(QStringLiteral("表后文字 ") + nextWord(wide)) + "\\par}";
+    ASSERT_TRUE(RtfReader::load(rtf, doc).ok());
+}
+
+// Three columns across the page, each holding a picture nearly the page's
+// width, and words in the rows below.
+void picturesWiderThanTheirCells(QTextDocument& doc, WideDocument& wide) {
+    QTextCursor c(&doc);
+    c.insertText(QStringLiteral("图表前 ") + nextWord(wide));
+    c.insertBlock();
+    QTextTable* table = TableEditing::insert(c, 3, 3);
+    wide.colours = {QColor(Qt::red), QColor(Qt::green), QColor(Qt::blue)};
+    for (int col = 0; col < 3; ++col) {
+        wide.sizes << QSize(600, 150);
+        QImage picture(wide.sizes.last(), QImage::Format_RGB32);
+        picture.fill(wide.colours[col]);
+        QTextCursor cell = table->cellAt(0, col).firstCursorPosition();
+        ASSERT_TRUE(Pictures::insert(cell, richtext_test::png(picture)));
+        for (int row = 1; row < 3; ++row)
+            table->cellAt(row, col).firstCursorPosition().insertText(QStringLiteral("格 ") +
+                                                                     nextWord(wide));
+    }
+    c.movePosition(QTextCursor::End);
+    c.insertText(QStringLiteral("图表后 ") + nextWord(wide));
+}
+
+// A table in a cell of a table across the page, its four columns of fixed
+// widths wider than the cell and the page.
+void tableInATable(QTextDocument& doc, WideDocument& wide) {
+    QTextCursor c(&doc);
+    c.insertText(QStringLiteral("表前文字 ") + nextWord(wide));
+    c.insertBlock();
+    QTextTable* outer = TableEditing::insert(c, 3, 1);
+    outer->cellAt(0, 0).firstCursorPosition().insertText(QStringLiteral("外表 ") + nextWord(wide));
+    QTextTableFormat format;
+    format.setBorder(1);
+    format.setCellPadding(3);
+    format.setColumnWidthConstraints(
+        QList<QTextLength>(4, QTextLength(QTextLength::FixedLength, 220)));
+    QTextCursor in = outer->cellAt(1, 0).firstCursorPosition();
+    QTextTable* inner = in.insertTable(30, 4, format);
+    for (int row = 0; row < 30; ++row)
+        for (int col = 0; col < 4; ++col)
+            inner->cellAt(row, col).firstCursorPosition().insertText(QStringLiteral("内表 ") +
+                                                                     nextWord(wide));
+    outer->cellAt(2, 0).firstCursorPosition().insertText(QStringLiteral("外表 ") + nextWord(wide));
+}
+
+struct WideCase {
+    const char* name;
+    void (*build)(QTextDocument&, WideDocument&);
+    bool scaled; // printed smaller than on screen, to fit the page
+};
+
+void PrintTo(const WideCase& wide, std::ostream* os) {
+    *os << wide.name;
+}
+
+class RichTextPrintWide : public ::testing::TestWithParam<WideCase> {};
+
+// The height of the first word "w0001" printed; 0 when not printed.
+double firstWordHeight(const QString& pdf) {
+    for (const PageWords& page : pageWords(pdf))
+        for (const Word& word : page)
+            if (word.text == QStringLiteral("w0001"))
+                return word.box.height();
+    return 0;
+}
+
+// What is wider than the page's text width prints whole on paper: every
+// word once, on one page, inside the margins; every picture once and whole,
+// none over another; and the printout as wide as the text width, no
+// narrower. The text keeps its size where only pictures are wider than
+// their cells.
+TEST_P(RichTextPrintWide, PrintsWholeInsideTheMargins) {
+    QTextDocument doc;
+    WideDocument wide;
+    GetParam().build(doc, wide);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    TempFolder folder;
+    int pages = 0;
+    const QString path = folder.file(QStringLiteral("宽表 ' or '1'='1.pdf"));
+    printToPdf(doc, path, &pages);
+    ASSERT_GT(pages, 0);
+
+    QVector<QSizeF> sizes;
+    const QVector<PageWords> words = pageWords(path, &sizes);
+    ASSERT_EQ(words.size(), pages);
+    const double margin = RichPrint::kMarginMm * 72 / 25.4;
+    const QRegularExpression ours(QStringLiteral("^w\\d{4}$"));
+    QMap<QString, int> printed;
+    for (int i = 0; i < pages; ++i) {
+        const QRectF inside =
+            QRectF(QPointF(), sizes[i]).marginsRemoved(QMarginsF(margin, margin, margin, margin));
+        for (const Word& word : words[i]) {
+            if (!ours.match(word.text).hasMatch())
+                continue;
+            ++printed[word.text];
+            EXPECT_TRUE(inside.contains(word.box))
+                << "page " << i + 1 << " " << word.text.toStdString() << " at " << word.box.left()
+                << "," << word.box.top() << " to " << word.box.right() << "," << word.box.bottom();
+        }
+    }
+    for (const QString& word : wide.words)
+        EXPECT_EQ(printed.value(word), 1) << word.toStdString();
+    EXPECT_EQ(printed.size(), wide.words.size());
+
+    // The first paragraph, printed alone, shows the text's own size.
+    std::unique_ptr<QTextDocument> first(doc.clone());
+    QTextCursor rest(first.get());
+    rest.setPosition(first->firstBlock().length() - 1);
+    rest.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    rest.removeSelectedText();
+    const QString alone = folder.file(QStringLiteral("首段.pdf"));
+    int alonePages = 0;
+    printToPdf(*first, alone, &alonePages);
+    const double own = firstWordHeight(alone);
+    ASSERT_GT(own, 0);
+    if (GetParam().scaled)
+        EXPECT_LT(firstWordHeight(path), 0.95 * own);
+    else
+        EXPECT_NEAR(firstWordHeight(path), own, 0.01);
+
+    const int dpi = 60;
+    const QVector<QImage> drawn = drawnPages(path, dpi);
+    ASSERT_EQ(drawn.size(), pages);
+    const QVector<int> pictures = picturesPerPage(path);
+    EXPECT_EQ(std::accumulate(pictures.begin(), pictures.end(), 0), wide.colours.size());
+    const int marginPixels = qFloor(RichPrint::kMarginMm / 25.4 * dpi);
+    int right = 0; // the printout's right edge
+    for (int i = 0; i < pages; ++i) {
+        const QImage& page = drawn[i];
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = page.width() - 1; x > right; --x)
+                if (qGray(page.pixel(x, y)) < 160) {
+                    right = x;
+                    break;
+                }
+    }
+    const int textRight = drawn.value(0).width() - marginPixels;
+    EXPECT_LE(right, textRight) << "cut at the right margin";
+    EXPECT_GE(right, textRight - 3) << "narrower than the page";
+    for (int k = 0; k < wide.colours.size(); ++k) {
+        QVector<QRect> boxes;
+        for (const QImage& page : drawn) {
+            QRect box;
+            for (int y = 0; y < page.height(); ++y)
+                for (int x = 0; x < page.width(); ++x) {
+                    const QColor c = page.pixelColor(x, y);
+                    if (qAbs(c.red() - wide.colours[k].red()) < 60 &&
+                        qAbs(c.green() - wide.colours[k].green()) < 60 &&
+                        qAbs(c.blue() - wide.colours[k].blue()) < 60)
+                        box |= QRect(x, y, 1, 1);
+                }
+            boxes << box;
+        }
+        const auto on = std::count_if(boxes.cbegin(), boxes.cend(),
+                                      [](const QRect& box) { return !box.isEmpty(); });
+        ASSERT_EQ(on, 1) << "picture " << k << " on one page";
+        const QRect box = *std::find_if(boxes.cbegin(), boxes.cend(),
+                                        [](const QRect& b) { return !b.isEmpty(); });
+        EXPECT_TRUE(
+            drawn[0]
+                .rect()
+                .marginsRemoved(QMargins(marginPixels, marginPixels, marginPixels, marginPixels))
+                .contains(box))
+            << "picture " << k << " at " << box.left() << " to " << box.right();
+        const QSize size = wide.sizes[k];
+        EXPECT_NEAR(double(box.width()) / box.height(), double(size.width()) / size.height(),
+                    0.1 * size.width() / size.height())
+            << "picture " << k << " whole, " << box.width() << "x" << box.height();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RichTextPrintWide,
+    ::testing::Values(WideCase{"FixedColumnsFromRtf", fixedColumnsFromRtf, true},
+                      WideCase{"PicturesWiderThanTheirCells", picturesWiderThanTheirCells, false},
+                      WideCase{"TableInATable", tableInATable, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Indents and spacing are in the editor's pixels: on paper a pixel is what it

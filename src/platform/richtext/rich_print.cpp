@@ -14,9 +14,11 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTextObjectInterface>
 #include <QTextTable>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -36,12 +38,17 @@ QPointF layoutDpi(const QTextDocument& doc) {
     return QPointF(96, 96);
 }
 
-// A page height the layout holds exactly: it counts in 64ths of its unit,
-// and a page of another height would drift from the page it is printed on
-// by a little more with each page.
-qreal layoutHeight(qreal height) {
-    return std::floor(height * 64) / 64;
+// A page length the layout holds exactly: it counts in 64ths of its unit.
+// A page of another height would drift from the page it is printed on by a
+// little more with each page; content that fills a page of another width
+// would seem wider than it.
+qreal layoutLength(qreal length) {
+    return std::floor(length * 64) / 64;
 }
+
+// Fitting pictures, and widening the page for wide content, each lay the
+// document out anew; what one round changes settles in the next.
+constexpr int kLayoutRounds = 3;
 
 // The height a page has for a picture at `position`: less what the tables
 // around it keep above and below their cells' contents, which go with a row
@@ -69,11 +76,34 @@ qreal roomFor(QTextDocument& doc, int position, qreal pageHeight) {
     return room;
 }
 
-// A picture larger than the page prints scaled down to fit it, keeping its
-// proportions, rather than cut at the page's edge or split over pages. Its
-// height leaves room for the line below its baseline and for the tables
-// around it.
-void fitPictures(QTextDocument& doc, const QSizeF& page) {
+// The width that the lines of each block get from the layout. A line
+// widens to a picture too wide for it, so an empty paragraph of the block's
+// own format, put after it while the document is laid out, tells.
+std::vector<qreal> lineWidths(QTextDocument& doc, const std::vector<QTextBlock>& blocks) {
+    std::vector<QTextCursor> probes;
+    for (const QTextBlock& block : blocks) {
+        QTextCursor at(&doc);
+        at.setPosition(block.position() + block.length() - 1);
+        at.insertBlock(block.blockFormat(), block.charFormat());
+        probes.push_back(at);
+    }
+    doc.documentLayout()->documentSize(); // every line laid out
+    std::vector<qreal> widths;
+    for (QTextCursor& probe : probes) {
+        const QTextLayout* lines = probe.block().layout();
+        widths.push_back(lines->lineCount() > 0 ? lines->lineAt(0).width() : 0);
+        probe.deletePreviousChar();
+    }
+    return widths;
+}
+
+// A picture larger than its room prints scaled down to fit it, keeping its
+// proportions, rather than cut at the page's edge, split over pages or laid
+// over its neighbour in a table. Its width is its lines': the page's or its
+// table cell's, less the paragraph's indents. Its height leaves room for the
+// line below its baseline and for the tables around it. Answers whether any
+// picture changed.
+bool fitPictures(QTextDocument& doc, qreal pageHeight) {
     QAbstractTextDocumentLayout* layout = doc.documentLayout();
     QTextObjectInterface* pictures = layout->handlerForObject(QTextFormat::ImageObject);
     struct Fitted {
@@ -81,32 +111,43 @@ void fitPictures(QTextDocument& doc, const QSizeF& page) {
         int length;
         QTextImageFormat format;
     };
-    std::vector<Fitted> fitted;
+    std::vector<Fitted> found;
+    std::vector<QTextBlock> blocks; // of each picture found
     for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             const QTextImageFormat picture = fragment.charFormat().toImageFormat();
-            if (!picture.isValid())
-                continue;
-            const QSizeF shown = pictures->intrinsicSize(&doc, fragment.position(), picture);
-            if (shown.isEmpty())
-                continue;
-            const qreal below = QFontMetricsF(picture.font(), layout->paintDevice()).descent();
-            const qreal room = roomFor(doc, fragment.position(), page.height()) - below;
-            const qreal factor = qMin(page.width() / shown.width(), room / shown.height());
-            if (factor >= 1)
-                continue;
-            // The layout shows a given size scaled by its resolution:
-            // measured on a size of 1000.
-            QTextImageFormat probe = picture;
-            probe.setWidth(1000);
-            probe.setHeight(1000);
-            const QSizeF scale = pictures->intrinsicSize(&doc, fragment.position(), probe) / 1000.0;
-            QTextImageFormat format = picture;
-            format.setWidth(qMax(1.0, std::floor(shown.width() * factor / scale.width())));
-            format.setHeight(qMax(1.0, std::floor(shown.height() * factor / scale.height())));
-            fitted.push_back({fragment.position(), fragment.length(), format});
+            if (picture.isValid()) {
+                found.push_back({fragment.position(), fragment.length(), picture});
+                blocks.push_back(block);
+            }
         }
+    }
+    // Measured from the last block, so that the positions before stay.
+    std::reverse(blocks.begin(), blocks.end());
+    std::vector<qreal> widths = lineWidths(doc, blocks);
+    std::reverse(widths.begin(), widths.end());
+    std::vector<Fitted> fitted;
+    for (size_t i = 0; i < found.size(); ++i) {
+        const Fitted& picture = found[i];
+        const QSizeF shown = pictures->intrinsicSize(&doc, picture.position, picture.format);
+        if (shown.isEmpty() || widths[i] <= 0)
+            continue;
+        const qreal below = QFontMetricsF(picture.format.font(), layout->paintDevice()).descent();
+        const qreal room = roomFor(doc, picture.position, pageHeight) - below;
+        const qreal factor = qMin(widths[i] / shown.width(), room / shown.height());
+        if (factor >= 1)
+            continue;
+        // The layout shows a given size scaled by its resolution: measured
+        // on a size of 1000.
+        QTextImageFormat probe = picture.format;
+        probe.setWidth(1000);
+        probe.setHeight(1000);
+        const QSizeF scale = pictures->intrinsicSize(&doc, picture.position, probe) / 1000.0;
+        QTextImageFormat format = picture.format;
+        format.setWidth(qMax(1.0, std::floor(shown.width() * factor / scale.width())));
+        format.setHeight(qMax(1.0, std::floor(shown.height() * factor / scale.height())));
+        fitted.push_back({picture.position, picture.length, format});
     }
     for (const Fitted& f : fitted) {
         QTextCursor cursor(&doc);
@@ -114,6 +155,7 @@ void fitPictures(QTextDocument& doc, const QSizeF& page) {
         cursor.setPosition(f.position + f.length, QTextCursor::KeepAnchor);
         cursor.setCharFormat(f.format);
     }
+    return !fitted.empty();
 }
 
 int failed(const PrintOutput& output, QString* error) {
@@ -144,9 +186,21 @@ int RichPrint::print(const QTextDocument& doc, QPrinter& printer, QString* error
     const qreal scaleX = device.logicalDpiX() / source.x();
     const qreal scaleY = device.logicalDpiY() / source.y();
     const QRectF printed = output.pageRect();
-    const QSizeF page(printed.width() / scaleX, layoutHeight(printed.height() / scaleY));
-    fitPictures(*copy, page);
+    const QSizeF paper(printed.width() / scaleX, printed.height() / scaleY);
+    QSizeF page(layoutLength(paper.width()), layoutLength(paper.height()));
     copy->setPageSize(page);
+    for (int round = 0; round < kLayoutRounds && fitPictures(*copy, page.height()); ++round) {
+    }
+    // Content wider than the page (a table of fixed column widths, a table in
+    // a table) would be cut at its edge: the document is laid out on pages as
+    // wide as that content and as much taller, and printed scaled down as a
+    // whole, each page of the layout on one of paper.
+    qreal shrink = 1;
+    for (int round = 0; round < kLayoutRounds && copy->size().width() > page.width(); ++round) {
+        shrink = paper.width() / copy->size().width();
+        page = QSizeF(copy->size().width(), layoutLength(paper.height() / shrink));
+        copy->setPageSize(page);
+    }
     const int pages = copy->pageCount();
     if (pages > 0) {
         QPainter painter;
@@ -155,9 +209,9 @@ int RichPrint::print(const QTextDocument& doc, QPrinter& printer, QString* error
         for (int i = 0; i < pages; ++i) {
             if (i > 0)
                 device.newPage();
-            OnePage onPage(painter, QRectF(0, 0, printed.width(), page.height() * scaleY));
+            OnePage onPage(painter, QRectF(0, 0, printed.width(), page.height() * scaleY * shrink));
             QPainter drawing(&onPage);
-            drawing.scale(scaleX, scaleY);
+            drawing.scale(scaleX * shrink, scaleY * shrink);
             drawing.translate(0, -i * page.height());
             const QRectF clip(0, i * page.height(), page.width(), page.height());
             copy->drawContents(&drawing, clip);
