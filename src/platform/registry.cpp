@@ -50,56 +50,82 @@ std::optional<QByteArray> storedBytes(const QString& file, QString* refusal) {
     return stored.readAll();
 }
 
-// QSettings on a scratch copy of the settings file: it opens its file by
-// itself, so it never sees the file in place, and it writes its files
-// without checking that the data reached the disk.
+// QSettings on a scratch copy of the settings file's bytes: it opens its
+// file by itself, so it never sees the file in place, and it writes its
+// files without checking that the data reached the disk.
 class ScratchSettings {
 public:
-    explicit ScratchSettings(const QString& file)
+    explicit ScratchSettings(const QByteArray& bytes)
         : m_copy(m_scratch.filePath(QStringLiteral("registry.ini"))) {
-        const std::optional<QByteArray> bytes = storedBytes(file, &m_refusal);
-        if (!bytes)
-            return;
         QFile copy(m_copy);
         if (!m_scratch.isValid() || !copy.open(QIODevice::WriteOnly) ||
-            copy.write(*bytes) != bytes->size()) {
-            m_refusal = QStringLiteral("临时文件夹无法写入");
+            copy.write(bytes) != bytes.size())
             return;
-        }
         copy.close();
         m_settings.emplace(m_copy, QSettings::IniFormat);
     }
 
-    // None where the file is not read, with `refusal()` saying why.
+    // None where the scratch copy could not be written.
     QSettings* settings() { return m_settings ? &*m_settings : nullptr; }
-    QString refusal() const { return m_refusal; }
     QString copyPath() const { return m_copy; }
 
 private:
     QTemporaryDir m_scratch;
     QString m_copy;
-    QString m_refusal;
     std::optional<QSettings> m_settings;
 };
+
+const QString kNoScratch = QStringLiteral("临时文件夹无法写入");
+
+// The values the settings file holds now, by key; none where it is not
+// read. The file is read whole each time, but parsed again only when its
+// bytes changed: a grid reads a value for each of its columns as it shows.
+const QVariantHash* storedValues() {
+    static QString parsedFile;
+    static QByteArray parsedBytes;
+    static std::optional<QVariantHash> parsed;
+    const QString path = Registry::file();
+    QString refusal;
+    const std::optional<QByteArray> bytes = storedBytes(path, &refusal);
+    if (!bytes)
+        return nullptr;
+    if (!parsed || parsedFile != path || parsedBytes != *bytes) {
+        ScratchSettings scratch(*bytes);
+        const QSettings* settings = scratch.settings();
+        if (!settings)
+            return nullptr;
+        QVariantHash values;
+        for (const QString& key : settings->allKeys())
+            values.insert(key, settings->value(key));
+        parsed = std::move(values);
+        parsedFile = path;
+        parsedBytes = *bytes;
+    }
+    return &*parsed;
+}
 
 // The settings file as it reads with `name` set to `value`; throws
 // IniWriteError, naming the file and why, where it cannot be made.
 QByteArray withValue(const QString& file, const QString& name, const QVariant& value) {
-    ScratchSettings scratch(file);
-    QSettings* changed = scratch.settings();
     const auto refused = [&file](const QString& why) {
         return IniWriteError(
             QStringLiteral("无法写入文件“%1”：%2").arg(QDir::toNativeSeparators(file), why));
     };
+    QString refusal;
+    const std::optional<QByteArray> stored = storedBytes(file, &refusal);
+    if (!stored)
+        throw refused(refusal);
+    ScratchSettings scratch(*stored);
+    QSettings* changed = scratch.settings();
     if (!changed)
-        throw refused(scratch.refusal());
+        throw refused(kNoScratch);
     changed->setValue(name, value);
     changed->sync();
     const QSettings written(scratch.copyPath(), QSettings::IniFormat);
     QFile bytes(scratch.copyPath());
     if (changed->status() != QSettings::NoError || !sameValues(*changed, written) ||
         !bytes.open(QIODevice::ReadOnly))
-        throw refused(QStringLiteral("临时文件夹无法写入"));
+        throw refused(kNoScratch);
     return bytes.readAll();
 }
 
@@ -117,9 +143,8 @@ void Registry::setFile(const QString& path) {
 }
 
 QVariant Registry::read(const QString& key, const QString& name, const QVariant& def) {
-    ScratchSettings scratch(file());
-    QSettings* settings = scratch.settings();
-    return settings ? settings->value(settingsKey(key, name), def) : def;
+    const QVariantHash* values = storedValues();
+    return values ? values->value(settingsKey(key, name), def) : def;
 }
 
 void Registry::write(const QString& key, const QString& name, const QVariant& value) {
@@ -134,9 +159,8 @@ void Registry::write(const QString& key, const QString& name, const QVariant& va
 }
 
 bool Registry::valueExists(const QString& key, const QString& name) {
-    ScratchSettings scratch(file());
-    QSettings* settings = scratch.settings();
-    return settings && settings->contains(settingsKey(key, name));
+    const QVariantHash* values = storedValues();
+    return values && values->contains(settingsKey(key, name));
 }
 
 } // namespace platform
