@@ -18,8 +18,8 @@ enum class TPrinterOrientation { poPortrait, poLandscape };
 // grid's columns that show a field as printed columns sharing the page width
 // in proportion to their widths on screen, and on every page a title band
 // with the job title and the date, the column titles and a footer with the
-// page number. A row taller than a page goes on over the next pages. Margins and gaps are in printer pixels, sized for a printer
-// of about 600 dots per inch.
+// page number. A row taller than a page goes on over the next pages. Margins and gaps are in
+// printer pixels, sized for a printer of about 600 dots per inch.
 class TPrintGrid {
 public:
     TPrintGrid();

@@ -37,6 +37,19 @@ QString failure(int code) {
     return readFailure(code, ReadTarget::File);
 }
 
+// Why the file at `path` is not read: what it is when it is no regular
+// file. A link is followed, or told as one with where it leads.
+QString typeRefusal(const QString& path, bool followLinks) {
+    const QByteArray name = QFile::encodeName(path);
+    struct stat status {};
+    if ((followLinks ? ::stat(name.constData(), &status) : ::lstat(name.constData(), &status)) != 0)
+        return failure(errno);
+    if (S_ISLNK(status.st_mode))
+        return QStringLiteral("这是指向“%1”的链接，不是普通文件。")
+            .arg(QDir::toNativeSeparators(QFileInfo(path).symLinkTarget()));
+    return S_ISREG(status.st_mode) ? QString() : notRegular(status.st_mode);
+}
+
 } // namespace
 
 QString readFailure(int code, ReadTarget target) {
@@ -53,20 +66,11 @@ QString readFailure(int code, ReadTarget target) {
 }
 
 QString regularFileRefusal(const QString& path) {
-    struct stat status {};
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
-        return failure(errno);
-    return S_ISREG(status.st_mode) ? QString() : notRegular(status.st_mode);
+    return typeRefusal(path, true);
 }
 
 QString regularEntryRefusal(const QString& path) {
-    struct stat status {};
-    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
-        return failure(errno);
-    if (S_ISLNK(status.st_mode))
-        return QStringLiteral("这是指向“%1”的链接，不是普通文件。")
-            .arg(QDir::toNativeSeparators(QFileInfo(path).symLinkTarget()));
-    return S_ISREG(status.st_mode) ? QString() : notRegular(status.st_mode);
+    return typeRefusal(path, false);
 }
 
 RegularOpen openRegular(const QString& path, int flags) {

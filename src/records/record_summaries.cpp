@@ -1,6 +1,7 @@
 #include "records/record_summaries.h"
 
 #include "core/main_controls.h"
+#include "core/money_sides.h"
 #include "core/node_kind.h"
 #include "core/record_view.h"
 #include "core/view_dispatch.h"
@@ -8,7 +9,6 @@
 #include "platform/db/sql_text.h"
 #include "platform/money.h"
 #include "platform/widgets/dc_tree.h"
-#include "core/money_sides.h"
 
 #include <QLabel>
 

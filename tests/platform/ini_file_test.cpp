@@ -353,7 +353,8 @@ TEST(IniFile, APipeAtItsNameIsNeitherReadNorReplaced) {
                         QStringLiteral("0"));
         ADD_FAILURE() << "written over a pipe";
     } catch (const platform::IniWriteError& error) {
-        EXPECT_EQ(error.message(), QStringLiteral("无法读取文件“%1”：这是命名管道，不是普通文件。").arg(path));
+        EXPECT_EQ(error.message(),
+                  QStringLiteral("无法读取文件“%1”：这是命名管道，不是普通文件。").arg(path));
     }
     EXPECT_FALSE(QFileInfo(path).isFile());
     EXPECT_TRUE(QFileInfo(path).exists());
