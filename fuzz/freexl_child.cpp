@@ -2,6 +2,7 @@
 
 #include "platform/sheets/sheet_error.h"
 #include "platform/sheets/sheet_wire.h"
+#include "platform/sheets/xls_reader_process.h"
 
 #include <QByteArray>
 #include <QDeadlineTimer>
@@ -29,8 +30,6 @@ namespace {
 
 using namespace platform::sheets;
 
-constexpr int kOutOfMemory = 3;
-
 // The harness itself cannot go on: no pipe, no process.
 [[noreturn]] void harnessFailed(const char* what) {
     std::perror(what);
@@ -52,16 +51,6 @@ void setLimit(int resource, rlim_t soft, rlim_t hard) {
     setrlimit(resource, &limit);
 }
 
-bool writeAll(int fd, const QByteArray& bytes) {
-    for (qsizetype at = 0; at < bytes.size();) {
-        const ssize_t n = ::write(fd, bytes.constData() + at, size_t(bytes.size() - at));
-        if (n < 0 && errno != EINTR)
-            return false;
-        at += qMax<ssize_t>(n, 0);
-    }
-    return true;
-}
-
 [[noreturn]] void readHere(FreeXlRead read, const QString& path, QByteArrayView workbook,
                            const ReadLimits& limits, int answerFd, rlim_t addressSpace) {
     // A fault here ends this process as it would end the reader program:
@@ -79,16 +68,14 @@ bool writeAll(int fd, const QByteArray& bytes) {
     setLimit(RLIMIT_CPU, cpuSeconds, cpuSeconds + 1);
     setLimit(RLIMIT_CORE, 0, 0);
 
-    QByteArray answer;
+    bool sent = false;
     try {
-        answer = encodeSheet(read(path, workbook, limits));
-    } catch (const SheetError& e) {
-        answer = encodeRefusal(e.message());
+        sent = sendAnswer(answerFd, [&] { return read(path, workbook, limits); });
     } catch (const std::bad_alloc&) {
-        ::_exit(kOutOfMemory);
+        ::_exit(kReaderOutOfMemory);
     }
     // No exit handlers: they are the fuzzer's.
-    ::_exit(writeAll(answerFd, answer) ? 0 : 1);
+    ::_exit(sent ? 0 : 1);
 }
 
 SheetError childFailed(const QString& why) {
@@ -154,7 +141,7 @@ Sheet readInChild(FreeXlRead read, const QString& path, QByteArrayView workbook,
     }
     if (WIFSIGNALED(status))
         throw childFailed(QStringLiteral("意外终止（信号 %1）").arg(WTERMSIG(status)));
-    if (WEXITSTATUS(status) == kOutOfMemory)
+    if (WEXITSTATUS(status) == kReaderOutOfMemory)
         throw childFailed(
             QStringLiteral("所需内存超过 %1 MB").arg(limits.readerAddressSpace / (1024 * 1024)));
     if (WEXITSTATUS(status) != 0)

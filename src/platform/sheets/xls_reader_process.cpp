@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QTimer>
 
+#include <cerrno>
 #include <csignal>
 #include <new>
 #include <optional>
@@ -22,7 +23,6 @@ namespace platform::sheets {
 
 namespace {
 
-constexpr int kOutOfMemory = 3;
 constexpr int kBadArguments = 2;
 // Far above what a workbook within the read limits sends, each of its texts
 // once.
@@ -53,9 +53,9 @@ SheetError readerFailed(XlsKind kind, const QString& why) {
 bool writeAll(int fd, const QByteArray& bytes) {
     for (qsizetype at = 0; at < bytes.size();) {
         const ssize_t n = ::write(fd, bytes.constData() + at, size_t(bytes.size() - at));
-        if (n < 0)
+        if (n < 0 && errno != EINTR)
             return false;
-        at += n;
+        at += qMax<ssize_t>(n, 0);
     }
     return true;
 }
@@ -142,7 +142,7 @@ Sheet readXlsInReaderProcess(const QString& path, XlsKind kind, const ReadLimits
                 QStringLiteral("占用处理器超过 %1 秒，已被中止").arg(limits.readerCpuSeconds));
         throw readerFailed(kind, QStringLiteral("意外终止（信号 %1）").arg(reader.exitCode()));
     }
-    if (reader.exitCode() == kOutOfMemory)
+    if (reader.exitCode() == kReaderOutOfMemory)
         throw readerFailed(kind, QStringLiteral("所需内存超过 %1 MB，已被中止")
                                      .arg(limits.readerAddressSpace / (1024 * 1024)));
     if (reader.exitCode() != 0)
@@ -164,15 +164,24 @@ int runXlsReader(int argc, char** argv) {
     limits.maxCells = QByteArray(argv[3]).toLongLong(&cellsOk);
     if (!sizeOk || !cellsOk)
         return kBadArguments;
+    try {
+        return sendAnswer(STDOUT_FILENO,
+                          [&] { return readXls(QFile::decodeName(argv[1]), limits); })
+                   ? 0
+                   : kBadArguments;
+    } catch (const std::bad_alloc&) {
+        return kReaderOutOfMemory;
+    }
+}
+
+bool sendAnswer(int fd, const std::function<Sheet()>& read) {
     QByteArray answer;
     try {
-        answer = encodeSheet(readXls(QFile::decodeName(argv[1]), limits));
+        answer = encodeSheet(read());
     } catch (const SheetError& e) {
         answer = encodeRefusal(e.message());
-    } catch (const std::bad_alloc&) {
-        return kOutOfMemory;
     }
-    return writeAll(STDOUT_FILENO, answer) ? 0 : kBadArguments;
+    return writeAll(fd, answer);
 }
 
 } // namespace platform::sheets

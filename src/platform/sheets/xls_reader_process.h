@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace platform::sheets {
 
 // FreeXL reads past its buffers on some damaged files, faster than checks in
@@ -42,5 +44,13 @@ Sheet readXlsInReaderProcess(const QString& path, XlsKind kind, const ReadLimits
 // The reader's side, its whole main: arguments are the path and the two
 // read limits; the answer goes to its standard output.
 int runXlsReader(int argc, char** argv);
+
+// The reader's exit status where memory ran out.
+inline constexpr int kReaderOutOfMemory = 3;
+
+// The reader's side of the pipe: the answer for the sheet `read` gives, or
+// for its refusal, written whole to `fd`. False where it could not be
+// written; std::bad_alloc, where memory runs out, passes on.
+bool sendAnswer(int fd, const std::function<Sheet()>& read);
 
 } // namespace platform::sheets
