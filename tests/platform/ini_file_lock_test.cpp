@@ -1,4 +1,5 @@
 #include "platform/ini_file.h"
+#include "support/file_bytes.h"
 #include "support/temp_folder.h"
 #include "support/waiting_pipe.h"
 
@@ -24,17 +25,6 @@ namespace {
 const QString kSection = QStringLiteral("User:张三 ' or '1'='1");
 const QString kKey = QStringLiteral("QuitWarning");
 const QByteArray kBefore = QStringLiteral("[User:张三 ' or '1'='1]\nQuitWarning=1\n").toUtf8();
-
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeAll(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 // Writes `value`; the message of a refused write, empty when it was written.
 QString writeThrough(IniFile& ini, const QString& value) {
@@ -69,14 +59,14 @@ TEST_P(LockFileOfAnotherKind, RefusesTheWriteAtOnceAndKeepsTheFile) {
     const LockCase& c = GetParam();
     TempFolder folder;
     const QString path = folder.file(QStringLiteral("Tesmora.ini"));
-    writeAll(path, kBefore);
+    writeFile(path, kBefore);
     const QString elsewhere = folder.file(QStringLiteral("别处"));
     ASSERT_TRUE(QDir().mkpath(elsewhere));
     const std::unique_ptr<WaitingPipe> pipe = c.make(path + QStringLiteral(".lock"), elsewhere);
 
     IniFile ini(path);
     EXPECT_EQ(writeThrough(ini, QStringLiteral("0")), refusal(path, c.reason));
-    EXPECT_EQ(readAll(path), kBefore);
+    EXPECT_EQ(readFile(path), kBefore);
     EXPECT_EQ(ini.readInteger(kSection, kKey), 1);
     if (pipe)
         EXPECT_FALSE(pipe->opened());
@@ -100,7 +90,7 @@ std::unique_ptr<WaitingPipe> linkToAPipeAt(const QString& lock, const QString& e
 
 std::unique_ptr<WaitingPipe> linkToAFileAt(const QString& lock, const QString& elsewhere) {
     const QString target = elsewhere + QStringLiteral("/文件.lock");
-    writeAll(target, {});
+    writeFile(target, {});
     EXPECT_TRUE(QFile::link(target, lock));
     return nullptr;
 }
@@ -127,7 +117,7 @@ TEST(IniFileLock, APipeSwappedInAfterTheLookHoldsNoWrite) {
     const QByteArray plain = QFile::encodeName(folder.file(QStringLiteral("普通.lock")));
     const QByteArray pipe = QFile::encodeName(folder.file(QStringLiteral("管道.lock")));
     const QByteArray spare = QFile::encodeName(folder.file(QStringLiteral("替身.lock")));
-    writeAll(QFile::decodeName(plain), {});
+    writeFile(QFile::decodeName(plain), {});
     ASSERT_EQ(::mkfifo(pipe.constData(), 0600), 0);
     ASSERT_EQ(::link(plain.constData(), lock.constData()), 0);
 

@@ -1,5 +1,6 @@
 #include "platform/ini_file.h"
 #include "platform/richtext/code_page.h"
+#include "support/file_bytes.h"
 #include "support/refusing_disk.h"
 #include "support/temp_folder.h"
 
@@ -17,17 +18,6 @@ using platform::IniFile;
 using platform::IniName;
 
 namespace {
-
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeAll(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 struct NameCase {
     const char* name;
@@ -88,7 +78,7 @@ TEST(IniFile, PlainNamesAreWrittenAsTheyAre) {
     ini.writeString(QStringLiteral("C:\\new\\数据"), QStringLiteral("C:\\new\\随记 1.qvz"),
                     QStringLiteral("0"));
     ini.writeString(QStringLiteral("C:\\new\\数据"), QStringLiteral("甲=乙"), QStringLiteral("0"));
-    EXPECT_EQ(QString::fromUtf8(readAll(path)),
+    EXPECT_EQ(QString::fromUtf8(readFile(path)),
               QStringLiteral("[C:\\new\\数据]\nC:\\new\\随记 1.qvz=0\n\"甲=乙\"=0\n\n"));
 }
 
@@ -96,13 +86,13 @@ TEST(IniFile, PlainNamesAreWrittenAsTheyAre) {
 TEST(IniFile, OlderFileReadsAsBefore) {
     TempFolder folder;
     const QString path = folder.file(QStringLiteral("旧的.ini"));
-    writeAll(path, "\xEF\xBB\xBF; comment\r\n"
-                   "[TesmoraFile]\r\n"
-                   "C:\\new\\r\\随记.qvz=0\r\n"
-                   "  /数据/甲.qvz = 1  \r\n"
-                   "\"C:\\a=1\r\n"
-                   "[C:\\new\\随记.qvz]\n"
-                   "NeedLoginPswd=秘密=口令\n");
+    writeFile(path, "\xEF\xBB\xBF; comment\r\n"
+                    "[TesmoraFile]\r\n"
+                    "C:\\new\\r\\随记.qvz=0\r\n"
+                    "  /数据/甲.qvz = 1  \r\n"
+                    "\"C:\\a=1\r\n"
+                    "[C:\\new\\随记.qvz]\n"
+                    "NeedLoginPswd=秘密=口令\n");
     IniFile ini(path);
     EXPECT_EQ(ini.sections(),
               (QStringList{QStringLiteral("TesmoraFile"), QStringLiteral("C:\\new\\随记.qvz")}));
@@ -122,21 +112,21 @@ TEST(IniFile, DamagedFileKeepsWhatStillReads) {
     QByteArray junk;
     for (int i = 0; i < 256; ++i)
         junk += char(i * 37);
-    writeAll(path, "[数据\n"
-                   "孤立的键=被丢弃\n"
-                   "[设置]\n" +
-                       junk +
-                       "\n"
-                       "没有等号的键\n"
-                       "=没有键\n"
-                       "\"未结束的引号=1\n"
-                       "\"未结束的转义\\=2\n"
-                       "\"未知的转义\\q\"=3\n"
-                       "\"引号后没有等号\" 4\n"
-                       "好=5\n"
-                       "[\"未结束的节\n"
-                       "[\"节\\\"]\n"
-                       "键=6\n");
+    writeFile(path, "[数据\n"
+                    "孤立的键=被丢弃\n"
+                    "[设置]\n" +
+                        junk +
+                        "\n"
+                        "没有等号的键\n"
+                        "=没有键\n"
+                        "\"未结束的引号=1\n"
+                        "\"未结束的转义\\=2\n"
+                        "\"未知的转义\\q\"=3\n"
+                        "\"引号后没有等号\" 4\n"
+                        "好=5\n"
+                        "[\"未结束的节\n"
+                        "[\"节\\\"]\n"
+                        "键=6\n");
     IniFile ini(path);
     EXPECT_EQ(ini.sections(), (QStringList{QStringLiteral("设置"), QStringLiteral("\"节\\\"")}));
     EXPECT_FALSE(ini.sectionExists(QStringLiteral("数据")));
@@ -174,7 +164,7 @@ TEST(IniFile, MissingFileReadsEmptyAndTypedValuesFallBack) {
 TEST(IniFile, ADiskThatRefusesKeepsTheOldFileAndSaysWhy) {
     TempFolder folder;
     const QString path = folder.file(QStringLiteral("设置.ini"));
-    writeAll(path, "[用户]\n颜色=1\n");
+    writeFile(path, "[用户]\n颜色=1\n");
     IniFile ini(path);
     try {
         const FileSizeLimit limit(16);
@@ -185,7 +175,7 @@ TEST(IniFile, ADiskThatRefusesKeepsTheOldFileAndSaysWhy) {
         EXPECT_EQ(error.message(),
                   QStringLiteral("无法写入文件“%1”：文件过大").arg(QDir::toNativeSeparators(path)));
     }
-    EXPECT_EQ(readAll(path), "[用户]\n颜色=1\n");
+    EXPECT_EQ(readFile(path), "[用户]\n颜色=1\n");
 }
 
 // Settings kept as a link into a folder of the user's own are written where
@@ -194,7 +184,7 @@ TEST(IniFile, AFileKeptAsALinkIsWrittenWhereTheLinkPoints) {
     TempFolder folder;
     ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("配置")));
     const QString kept = folder.file(QStringLiteral("配置/设置.ini"));
-    writeAll(kept, "[用户]\n颜色=1\n");
+    writeFile(kept, "[用户]\n颜色=1\n");
     const QString link = folder.file(QStringLiteral("Tesmora.ini"));
     ASSERT_TRUE(QFile::link(kept, link));
 
@@ -212,7 +202,7 @@ TEST(IniFile, AFileKeptAsALinkIsWrittenWhereTheLinkPoints) {
 TEST(IniFile, AWriteChangesOnlyItsOwnNameOverWhatOthersWroteMeanwhile) {
     TempFolder folder;
     const QString path = folder.file(QStringLiteral("Tesmora.ini"));
-    writeAll(path, "[TesmoraFile]\n/数据/甲.qvz=0\n[User:张三]\n宽度=173\n");
+    writeFile(path, "[TesmoraFile]\n/数据/甲.qvz=0\n[User:张三]\n宽度=173\n");
     IniFile early(path);
 
     IniFile other(path);
@@ -288,10 +278,10 @@ TEST_P(IniFileNameRules, ReadAndWriteTellNamesApartAlike) {
     const RuleCase& c = GetParam();
     TempFolder folder;
     const QString path = folder.file(QStringLiteral("Tesmora.ini"));
-    writeAll(path, c.before);
+    writeFile(path, c.before);
     IniFile ini(path);
     c.act(ini);
-    EXPECT_EQ(QString::fromUtf8(readAll(path)), QString::fromUtf8(c.after));
+    EXPECT_EQ(QString::fromUtf8(readFile(path)), QString::fromUtf8(c.after));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -365,18 +355,18 @@ TEST(IniFile, APipeAtItsNameIsNeitherReadNorReplaced) {
 TEST(IniFile, LinesItDoesNotOwnAreKept) {
     TempFolder folder;
     const QString path = folder.file(QStringLiteral("Tesmora.ini"));
-    writeAll(path, "; 岚舟随记的设置\n"
-                   "# 手写的说明 = 不是键\n"
-                   "孤立的键=1\n"
-                   "[TesmoraFile]\n"
-                   "; 常用的文件\n"
-                   "/数据/甲.qvz=0\n"
-                   "   # 缩进的注释\n"
-                   "没有等号的行\n"
-                   "\n"
-                   "[User:张三]\n"
-                   "QuitWarning=1\n"
-                   "; 末尾的注释\n");
+    writeFile(path, "; 岚舟随记的设置\n"
+                    "# 手写的说明 = 不是键\n"
+                    "孤立的键=1\n"
+                    "[TesmoraFile]\n"
+                    "; 常用的文件\n"
+                    "/数据/甲.qvz=0\n"
+                    "   # 缩进的注释\n"
+                    "没有等号的行\n"
+                    "\n"
+                    "[User:张三]\n"
+                    "QuitWarning=1\n"
+                    "; 末尾的注释\n");
     IniFile ini(path);
     EXPECT_EQ(ini.keys(QStringLiteral("TesmoraFile")), QStringList{QStringLiteral("/数据/甲.qvz")});
     ini.writeString(QStringLiteral("TesmoraFile"), QStringLiteral("/数据/乙's.qvz"),
@@ -384,18 +374,18 @@ TEST(IniFile, LinesItDoesNotOwnAreKept) {
     ini.writeString(QStringLiteral("User:张三"), QStringLiteral("QuitWarning"),
                     QStringLiteral("0"));
     ini.deleteKey(QStringLiteral("TesmoraFile"), QStringLiteral("/数据/甲.qvz"));
-    EXPECT_EQ(QString::fromUtf8(readAll(path)), QStringLiteral("; 岚舟随记的设置\n"
-                                                               "# 手写的说明 = 不是键\n"
-                                                               "孤立的键=1\n"
-                                                               "[TesmoraFile]\n"
-                                                               "; 常用的文件\n"
-                                                               "/数据/乙's.qvz=0\n"
-                                                               "   # 缩进的注释\n"
-                                                               "没有等号的行\n"
-                                                               "\n"
-                                                               "[User:张三]\n"
-                                                               "QuitWarning=0\n"
-                                                               "; 末尾的注释\n"));
+    EXPECT_EQ(QString::fromUtf8(readFile(path)), QStringLiteral("; 岚舟随记的设置\n"
+                                                                "# 手写的说明 = 不是键\n"
+                                                                "孤立的键=1\n"
+                                                                "[TesmoraFile]\n"
+                                                                "; 常用的文件\n"
+                                                                "/数据/乙's.qvz=0\n"
+                                                                "   # 缩进的注释\n"
+                                                                "没有等号的行\n"
+                                                                "\n"
+                                                                "[User:张三]\n"
+                                                                "QuitWarning=0\n"
+                                                                "; 末尾的注释\n"));
 }
 
 // Older files on a Chinese desktop are in its legacy code page (GBK): they
@@ -408,7 +398,7 @@ TEST(IniFile, AFileInTheLegacyChineseCodePageKeepsEveryCharacter) {
         QStringLiteral("; 旧的设置\n[TesmoraFile]\n%1=0\n[%1]\nNeedLoginPswd=口令\n").arg(listed),
         936);
     ASSERT_FALSE(before.isEmpty());
-    writeAll(path, before);
+    writeFile(path, before);
     IniFile ini(path);
     EXPECT_EQ(ini.keys(QStringLiteral("TesmoraFile")), QStringList{listed});
     EXPECT_EQ(ini.readString(listed, QStringLiteral("NeedLoginPswd")), QStringLiteral("口令"));
@@ -420,13 +410,13 @@ TEST(IniFile, AFileInTheLegacyChineseCodePageKeepsEveryCharacter) {
                     QStringLiteral("0"));
 
     // Half a character has no form in any code page: refused, nothing written.
-    const QByteArray written = readAll(path);
+    const QByteArray written = readFile(path);
     EXPECT_THROW(ini.writeString(QStringLiteral("User:张三"), QStringLiteral("名字"),
                                  QString(QChar(0xD800))),
                  platform::IniWriteError);
-    EXPECT_EQ(readAll(path), written);
+    EXPECT_EQ(readFile(path), written);
 
-    const QByteArray after = readAll(path);
+    const QByteArray after = readFile(path);
     EXPECT_TRUE(after.startsWith(before.left(before.indexOf(QByteArray("=0\n")) + 3)))
         << "the lines that were there stay as they were";
     EXPECT_FALSE(after.contains("\xEF\xBF\xBD")) << "no replacement character";
@@ -443,8 +433,8 @@ TEST(IniFile, AShortFileInTheLegacyCodePageStaysInIt) {
     TempFolder folder;
     const QString path = folder.file(QStringLiteral("Tesmora.ini"));
     const QString listed = QStringLiteral("/数据/日记.qvz");
-    writeAll(path, platform::richtext::CodePage::encode(
-                       QStringLiteral("[TesmoraFile]\n%1=0\n").arg(listed), 936));
+    writeFile(path, platform::richtext::CodePage::encode(
+                        QStringLiteral("[TesmoraFile]\n%1=0\n").arg(listed), 936));
     IniFile(path).writeString(QStringLiteral("User:郑"), QStringLiteral("QuitWarning"),
                               QStringLiteral("0"));
     const IniFile back(path);
